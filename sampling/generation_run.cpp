@@ -1,0 +1,98 @@
+#include "sampling/generation_run.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sampling/floating_point.h"
+#include "sampling/placement.h"
+#include "sampling/variates.h"
+
+namespace sampling {
+namespace {
+
+void SetRunButtonsEnabled(RunWindow& window, bool enabled) {
+  window.SetButtonEnabled(RunButton::Bgenerate, enabled);
+  window.SetButtonEnabled(RunButton::Button1, enabled);
+  window.SetButtonEnabled(RunButton::Button2, enabled);
+}
+
+std::int32_t CheckedSum(std::int32_t a, std::int32_t b) {
+  std::int32_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) {
+    throw FloatingPointError(FloatingPointError::Kind::Overflow);
+  }
+  return sum;
+}
+
+RunSummary Run(SampleState& state, RunWindow& window) {
+  RunSummary summary;
+  ClearNests(state.Nests);
+  state.StopFlag = false;
+  const std::int32_t n = fp::RoundToInt32(window.ReadParameter(Parameter::N));
+  window.SetProgressMin(1);
+  const double sigma2 = fp::ToDouble(window.ReadParameter(Parameter::sigma2));
+  const double m = fp::ToDouble(window.ReadParameter(Parameter::M));
+  SetRunButtonsEnabled(window, false);
+
+  const double plotSide = fp::Checked(
+      [n, m] { return static_cast<double>(std::sqrt(static_cast<long double>(n)) * (3.0L * m)); });
+  summary.plotSide = plotSide;
+
+  const long double g = window.ReadParameter(Parameter::G);
+  const long double e = fp::Checked([g, plotSide] { return std::exp((-g * plotSide) * plotSide); });
+  std::int32_t placeCount = 0;
+  // A run without nests has nothing to draw and no progress range: it is refused like a run whose
+  // mean is out of reach.
+  if (e == 0 || n == 0) {
+    state.StopFlag = true;
+    summary.refused = true;
+    summary.lambda = (g * plotSide) * plotSide;
+  } else {
+    const long double gAgain = window.ReadParameter(Parameter::G);
+    summary.lambda = fp::Checked([gAgain, plotSide] { return (gAgain * plotSide) * plotSide; });
+    placeCount = GenPoisson(state.uniform, fp::ToDouble(summary.lambda));
+  }
+  summary.placeCount = placeCount;
+
+  ClearNestPlaces(state.NestPlaces);
+  window.SetProgressMin(1);
+  window.SetProgressMax(std::max(1, CheckedSum(placeCount, n)));
+
+  for (std::int32_t i = 1; i <= placeCount && !state.StopFlag; ++i) {
+    const double x = fp::Checked(
+        [&] { return static_cast<double>((GenUniform(state.uniform) - 0.5L) * plotSide); });
+    const double y = fp::Checked(
+        [&] { return static_cast<double>((GenUniform(state.uniform) - 0.5L) * plotSide); });
+    AddNestPlace(state.NestPlaces, i, x, y);
+    window.SetProgressPosition(CheckedSum(i, 1));
+  }
+
+  for (std::int32_t j = 1; j <= n && !state.StopFlag; ++j) {
+    window.ProcessEvents();
+    window.SetProgressPosition(CheckedSum(placeCount, j));
+    const double r = GenNormal(state.uniform, m, sigma2);
+    // The lists are taken afresh after the event processing: a close may have emptied them.
+    const TNestPlace* chosen = NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r);
+    AddNest(state.Nests, j, chosen ? chosen->x : 0.0, chosen ? chosen->y : 0.0, r);
+  }
+
+  window.SetProgressPosition(1);
+  window.DrawSample(plotSide);
+  return summary;
+}
+
+}  // namespace
+
+RunSummary BgenerateClick(SampleState& state, RunWindow& window) {
+  try {
+    const RunSummary summary = Run(state, window);
+    SetRunButtonsEnabled(window, true);
+    return summary;
+  } catch (...) {
+    // A failed run must not leave the window without its Generate button.
+    SetRunButtonsEnabled(window, true);
+    throw;
+  }
+}
+
+}  // namespace sampling

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "sampling/owned_list.h"
+
+namespace sampling {
+
+// A candidate position for a nest, metres from the plot centre (x right, y up).
+struct TNestPlace {
+  std::uint8_t index = 0;  // number within its run, modulo 256; nothing reads it
+  double x = 0;
+  double y = 0;
+  TNestPlace* next = nullptr;
+};
+
+// A placed nest; its radius may be zero or negative and is kept as drawn.
+struct TNest {
+  std::uint8_t index = 0;  // number within its run, modulo 256; the first nest has 1
+  double x = 0;
+  double y = 0;
+  double r = 0;
+  TNest* next = nullptr;
+};
+
+using NestPlaceList = OwnedList<TNestPlace>;
+using NestList = OwnedList<TNest>;
+
+// Appends a place; only the low 8 bits of `index` are kept. On allocation failure the list is
+// unchanged and std::bad_alloc passes to the caller.
+void AddNestPlace(NestPlaceList& places, int index, double x, double y);
+
+// Appends a nest; the first nest of a list always lies at (0, 0) with number 1, whatever the
+// index and position passed.
+void AddNest(NestList& nests, int index, double x, double y, double r);
+
+// True when a circle at (x, y) with radius r overlaps a nest: the radius sum strictly exceeds the
+// centre distance, both in extended precision. An empty list overlaps everything, so the first
+// nest of a run never takes a place.
+bool Overlaps(const NestList& nests, double x, double y, double r);
+
+void ClearNests(NestList& nests);
+void ClearNestPlaces(NestPlaceList& places);
+
+}  // namespace sampling

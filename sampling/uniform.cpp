@@ -1,0 +1,39 @@
+#include "sampling/uniform.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace sampling {
+namespace {
+
+// Multiplier 8088405 hexadecimal, increment 1: full period 2^32.
+constexpr std::uint32_t kMultiplier = 134775813u;
+constexpr std::uint32_t kIncrement = 1u;
+
+}  // namespace
+
+UtcTimeOfDay SystemUtcTimeOfDay() {
+  using namespace std::chrono;
+  // system_clock counts UTC seconds without leap seconds, so the time of day is the remainder.
+  const auto sinceEpoch = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
+  const auto ofDay = sinceEpoch.count() % (24LL * 60 * 60 * 1000);
+  UtcTimeOfDay t;
+  t.millisecond = static_cast<int>(ofDay % 1000);
+  t.second = static_cast<int>(ofDay / 1000 % 60);
+  t.minute = static_cast<int>(ofDay / 60000 % 60);
+  t.hour = static_cast<int>(ofDay / 3600000);
+  return t;
+}
+
+void SeedUniform(UniformStream& stream, const UtcClock& clock) {
+  const UtcTimeOfDay t = clock();
+  stream.UniformState =
+      static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond);
+}
+
+long double GenUniform(UniformStream& stream) {
+  stream.UniformState = stream.UniformState * kMultiplier + kIncrement;  // wraps modulo 2^32
+  return std::ldexp(static_cast<long double>(stream.UniformState), -32);
+}
+
+}  // namespace sampling

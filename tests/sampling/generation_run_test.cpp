@@ -1,0 +1,301 @@
+#include "sampling/generation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fake_window.h"
+#include "sampling/floating_point.h"
+#include "stream_helpers.h"
+
+namespace sampling {
+namespace {
+
+using sampling_test::FakeWindow;
+using sampling_test::StateBefore;
+
+struct NestRecord {
+  int index;
+  double x, y, r;
+  bool operator==(const NestRecord&) const = default;
+};
+
+std::vector<NestRecord> NestsOf(const SampleState& state) {
+  std::vector<NestRecord> out;
+  for (const TNest& n : state.Nests) {
+    out.push_back({n.index, n.x, n.y, n.r});
+  }
+  return out;
+}
+
+std::vector<std::pair<double, double>> PlacesOf(const SampleState& state) {
+  std::vector<std::pair<double, double>> out;
+  for (const TNestPlace& p : state.NestPlaces) {
+    out.emplace_back(p.x, p.y);
+  }
+  return out;
+}
+
+class GenerationRun : public ::testing::Test {
+ protected:
+  GenerationRun() { state.uniform.UniformState = 45296789u; }
+
+  void Set(long double m, long double sigma2, long double n, long double g) {
+    window.parameters = {
+        {Parameter::M, m}, {Parameter::sigma2, sigma2}, {Parameter::N, n}, {Parameter::G, g}};
+  }
+
+  SampleState state;
+  FakeWindow window{state};
+};
+
+TEST_F(GenerationRun, DefaultsBuildACompleteSample) {
+  const RunSummary summary = BgenerateClick(state, window);
+
+  EXPECT_NEAR(summary.plotSide, 26.8328, 1e-4);
+  EXPECT_EQ(summary.plotSide, static_cast<double>(std::sqrt(20.0L) * 6.0L));
+  EXPECT_NEAR(static_cast<double>(summary.lambda), 36.0, 1e-9);
+  EXPECT_EQ(PlacesOf(state).size(), static_cast<std::size_t>(summary.placeCount));
+  const auto nests = NestsOf(state);
+  ASSERT_EQ(nests.size(), 20u);
+  EXPECT_EQ(nests[0].index, 1);
+  EXPECT_EQ(nests[0].x, 0.0);
+  EXPECT_EQ(nests[0].y, 0.0);
+  for (std::size_t j = 0; j < nests.size(); ++j) {
+    EXPECT_EQ(nests[j].index, static_cast<int>(j + 1));
+  }
+  EXPECT_FALSE(state.StopFlag);
+  ASSERT_EQ(window.drawings.size(), 1u);
+  EXPECT_EQ(window.drawings[0].plotSide, summary.plotSide);
+  EXPECT_FALSE(window.drawings[0].stopFlag);
+  EXPECT_EQ(window.drawings[0].nests, 20u);
+  EXPECT_TRUE(window.AllButtonsEnabled());
+  EXPECT_EQ(window.eventProcessings, 20);
+}
+
+TEST_F(GenerationRun, TalksToTheWindowInItsOrder) {
+  Set(2, 0.5, 1, 0.05);
+  const RunSummary summary = BgenerateClick(state, window);
+  const std::vector<std::string> expected = {
+      "read N",
+      "min 1",
+      "read sigma2",
+      "read M",
+      "disable Bgenerate",
+      "disable Button1",
+      "disable Button2",
+      "read G",
+      "read G",
+      "min 1",
+      "max " + std::to_string(summary.placeCount + 1),
+      "events",
+      "draw",
+      "enable Bgenerate",
+      "enable Button1",
+      "enable Button2",
+  };
+  EXPECT_EQ(window.calls, expected);
+}
+
+TEST_F(GenerationRun, ProgressCoversPlacesThenNestsAndReturnsToOne) {
+  const RunSummary summary = BgenerateClick(state, window);
+  const int places = summary.placeCount;
+  EXPECT_EQ(window.progressMin, 1);
+  EXPECT_EQ(window.progressMax, places + 20);
+  std::vector<int> expected;
+  for (int i = 1; i <= places; ++i) {
+    expected.push_back(i + 1);
+  }
+  for (int j = 1; j <= 20; ++j) {
+    expected.push_back(places + j);
+  }
+  expected.push_back(1);
+  EXPECT_EQ(window.positions, expected);
+}
+
+TEST_F(GenerationRun, SameStateAndParametersGiveIdenticalLists) {
+  BgenerateClick(state, window);
+  const auto nests = NestsOf(state);
+  const auto places = PlacesOf(state);
+  const std::uint32_t after = state.uniform.UniformState;
+
+  SampleState again;
+  again.uniform.UniformState = 45296789u;
+  FakeWindow otherWindow(again);
+  BgenerateClick(again, otherWindow);
+  EXPECT_EQ(NestsOf(again), nests);
+  EXPECT_EQ(PlacesOf(again), places);
+  EXPECT_EQ(again.uniform.UniformState, after);
+}
+
+TEST_F(GenerationRun, ConsumesOnePoissonUniformTwoPerPlaceAndTwoPerNest) {
+  const RunSummary summary = BgenerateClick(state, window);
+  UniformStream expected{45296789u};
+  for (int i = 0; i < 1 + 2 * summary.placeCount + 2 * 20; ++i) {
+    GenUniform(expected);
+  }
+  EXPECT_EQ(state.uniform.UniformState, expected.UniformState);
+}
+
+TEST_F(GenerationRun, RefusalBoundaryFollowsTheExtendedExponential) {
+  Set(5, 0.5, 63, 0.8);
+  state.uniform.UniformState = 1;
+  const RunSummary accepted = BgenerateClick(state, window);
+  EXPECT_FALSE(accepted.refused);
+  EXPECT_NEAR(static_cast<double>(accepted.lambda), 11340.0, 1e-6);
+  EXPECT_EQ(NestsOf(state).size(), 63u);
+
+  window.parameters[Parameter::N] = 64;
+  const std::uint32_t before = state.uniform.UniformState;
+  const RunSummary refused = BgenerateClick(state, window);
+  EXPECT_TRUE(refused.refused);
+  EXPECT_NEAR(static_cast<double>(refused.lambda), 11520.0, 1e-6);
+  EXPECT_EQ(state.uniform.UniformState, before) << "a refused run draws no uniform";
+  EXPECT_TRUE(state.NestPlaces.empty());
+  EXPECT_TRUE(state.Nests.empty());
+  EXPECT_TRUE(state.StopFlag);
+  EXPECT_EQ(window.progressMax, 64);
+  ASSERT_EQ(window.drawings.size(), 2u);
+  EXPECT_TRUE(window.drawings[1].stopFlag);
+  EXPECT_EQ(window.eventProcessings, 63) << "the refused run processes no events";
+  EXPECT_TRUE(window.AllButtonsEnabled());
+}
+
+TEST_F(GenerationRun, NoNestsIsRefusedWithoutAnError) {
+  for (const long double n : {0.0L, 0.4L, -0.5L}) {
+    SCOPED_TRACE(static_cast<double>(n));
+    Set(2, 0.5, n, 0.05);
+    window.drawings.clear();
+    const std::uint32_t before = state.uniform.UniformState;
+    RunSummary summary;
+    ASSERT_NO_THROW(summary = BgenerateClick(state, window));
+    EXPECT_TRUE(summary.refused);
+    EXPECT_EQ(summary.lambda, 0);
+    EXPECT_EQ(state.uniform.UniformState, before);
+    EXPECT_TRUE(state.NestPlaces.empty());
+    EXPECT_TRUE(state.Nests.empty());
+    EXPECT_TRUE(state.StopFlag);
+    ASSERT_EQ(window.drawings.size(), 1u);
+    EXPECT_TRUE(window.drawings[0].stopFlag);
+    EXPECT_EQ(window.progressMax, 1);
+    EXPECT_TRUE(window.AllButtonsEnabled());
+  }
+}
+
+TEST_F(GenerationRun, ZeroVarianceGivesEveryNestTheMeanRadius) {
+  Set(1.5, 0, 30, 0.3);
+  BgenerateClick(state, window);
+  for (const NestRecord& nest : NestsOf(state)) {
+    EXPECT_EQ(nest.r, 1.5);
+  }
+}
+
+TEST_F(GenerationRun, WithoutPlacesEveryNestGoesToTheCentreWithItsOwnNumber) {
+  Set(0.01, 0.5, 5, 0.0001);  // a mean below one in a million places
+  BgenerateClick(state, window);
+  EXPECT_TRUE(state.NestPlaces.empty());
+  const auto nests = NestsOf(state);
+  ASSERT_EQ(nests.size(), 5u);
+  for (int j = 0; j < 5; ++j) {
+    EXPECT_EQ(nests[j].index, j + 1);
+    EXPECT_EQ(nests[j].x, 0.0);
+    EXPECT_EQ(nests[j].y, 0.0);
+  }
+}
+
+TEST_F(GenerationRun, NegativePlotSideSendsEveryNestToTheCentre) {
+  Set(-1, 0, 5, 0.5);  // a typed M below zero, run with Enter
+  const RunSummary summary = BgenerateClick(state, window);
+  EXPECT_LT(summary.plotSide, 0);
+  EXPECT_GT(summary.placeCount, 0);
+  for (const NestRecord& nest : NestsOf(state)) {
+    EXPECT_EQ(nest.x, 0.0);
+    EXPECT_EQ(nest.y, 0.0);
+    EXPECT_EQ(nest.r, -1.0);
+  }
+}
+
+TEST_F(GenerationRun, NestsNeverOverlapEarlierOnesUnlessNoPlaceIsFree) {
+  Set(2, 0.5, 40, 0.3);
+  BgenerateClick(state, window);
+  NestList placed;
+  for (const NestRecord& nest : NestsOf(state)) {
+    const bool atCentre = nest.x == 0 && nest.y == 0;
+    if (!placed.empty() && !atCentre) {
+      EXPECT_FALSE(Overlaps(placed, nest.x, nest.y, nest.r)) << "nest " << nest.index;
+    }
+    AddNest(placed, nest.index, nest.x, nest.y, nest.r);
+  }
+}
+
+TEST_F(GenerationRun, StopDuringTheKthNestCompletesThatNestOnly) {
+  window.onProcessEvents = [&](int k) {
+    if (k == 3) {
+      state.StopFlag = true;
+    }
+  };
+  const RunSummary summary = BgenerateClick(state, window);
+  EXPECT_EQ(NestsOf(state).size(), 3u);
+  EXPECT_EQ(PlacesOf(state).size(), static_cast<std::size_t>(summary.placeCount));
+  EXPECT_EQ(window.eventProcessings, 3);
+  ASSERT_EQ(window.drawings.size(), 1u);
+  EXPECT_TRUE(window.drawings[0].stopFlag);
+  EXPECT_EQ(window.positions.back(), 1);
+  EXPECT_TRUE(window.AllButtonsEnabled());
+}
+
+TEST_F(GenerationRun, ListsClearedDuringEventProcessingAreTakenAsFound) {
+  window.onProcessEvents = [&](int k) {
+    if (k == 4) {  // what closing the window does
+      state.StopFlag = true;
+      ClearNests(state.Nests);
+      ClearNestPlaces(state.NestPlaces);
+    }
+  };
+  BgenerateClick(state, window);
+  const auto nests = NestsOf(state);
+  ASSERT_EQ(nests.size(), 1u);
+  EXPECT_EQ(nests[0], (NestRecord{1, 0.0, 0.0, nests[0].r}));
+  EXPECT_TRUE(state.NestPlaces.empty());
+}
+
+TEST_F(GenerationRun, ErrorsPassOnWithButtonsEnabledAndListsKept) {
+  struct Case {
+    const char* name;
+    long double m, sigma2, n, g;
+    FloatingPointError::Kind kind;
+  };
+  const Case cases[] = {
+      {"negative N", 2, 0.5, -5, 0.05, FloatingPointError::Kind::InvalidOperation},
+      {"negative variance", 2, -0.5, 20, 0.05, FloatingPointError::Kind::InvalidOperation},
+      {"plot side beyond a double", 1e308L, 0.5, 20, 0.05, FloatingPointError::Kind::Overflow},
+      {"M beyond a double", 1e400L, 0.5, 20, 0.05, FloatingPointError::Kind::Overflow},
+      {"exponential overflowing", 2, 0.5, 20, -1e10L, FloatingPointError::Kind::Overflow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(c.m, c.sigma2, c.n, c.g);
+    try {
+      BgenerateClick(state, window);
+      ADD_FAILURE() << "no error";
+    } catch (const FloatingPointError& error) {
+      EXPECT_EQ(error.kind(), c.kind);
+    }
+    EXPECT_TRUE(window.AllButtonsEnabled());
+    EXPECT_TRUE(window.drawings.empty());
+  }
+}
+
+TEST_F(GenerationRun, ZeroUniformForTheLogarithmEndsTheRunAfterTheNestsBuilt) {
+  Set(0.01, 0.5, 5, 0.0001);  // no places: draws are 1 Poisson uniform, then 2 per nest
+  state.uniform.UniformState = StateBefore(0, 1 + 2 + 2 + 1);  // the third nest's first uniform
+  EXPECT_THROW(BgenerateClick(state, window), FloatingPointError);
+  EXPECT_EQ(NestsOf(state).size(), 2u);
+  EXPECT_TRUE(window.drawings.empty());
+  EXPECT_TRUE(window.AllButtonsEnabled());
+  EXPECT_NE(window.positions.back(), 1) << "the progress bar is left where the error struck";
+}
+
+}  // namespace
+}  // namespace sampling

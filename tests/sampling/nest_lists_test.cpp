@@ -1,0 +1,123 @@
+#include "sampling/nest_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sampling {
+namespace {
+
+TEST(Overlaps, EmptyNestsOverlapEverything) {
+  NestList nests;
+  for (const double r : {1.0, 0.0, -1.0}) {
+    EXPECT_TRUE(Overlaps(nests, 100.0, -3.0, r)) << r;
+  }
+}
+
+TEST(Overlaps, RequiresTheRadiusSumToExceedTheDistance) {
+  struct Case {
+    double nestR, x, y, r;
+    bool overlaps;
+  };
+  const Case cases[] = {
+      {1, 2, 0, 1, false},       // touching circles do not overlap
+      {1, 1.999, 0, 1, true},    //
+      {-1, 0, 0, 1, false},      // radii adding up to zero never overlap
+      {-1, 0, 0, 1.5, true},     //
+      {0, 0, 0, 0, false},       // zero radii at the same centre
+      {1, 0, 3, 2.5, true},      // vertical distance counts too
+      {1, 3, 4, 4, false},       // distance 5, sum 5
+      {1, 1, 0, 0x1p-60, true},  // the sum is not rounded to double, where it would equal 1
+  };
+  for (const Case& c : cases) {
+    NestList nests;
+    AddNest(nests, 1, 0, 0, c.nestR);
+    EXPECT_EQ(Overlaps(nests, c.x, c.y, c.r), c.overlaps)
+        << "nest r " << c.nestR << " circle (" << c.x << ", " << c.y << ") r " << c.r;
+  }
+}
+
+TEST(Overlaps, LooksAtEveryNest) {
+  NestList nests;
+  AddNest(nests, 1, 0, 0, 1);
+  AddNest(nests, 2, 10, 0, 1);
+  EXPECT_TRUE(Overlaps(nests, 11, 0, 0.5));
+  EXPECT_FALSE(Overlaps(nests, 5, 0, 0.5));
+}
+
+TEST(AddNest, FirstNestLiesAtTheCentreWithNumberOne) {
+  NestList nests;
+  AddNest(nests, 7, 3.5, -2.0, 1.2);
+  AddNest(nests, 7, 3.5, -2.0, 1.2);
+  ASSERT_NE(nests.head(), nullptr);
+  const TNest& first = *nests.head();
+  EXPECT_EQ(first.index, 1);
+  EXPECT_EQ(first.x, 0.0);
+  EXPECT_EQ(first.y, 0.0);
+  EXPECT_EQ(first.r, 1.2);
+  ASSERT_NE(first.next, nullptr);
+  const TNest& second = *first.next;
+  EXPECT_EQ(second.index, 7);
+  EXPECT_EQ(second.x, 3.5);
+  EXPECT_EQ(second.y, -2.0);
+  EXPECT_EQ(second.r, 1.2);
+  EXPECT_EQ(second.next, nullptr);
+}
+
+TEST(NestPlaces, KeepInsertionOrderAndIndexModulo256) {
+  NestPlaceList places;
+  for (int i = 1; i <= 300; ++i) {
+    AddNestPlace(places, i, i * 0.5, -i * 0.25);
+  }
+  int i = 0;
+  for (const TNestPlace& place : places) {
+    ++i;
+    EXPECT_EQ(place.x, i * 0.5);
+    EXPECT_EQ(place.y, -i * 0.25);
+    EXPECT_EQ(place.index, i % 256);
+  }
+  EXPECT_EQ(i, 300);
+}
+
+TEST(Clear, EmptiesTheListAndCanBeRepeated) {
+  NestPlaceList places;
+  NestList nests;
+  AddNestPlace(places, 1, 1, 1);
+  AddNest(nests, 1, 0, 0, 1);
+  for (int round = 0; round < 2; ++round) {
+    ClearNestPlaces(places);
+    ClearNests(nests);
+    EXPECT_TRUE(places.empty());
+    EXPECT_TRUE(nests.empty());
+    EXPECT_EQ(places.begin(), places.end());
+  }
+  AddNest(nests, 5, 2, 2, 1);
+  EXPECT_EQ(nests.head()->index, 1) << "a cleared list starts again with the centre nest";
+}
+
+// Records report their release so that the order can be checked.
+struct LoggedRecord {
+  int id = 0;
+  std::vector<int>* released = nullptr;
+  LoggedRecord* next = nullptr;
+  ~LoggedRecord() { released->push_back(id); }
+};
+
+TEST(OwnedList, ReleasesFromTheLastRecordToTheFirst) {
+  std::vector<int> released;
+  {
+    OwnedList<LoggedRecord> list;
+    for (int id = 1; id <= 4; ++id) {
+      list.Append(new LoggedRecord{id, &released, nullptr});
+    }
+    list.Clear();
+    EXPECT_EQ(released, (std::vector<int>{4, 3, 2, 1}));
+    list.Append(new LoggedRecord{9, &released, nullptr});
+    EXPECT_EQ(list.head()->id, 9);
+  }
+  EXPECT_EQ(released.back(), 9) << "the list releases what it holds when it goes";
+}
+
+}  // namespace
+}  // namespace sampling
