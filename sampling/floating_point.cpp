@@ -5,6 +5,8 @@
 namespace sampling {
 namespace {
 
+constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
 const char* TextOf(FloatingPointError::Kind kind) {
   switch (kind) {
     case FloatingPointError::Kind::InvalidOperation:
@@ -23,12 +25,16 @@ FloatingPointError::FloatingPointError(Kind kind) : std::runtime_error(TextOf(ki
 
 namespace fp {
 
+// Clearing the x87 flags rewrites its whole environment, which costs far more than reading them;
+// the error flags are almost never set, so they are cleared only when they are.
 void ClearFlags() {
-  std::feclearexcept(FE_ALL_EXCEPT);
+  if (std::fetestexcept(kErrorFlags) != 0) {
+    std::feclearexcept(kErrorFlags);
+  }
 }
 
 void ThrowIfRaised() {
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  const int raised = std::fetestexcept(kErrorFlags);
   if (raised & FE_INVALID) {
     throw FloatingPointError(FloatingPointError::Kind::InvalidOperation);
   }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ostream>
+
+#include "cli/batch_options.h"
+#include "sampling/sample_state.h"
+
+namespace cli {
+
+// Runs the batch on `state`'s uniform stream (already seeded) and streams each complete run to
+// `out` as it ends; refused and failed runs are reported on `err`. Returns the exit status: 0
+// when every run was complete, 1 otherwise.
+int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ostream& out,
+             std::ostream& err);
+
+}  // namespace cli

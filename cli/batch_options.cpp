@@ -1,0 +1,162 @@
+#include "cli/batch_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <limits>
+
+#include "sampling/parameter_text.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kProgram = "nestsampler-cli";
+constexpr const char* kVersion = "0.1.0";
+
+// A bad argument, reported in one line before the usage.
+struct BadArgument {
+  std::string reason;
+};
+
+std::string Help() {
+  return Usage() +
+         "\n"
+         "Generates random samples of nest positions on a square plot, as the window does, and\n"
+         "writes the nests of every complete run to stdout.\n"
+         "\n"
+         "  --seed STATE       uniform generator state before the first run (0 to 4294967295);\n"
+         "                     without it the state comes from the clock and is written to stderr\n"
+         "  --M X              mean nest radius in metres, greater than 0 (default 2)\n"
+         "  --sigma2 X         variance of the nest radius, 0 or more (default 0.5)\n"
+         "  --N K              number of nests, a whole number, 0 or more (default 20)\n"
+         "  --G X              nest places per square metre, 0 or more (default 0.05)\n"
+         "  --runs K           number of runs on one random stream, 1 or more (default 1)\n"
+         "  --format csv       header run,nest,x,y,r and one row per nest (default)\n"
+         "  --format coord     the export text of each run (x TAB y CR LF), runs separated by\n"
+         "                     an empty line\n"
+         "  --decimal-comma    with --format coord, write decimal commas\n"
+         "  --help             this text\n"
+         "  --version          the version\n"
+         "\n"
+         "Numbers are written with a decimal point and an optional exponent.\n"
+         "Exit status: 0 all runs complete, 1 a run was refused or failed, 2 bad arguments.\n";
+}
+
+// A real parameter: decimal text with a point, finite and within the range of a double.
+long double RealParameter(const std::string& name, const std::string& text, bool zeroAllowed) {
+  const sampling::ParsedNumber parsed = sampling::ParseDecimal(text, '.');
+  if (parsed.status == sampling::ParsedNumber::Status::Malformed) {
+    throw BadArgument{"--" + name + ": '" + text + "' is not a decimal number"};
+  }
+  const long double limit = std::numeric_limits<double>::max();
+  if (!parsed.ok() || std::fabs(parsed.value) > limit) {
+    throw BadArgument{"--" + name + ": " + text + " is beyond the range of a double"};
+  }
+  const double asDouble = static_cast<double>(parsed.value);
+  if (zeroAllowed ? !(parsed.value >= 0) : !(asDouble > 0)) {
+    throw BadArgument{"--" + name + ": " + text + " is out of range (must be " +
+                      (zeroAllowed ? "0 or more" : "greater than 0") + ")"};
+  }
+  return parsed.value;
+}
+
+long long WholeNumber(const std::string& name, const std::string& text, long long min,
+                      long long max) {
+  std::size_t pos = 0;
+  if (!text.empty() && text[0] == '+') {
+    pos = 1;
+  }
+  if (pos == text.size() || text.find_first_not_of("0123456789", pos) != std::string::npos) {
+    throw BadArgument{"--" + name + ": '" + text + "' is not a whole number"};
+  }
+  long long value = 0;
+  for (; pos < text.size(); ++pos) {
+    value = value * 10 + (text[pos] - '0');
+    if (value > max) {
+      break;
+    }
+  }
+  if (value < min || value > max) {
+    throw BadArgument{"--" + name + ": " + text + " is out of range (" + std::to_string(min) +
+                      " to " + std::to_string(max) + ")"};
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return std::string("Usage: ") + kProgram +
+         " [--seed STATE] [--M X] [--sigma2 X] [--N K] [--G X] [--runs K]\n"
+         "                       [--format csv|coord] [--decimal-comma] [--help] [--version]\n";
+}
+
+std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::string>& args) {
+  CLI::App app{"", kProgram};
+  app.set_help_flag();
+  std::optional<std::string> seed, m, sigma2, n, g, runs, format;
+  bool decimalComma = false;
+  bool help = false;
+  bool version = false;
+  app.add_option("--seed", seed);
+  app.add_option("--M", m);
+  app.add_option("--sigma2", sigma2);
+  app.add_option("--N", n);
+  app.add_option("--G", g);
+  app.add_option("--runs", runs);
+  app.add_option("--format", format);
+  app.add_flag("--decimal-comma", decimalComma);
+  app.add_flag("--help", help);
+  app.add_flag("--version", version);
+
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them reversed
+    app.parse(reversed);
+    if (help) {
+      return EarlyExit{0, Help(), ""};
+    }
+    if (version) {
+      return EarlyExit{0, std::string(kProgram) + " " + kVersion + "\n", ""};
+    }
+    BatchOptions options;
+    if (seed) {
+      options.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, 4294967295LL));
+    }
+    if (m) {
+      options.M = RealParameter("M", *m, false);
+    }
+    if (sigma2) {
+      options.sigma2 = RealParameter("sigma2", *sigma2, true);
+    }
+    if (n) {
+      options.N = static_cast<long double>(
+          WholeNumber("N", *n, 0, std::numeric_limits<std::int32_t>::max()));
+    }
+    if (g) {
+      options.G = RealParameter("G", *g, true);
+    }
+    if (runs) {
+      options.runs =
+          static_cast<int>(WholeNumber("runs", *runs, 1, std::numeric_limits<int>::max()));
+    }
+    if (format) {
+      if (*format == "csv") {
+        options.format = OutputFormat::Csv;
+      } else if (*format == "coord") {
+        options.format = OutputFormat::Coord;
+      } else {
+        throw BadArgument{"--format: '" + *format + "' is neither csv nor coord"};
+      }
+    }
+    if (decimalComma && options.format != OutputFormat::Coord) {
+      throw BadArgument{"--decimal-comma: only --format coord writes decimal commas"};
+    }
+    options.decimalComma = decimalComma;
+    return options;
+  } catch (const CLI::ParseError& error) {
+    return EarlyExit{2, "", std::string(kProgram) + ": " + error.what() + "\n" + Usage()};
+  } catch (const BadArgument& bad) {
+    return EarlyExit{2, "", std::string(kProgram) + ": " + bad.reason + "\n" + Usage()};
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,102 @@
+#include "cli/batch_options.h"
+
+#include <gtest/gtest.h>
+
+namespace cli {
+namespace {
+
+BatchOptions Parsed(const std::vector<std::string>& args) {
+  auto result = ParseBatchOptions(args);
+  if (auto* early = std::get_if<EarlyExit>(&result)) {
+    ADD_FAILURE() << "rejected: " << early->err;
+    return {};
+  }
+  return std::get<BatchOptions>(result);
+}
+
+TEST(BatchOptions, DefaultsAreTheWindowsDefaults) {
+  const BatchOptions options = Parsed({});
+  EXPECT_EQ(options.M, 2.0L);
+  EXPECT_EQ(options.sigma2, 0.5L);
+  EXPECT_EQ(options.N, 20.0L);
+  EXPECT_EQ(options.G, 0.05L);
+  EXPECT_FALSE(options.seed.has_value());
+  EXPECT_EQ(options.runs, 1);
+  EXPECT_EQ(options.format, OutputFormat::Csv);
+  EXPECT_FALSE(options.decimalComma);
+}
+
+TEST(BatchOptions, ReadsValuesAsTheNearestExtendedNumbers) {
+  const BatchOptions options =
+      Parsed({"--seed", "4294967295", "--M", "0.3", "--sigma2", "1e-2", "--N", "5000", "--G", "+2.",
+              "--runs", "3", "--format", "coord", "--decimal-comma"});
+  EXPECT_EQ(options.seed, 4294967295u);
+  EXPECT_EQ(options.M, 0.3L) << "the extended value, not the double";
+  EXPECT_EQ(options.sigma2, 0.01L);
+  EXPECT_EQ(options.N, 5000.0L);
+  EXPECT_EQ(options.G, 2.0L);
+  EXPECT_EQ(options.runs, 3);
+  EXPECT_EQ(options.format, OutputFormat::Coord);
+  EXPECT_TRUE(options.decimalComma);
+
+  const BatchOptions beyond = Parsed({"--M", "1e300", "--G", "0", "--sigma2", "0", "--N", "0"});
+  EXPECT_EQ(beyond.M, 1e300L);
+  EXPECT_EQ(beyond.G, 0.0L);
+  EXPECT_EQ(beyond.N, 0.0L);
+}
+
+TEST(BatchOptions, BadArgumentsGiveAReasonAndTheUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"extra"},
+      {"--M"},
+      {"--N", "abc"},
+      {"--N", "1.5"},
+      {"--N", "-1"},
+      {"--N", "2147483648"},
+      {"--seed", "4294967296"},
+      {"--seed", "-1"},
+      {"--M", "0"},
+      {"--M", "-2"},
+      {"--M", "1e-400"},
+      {"--M", "1e309"},
+      {"--M", "inf"},
+      {"--M", "nan"},
+      {"--G", "1,5"},
+      {"--G", "-0.1"},
+      {"--sigma2", "-1"},
+      {"--sigma2", ""},
+      {"--runs", "0"},
+      {"--format", "xml"},
+      {"--decimal-comma"},
+      {"--M", "1", "--M", "2"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const auto& a : args) {
+      joined += a + ' ';
+    }
+    auto result = ParseBatchOptions(args);
+    const auto* early = std::get_if<EarlyExit>(&result);
+    ASSERT_NE(early, nullptr) << joined;
+    EXPECT_EQ(early->status, 2) << joined;
+    EXPECT_EQ(early->out, "") << joined;
+    EXPECT_EQ(early->err.rfind("nestsampler-cli: ", 0), 0u) << joined;
+    EXPECT_NE(early->err.find('\n'), std::string::npos);
+    EXPECT_EQ(early->err.substr(early->err.find('\n') + 1), Usage()) << joined;
+  }
+}
+
+TEST(BatchOptions, HelpAndVersionGoToStdout) {
+  for (const char* flag : {"--help", "--version"}) {
+    auto result = ParseBatchOptions({flag});
+    const auto* early = std::get_if<EarlyExit>(&result);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->status, 0);
+    EXPECT_EQ(early->err, "");
+    EXPECT_NE(early->out.find("nestsampler-cli"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,142 @@
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace cli {
+namespace {
+
+struct BatchResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+BatchResult RunWith(const BatchOptions& options, std::uint32_t seed = 45296789u) {
+  sampling::SampleState state;
+  state.uniform.UniformState = seed;
+  std::ostringstream out, err;
+  const int status = RunBatch(options, state, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& end = "\n") {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t pos; (pos = text.find(end, start)) != std::string::npos;
+       start = pos + end.size()) {
+    lines.push_back(text.substr(start, pos - start));
+  }
+  EXPECT_EQ(start, text.size()) << "the text ends with a line end";
+  return lines;
+}
+
+TEST(Batch, CsvHasAHeaderAndOneRowPerNestOfEachRun) {
+  BatchOptions options;
+  options.runs = 3;
+  const BatchResult result = RunWith(options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  const auto lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 1u + 3 * 20);
+  EXPECT_EQ(lines[0], "run,nest,x,y,r");
+  EXPECT_EQ(lines[1].rfind("1,1,0,0,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[20].rfind("1,20,", 0), 0u);
+  EXPECT_EQ(lines[21].rfind("2,1,0,0,", 0), 0u);
+  EXPECT_EQ(lines[60].rfind("3,20,", 0), 0u);
+}
+
+TEST(Batch, CsvNumbersReadBackAsTheSameDoubles) {
+  BatchOptions options;
+  const auto lines = Lines(RunWith(options).out);
+  sampling::SampleState state;
+  state.uniform.UniformState = 45296789u;
+  std::ostringstream ignored;
+  RunBatch(options, state, ignored, ignored);
+  std::size_t row = 1;
+  for (const sampling::TNest& nest : state.Nests) {
+    std::istringstream fields(lines.at(row++));
+    std::string run, position, x, y, r;
+    std::getline(fields, run, ',');
+    std::getline(fields, position, ',');
+    std::getline(fields, x, ',');
+    std::getline(fields, y, ',');
+    std::getline(fields, r, ',');
+    EXPECT_EQ(std::stod(x), nest.x);
+    EXPECT_EQ(std::stod(y), nest.y);
+    EXPECT_EQ(std::stod(r), nest.r);
+  }
+}
+
+TEST(Batch, CoordWritesTheExportTextWithRunsSeparatedByAnEmptyLine) {
+  BatchOptions options;
+  options.format = OutputFormat::Coord;
+  options.runs = 2;
+  const BatchResult result = RunWith(options);
+  const auto lines = Lines(result.out, "\r\n");
+  ASSERT_EQ(lines.size(), 20u + 1 + 20);
+  EXPECT_EQ(lines[0], "0.000\t0.000");
+  EXPECT_EQ(lines[20], "");
+  EXPECT_EQ(lines[21], "0.000\t0.000");
+  EXPECT_EQ(result.out.find('\n'), result.out.find("\r\n") + 1) << "CR LF line ends only";
+
+  options.decimalComma = true;
+  const BatchResult commas = RunWith(options);
+  EXPECT_EQ(commas.out.find('.'), std::string::npos);
+  std::string pointed = commas.out;
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  EXPECT_EQ(pointed, result.out);
+}
+
+TEST(Batch, SameSeedGivesTheSameOutput) {
+  BatchOptions options;
+  options.runs = 4;
+  EXPECT_EQ(RunWith(options, 7).out, RunWith(options, 7).out);
+  EXPECT_NE(RunWith(options, 7).out, RunWith(options, 8).out);
+}
+
+TEST(Batch, RefusedRunsAreReportedAndAddNothing) {
+  struct Case {
+    const char* name;
+    long double m, n, g;
+    const char* lambda;
+  };
+  const Case cases[] = {
+      {"mean out of reach", 5, 64, 0.8, "lambda = 11520"},
+      {"no nests", 2, 0, 0.05, "lambda = 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Coord}) {
+      BatchOptions options;
+      options.M = c.m;
+      options.N = c.n;
+      options.G = c.g;
+      options.format = format;
+      const BatchResult result = RunWith(options);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err.rfind("nestsampler-cli: run 1 refused: ", 0), 0u) << result.err;
+      EXPECT_NE(result.err.find(c.lambda), std::string::npos) << result.err;
+    }
+  }
+}
+
+TEST(Batch, AFailedRunIsReportedAndTheBatchGoesOn) {
+  BatchOptions options;
+  options.M = 1e308L;  // the plot side overflows a double
+  options.runs = 2;
+  const BatchResult result = RunWith(options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "nestsampler-cli: run 1 failed: Floating point overflow\n"
+            "nestsampler-cli: run 2 failed: Floating point overflow\n");
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the built batch tool as a user would and checks what reaches stdout, stderr and the exit
+# status.
+set -u
+cli=$1
+failures=0
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+
+# expect STATUS STDOUT_CHECK DESCRIPTION -- ARGS...
+expect() {
+  local status=$1 check=$2 what=$3
+  shift 4
+  "$cli" "$@" >"$out" 2>"$err" </dev/null
+  local got=$?
+  if [ "$got" != "$status" ]; then
+    echo "FAIL $what: exit $got, expected $status"; cat "$err"; failures=$((failures + 1)); return
+  fi
+  case $check in
+    empty) [ -s "$out" ] && { echo "FAIL $what: stdout not empty"; failures=$((failures + 1)); } ;;
+    some) [ -s "$out" ] || { echo "FAIL $what: stdout empty"; failures=$((failures + 1)); } ;;
+  esac
+  return 0
+}
+
+expect 0 some "defaults with a seed" -- --seed 1
+expect 0 some "help" -- --help
+expect 0 some "version" -- --version
+expect 1 empty "refused run" -- --seed 1 --M 5 --G 0.8 --N 64
+expect 1 empty "no nests" -- --seed 1 --N 0
+for bad in "--N abc" "--seed 4294967296" "--M 0" "--G 1,5" "--runs 0" "--unknown" "--M" "stray"; do
+  # shellcheck disable=SC2086
+  expect 2 empty "bad arguments: $bad" -- $bad
+  grep -q '^Usage: nestsampler-cli' "$err" || { echo "FAIL $bad: no usage"; failures=$((failures + 1)); }
+done
+
+# Without a seed the clock seeds the stream and the state is written to stderr; the same state
+# given back makes the same sample.
+"$cli" --runs 2 >"$out" 2>"$err"
+seed=$(sed -n 's/^seed: \([0-9]*\)$/\1/p' "$err")
+if [ -z "$seed" ]; then
+  echo "FAIL no seed on stderr"; failures=$((failures + 1))
+elif ! "$cli" --runs 2 --seed "$seed" | cmp -s - "$out"; then
+  echo "FAIL the reported seed does not reproduce the sample"; failures=$((failures + 1))
+fi
+
+# Exact bytes of one coordinate run with decimal commas.
+"$cli" --seed 45296789 --N 1 --format coord --decimal-comma >"$out"
+if [ "$(od -An -c "$out" | tr -s ' ')" != " 0 , 0 0 0 \t 0 , 0 0 0 \r \n" ]; then
+  echo "FAIL coord bytes"; od -c "$out"; failures=$((failures + 1))
+fi
+
+[ "$failures" = 0 ] && echo "all batch tool checks passed"
+exit "$failures"
