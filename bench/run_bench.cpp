@@ -13,9 +13,9 @@ void Runs(benchmark::State& bench, long double m, long double sigma2, long doubl
   options.sigma2 = sigma2;
   options.N = n;
   options.G = g;
-  cli::BatchWindow window(options);
   sampling::SampleState state;
   state.uniform.UniformState = 45296789u;
+  cli::BatchWindow window(options, state);
   for (auto _ : bench) {
     sampling::BgenerateClick(state, window);
     benchmark::DoNotOptimize(state.Nests.head());

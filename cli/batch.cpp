@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "cli/batch_window.h"
 #include "presentation/coordinate_lines.h"
+#include "presentation/qt_picture.h"
 #include "sampling/generation_run.h"
 
 namespace cli {
 namespace {
+
+constexpr int kPictureWidth = 503;
+constexpr int kPictureHeight = 487;
 
 // The shortest text that reads back as the same double.
 std::string Shortest(double value) {
@@ -36,16 +41,9 @@ void WriteCsvRows(int run, const sampling::NestList& nests, std::ostream& out) {
   out << rows;
 }
 
-// Nobody sees the list lines here; only the export text is written.
-class DiscardedLines : public presentation::TextLines {
- public:
-  void Clear() override {}
-  void Append(const std::string&) override {}
-};
-
 std::string ExportText(const sampling::NestList& nests, bool decimalComma) {
   std::string coordText;
-  DiscardedLines lines;
+  presentation::VectorTextLines lines;
   for (const sampling::TNest& nest : nests) {
     presentation::AppendNestLines(nest, coordText, lines);
   }
@@ -59,7 +57,12 @@ std::string ExportText(const sampling::NestList& nests, bool decimalComma) {
 
 int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ostream& out,
              std::ostream& err) {
-  BatchWindow window(options);
+  // The picture has the size of the window's picture control.
+  std::optional<presentation::QtPicture> picture;
+  if (options.png) {
+    picture.emplace(kPictureWidth, kPictureHeight);
+  }
+  BatchWindow window(options, state, picture ? &*picture : nullptr);
   int status = 0;
   int written = 0;
   for (int run = 1; run <= options.runs; ++run) {
@@ -91,6 +94,15 @@ int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ost
     ++written;
   }
   out.flush();
+  if (picture) {
+    if (!picture->Exists()) {
+      err << "nestsampler-cli: no run was drawn, so no picture was written\n";
+      status = 1;
+    } else if (!picture->Image().save(QString::fromStdString(*options.png), "PNG")) {
+      err << "nestsampler-cli: cannot write the picture to " << *options.png << "\n";
+      status = 1;
+    }
+  }
   return status;
 }
 

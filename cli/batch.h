@@ -8,8 +8,9 @@
 namespace cli {
 
 // Runs the batch on `state`'s uniform stream (already seeded) and streams each complete run to
-// `out` as it ends; refused and failed runs are reported on `err`. Returns the exit status: 0
-// when every run was complete, 1 otherwise.
+// `out` as it ends; refused and failed runs are reported on `err`. With a picture file, every run
+// is drawn as the window draws it and the last picture is written; that needs a QGuiApplication.
+// Returns the exit status: 0 when every run was complete and written, 1 otherwise.
 int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ostream& out,
              std::ostream& err);
 

@@ -34,6 +34,10 @@ std::string Help() {
          "  --format coord     the export text of each run (x TAB y CR LF), runs separated by\n"
          "                     an empty line\n"
          "  --decimal-comma    with --format coord, write decimal commas\n"
+         "  --png FILE         write the picture of the last run (503 x 487 pixels) as PNG\n"
+         "  --layers LIST      layer positions checked for the picture, comma-separated\n"
+         "                     (0 places, 1 nests, 2 radii, 3 plot, 4 scale, 5 coordinates;\n"
+         "                     default 0,1,2,3,4; '' for none)\n"
          "  --help             this text\n"
          "  --version          the version\n"
          "\n"
@@ -82,18 +86,39 @@ long long WholeNumber(const std::string& name, const std::string& text, long lon
   return value;
 }
 
+std::array<bool, 6> LayerList(const std::string& text) {
+  std::array<bool, 6> checked{};
+  if (text.empty()) {
+    return checked;
+  }
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma - start);
+    if (item.size() != 1 || item[0] < '0' || item[0] > '5') {
+      throw BadArgument{"--layers: '" + item + "' is not a layer position (0 to 5)"};
+    }
+    checked[item[0] - '0'] = true;
+    if (comma == std::string::npos) {
+      return checked;
+    }
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 std::string Usage() {
   return std::string("Usage: ") + kProgram +
          " [--seed STATE] [--M X] [--sigma2 X] [--N K] [--G X] [--runs K]\n"
-         "                       [--format csv|coord] [--decimal-comma] [--help] [--version]\n";
+         "                       [--format csv|coord] [--decimal-comma] [--png FILE]\n"
+         "                       [--layers LIST] [--help] [--version]\n";
 }
 
 std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::string>& args) {
   CLI::App app{"", kProgram};
   app.set_help_flag();
-  std::optional<std::string> seed, m, sigma2, n, g, runs, format;
+  std::optional<std::string> seed, m, sigma2, n, g, runs, format, png, layers;
   bool decimalComma = false;
   bool help = false;
   bool version = false;
@@ -105,6 +130,8 @@ std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::s
   app.add_option("--runs", runs);
   app.add_option("--format", format);
   app.add_flag("--decimal-comma", decimalComma);
+  app.add_option("--png", png);
+  app.add_option("--layers", layers);
   app.add_flag("--help", help);
   app.add_flag("--version", version);
 
@@ -151,6 +178,15 @@ std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::s
       throw BadArgument{"--decimal-comma: only --format coord writes decimal commas"};
     }
     options.decimalComma = decimalComma;
+    if (png) {
+      if (png->empty()) {
+        throw BadArgument{"--png: the file name is empty"};
+      }
+      options.png = *png;
+    }
+    if (layers) {
+      options.layers = LayerList(*layers);
+    }
     return options;
   } catch (const CLI::ParseError& error) {
     return EarlyExit{2, "", std::string(kProgram) + ": " + error.what() + "\n" + Usage()};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ struct BatchOptions {
   int runs = 1;
   OutputFormat format = OutputFormat::Csv;
   bool decimalComma = false;
+  // Where to write the picture of the last run, and which layers are checked for it.
+  std::optional<std::string> png;
+  std::array<bool, 6> layers = {true, true, true, true, true, false};
 };
 
 // What to do instead of a batch: print help or the version (exit 0) or reject the arguments

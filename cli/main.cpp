@@ -1,4 +1,6 @@
+#include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +19,21 @@ int main(int argc, char** argv) {
     return early->status;
   }
   const cli::BatchOptions& options = std::get<cli::BatchOptions>(parsed);
+  // Drawing needs fonts, hence a GUI application; the offscreen platform needs no display. Qt sees
+  // only the program name, never the batch tool's own arguments.
+  std::unique_ptr<QGuiApplication> gui;
+  int guiArgc = 1;
+  char* guiArgv[] = {argv[0], nullptr};
+  if (options.png) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The platform's start-up notes (a missing runtime folder, say) are not the tool's output.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << "nestsampler-cli: " << text.toStdString() << std::endl;
+      }
+    });
+    gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+  }
   sampling::SampleState state;
   if (options.seed) {
     state.uniform.UniformState = *options.seed;

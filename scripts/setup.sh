@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  qt6-base-dev
+  fonts-dejavu-core  # the face of the picture's texts, with Cyrillic glyphs
 )
 
 missing=()

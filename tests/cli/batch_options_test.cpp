@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace cli {
 namespace {
 
@@ -70,6 +72,12 @@ TEST(BatchOptions, BadArgumentsGiveAReasonAndTheUsage) {
       {"--format", "xml"},
       {"--decimal-comma"},
       {"--M", "1", "--M", "2"},
+      {"--png"},
+      {"--png", ""},
+      {"--layers", "6"},
+      {"--layers", "1,,2"},
+      {"--layers", "1;2"},
+      {"--layers", "-1"},
   };
   for (const auto& args : cases) {
     std::string joined;
@@ -85,6 +93,14 @@ TEST(BatchOptions, BadArgumentsGiveAReasonAndTheUsage) {
     EXPECT_NE(early->err.find('\n'), std::string::npos);
     EXPECT_EQ(early->err.substr(early->err.find('\n') + 1), Usage()) << joined;
   }
+}
+
+TEST(BatchOptions, LayersNameTheCheckedPositions) {
+  using Layers = std::array<bool, 6>;
+  EXPECT_EQ(Parsed({}).layers, (Layers{true, true, true, true, true, false}));
+  EXPECT_EQ(Parsed({"--layers", ""}).layers, (Layers{}));
+  EXPECT_EQ(Parsed({"--layers", "5,0"}).layers, (Layers{true, false, false, false, false, true}));
+  EXPECT_EQ(Parsed({"--png", "out.png"}).png, "out.png");
 }
 
 TEST(BatchOptions, HelpAndVersionGoToStdout) {

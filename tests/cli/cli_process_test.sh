@@ -50,5 +50,24 @@ if [ "$(od -An -c "$out" | tr -s ' ')" != " 0 , 0 0 0 \t 0 , 0 0 0 \r \n" ]; the
   echo "FAIL coord bytes"; od -c "$out"; failures=$((failures + 1))
 fi
 
+# The picture of the last run, without a display: a PNG of the window's picture size.
+png=$(mktemp --suffix=.png)
+for args in "--seed 1" "--seed 1 --N 0" "--seed 1 --layers 0,5"; do
+  rm -f "$png"
+  # shellcheck disable=SC2086
+  env -u DISPLAY "$cli" $args --png "$png" >/dev/null 2>"$err"
+  size=$(od -An -tx1 -j16 -N8 "$png" 2>/dev/null | tr -d ' \n')
+  if [ "$size" != "000001f7000001e7" ]; then
+    echo "FAIL picture for '$args': header $size"; cat "$err"; failures=$((failures + 1))
+  fi
+  if grep -v -e '^nestsampler-cli: run 1 refused' "$err" | grep -q .; then
+    echo "FAIL picture for '$args' wrote to stderr:"; cat "$err"; failures=$((failures + 1))
+  fi
+done
+"$cli" --seed 1 --png /nonexistent-folder/x.png >/dev/null 2>"$err"
+[ $? = 1 ] && grep -q 'cannot write the picture' "$err" ||
+  { echo "FAIL unwritable picture not reported"; failures=$((failures + 1)); }
+rm -f "$png"
+
 [ "$failures" = 0 ] && echo "all batch tool checks passed"
 exit "$failures"
