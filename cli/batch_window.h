@@ -51,7 +51,7 @@ class BatchWindow : public sampling::RunWindow, public presentation::PictureWind
            options_.layers[position];
   }
   presentation::Canvas& Picture() override { return *picture_; }
-  presentation::TextLines& TLpoints() override { return lines_; }
+  presentation::TextLines& CoordinateList() override { return lines_; }
 
  private:
   // Nobody reads the list lines of a batch.

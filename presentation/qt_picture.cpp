@@ -20,9 +20,12 @@ constexpr int kPixelsPerInch = 96;
 
 }  // namespace
 
-QString QtPicture::FamilyFor(FontFace) {
-  // Neither "MS Sans Serif" nor "Small Fonts" exists here; DejaVu Sans has the Cyrillic glyphs.
-  return QStringLiteral("DejaVu Sans");
+QString QtPicture::FamilyFor(FontFace face) {
+  // Neither "MS Sans Serif" nor "Small Fonts" exists here. Liberation Sans has the Cyrillic
+  // glyphs and nearly the same widths, so the window's captions fit where they were laid out;
+  // DejaVu Sans is hinted for legible digits at the labels' tiny size.
+  return face == FontFace::SmallFonts ? QStringLiteral("DejaVu Sans")
+                                      : QStringLiteral("Liberation Sans");
 }
 
 int QtPicture::PixelHeight(int points) {

@@ -31,7 +31,7 @@ void DrawNotice(PictureState& picture, PictureWindow& window) {
   canvas.Rectangle(0, 0, canvas.Width(), canvas.Height());
   canvas.SetFont(FontFace::MsSansSerif, clYellow, 16);
   canvas.TextOut(20, canvas.Height() / 2, kNotice);
-  window.TLpoints().Clear();
+  window.CoordinateList().Clear();
 }
 
 class PixelMapping {
@@ -55,7 +55,7 @@ void DrawSamplePass(double plotSide, const sampling::SampleState& sample, Pictur
   const int width = canvas.Width();
   const int height = canvas.Height();
   ClearPicture(canvas);
-  window.TLpoints().Clear();
+  window.CoordinateList().Clear();
 
   const long double m = window.ReadParameter(sampling::Parameter::M);
   const long double n = window.ReadParameter(sampling::Parameter::N);
@@ -85,7 +85,7 @@ void DrawSamplePass(double plotSide, const sampling::SampleState& sample, Pictur
 
   picture.CoordText.clear();
   for (const sampling::TNest& nest : sample.Nests) {
-    const std::string label = AppendNestLines(nest, picture.CoordText, window.TLpoints());
+    const std::string label = AppendNestLines(nest, picture.CoordText, window.CoordinateList());
     if (!scaled) {
       continue;
     }

@@ -34,7 +34,7 @@ class PictureWindow {
   virtual long double ReadParameter(sampling::Parameter parameter) = 0;
   virtual bool LayerChecked(int position) = 0;
   virtual Canvas& Picture() = 0;
-  virtual TextLines& TLpoints() = 0;
+  virtual TextLines& CoordinateList() = 0;
 };
 
 // Paints the whole picture white, leaving the pen white and the brush filled white.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks and builds nestsampler in Release into build/.
-# Safe to run again: packages already present are not fetched, and the build is incremental.
+# Extra Debian packages to install may be named as arguments. Safe to run again: packages
+# already present are not fetched, and the build is incremental.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +9,8 @@ packages=(
   cmake ninja-build g++ clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev
-  fonts-dejavu-core  # the face of the picture's texts, with Cyrillic glyphs
+  fonts-liberation2 fonts-dejavu-core  # the faces of the window and the picture
+  "$@"
 )
 
 missing=()

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up and starts nestsampler. Until the window is built, this makes one sample
-# with the batch tool and prints its coordinates.
+# Sets everything up and starts the window. Without a display it says so and exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-exec build/bin/nestsampler-cli --format coord
+exec build/bin/nestsampler

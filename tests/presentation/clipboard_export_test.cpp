@@ -7,35 +7,13 @@
 #include <QMimeData>
 
 #include "picture_fixture.h"
+#include "recording_clipboard.h"
 #include "presentation/qt_clipboard.h"
 
 namespace presentation_test {
 namespace {
 
 using namespace presentation;
-
-// Records what the copies place, and the messages they show, without a display.
-class RecordingClipboard : public Clipboard {
- public:
-  void Empty() override { calls.push_back("empty"); }
-  void PlaceText(const std::string& bytes) override {
-    calls.push_back("text");
-    text = bytes;
-  }
-  void PlaceImage(const QImage& placed) override {
-    calls.push_back("image");
-    image = placed;
-  }
-  std::vector<std::string> calls;
-  std::string text;
-  QImage image;
-};
-
-class RecordingMessageBox : public MessageBox {
- public:
-  void Show(const std::string& text) override { shown.push_back(text); }
-  std::vector<std::string> shown;
-};
 
 class ClipboardExport : public PictureTest {
  protected:

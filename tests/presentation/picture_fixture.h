@@ -26,7 +26,7 @@ class PictureTest : public ::testing::Test, public presentation::PictureWindow {
   }
   bool LayerChecked(int position) override { return layers.at(position); }
   presentation::Canvas& Picture() override { return picture; }
-  presentation::TextLines& TLpoints() override { return lines; }
+  presentation::TextLines& CoordinateList() override { return lines; }
 
   // The plot side a run with the current fields computes.
   double PlotSide() const {

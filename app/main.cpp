@@ -1,0 +1,40 @@
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <cstdio>
+
+#include "app/application_title.h"
+#include "app/form1.h"
+#include "app/qt_message_box.h"
+#include "presentation/qt_clipboard.h"
+
+namespace {
+
+#include "app/nestsampler.xpm"
+
+bool HasDisplay() {
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "nestsampler: no display to show the window on (DISPLAY is not set)\n");
+    return 1;
+  }
+  // The window takes no command-line arguments: Qt sees only the program's name.
+  int qtArgc = 1;
+  char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("nestsampler"), nullptr};
+  QApplication application(qtArgc, qtArgv);
+  const QString title = app::ApplicationTitle(QString::fromLocal8Bit(qtArgv[0]));
+  QApplication::setApplicationName(title);
+  QApplication::setWindowIcon(QIcon(QPixmap(nestsampler_xpm)));
+
+  presentation::QtClipboard clipboard;
+  app::QtMessageBox messages(title);
+  app::TForm1 form(clipboard, messages);
+  form.show();
+  return QApplication::exec();
+}

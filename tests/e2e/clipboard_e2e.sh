@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb, clicks Generate and "Координаты в буфер" as a user would,
+# and reads the X clipboard from another process.
+set -euo pipefail
+app=$1
+for tool in Xvfb xdotool xclip; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work"
+
+"$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --name 'Генератор случайных выборок' | head -n 1)
+[ -n "$window" ] || { echo "FAIL: the window did not appear"; cat "$work/app.log"; exit 1; }
+
+# Window-relative positions: Bgenerate at (8, 344) 145 x 33; Button2 in Panel2 at (24, 416) 169 x 25.
+xdotool mousemove --window "$window" 80 360 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 108 428 click 1
+
+copied="$work/copied"
+for _ in $(seq 50); do
+  xclip -o -selection clipboard >"$copied" 2>/dev/null || true
+  [ -s "$copied" ] && break
+  sleep 0.2
+done
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+[ "$(wc -l <"$copied")" = 20 ] || fail "expected 20 lines, got $(wc -l <"$copied")"
+[ "$(head -n 1 "$copied")" = $'0,000\t0,000\r' ] || fail "first line is not 0,000 TAB 0,000 CR LF"
+[ "$(tail -c 2 "$copied" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the text does not end with CR LF"
+if LC_ALL=C grep -q -v -E $'^-?[0-9]+,[0-9]{3}\t-?[0-9]+,[0-9]{3}\r$' "$copied"; then
+  fail "a line is not x TAB y CR LF with decimal commas"
+fi
+if [ "$failures" != 0 ]; then
+  od -c "$copied" | head -n 20
+  cat "$work/app.log"
+  exit 1
+fi
+kill -0 "$app_pid" || { echo "FAIL: the program ended"; exit 1; }
+echo "the copied coordinates arrived intact"
