@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 
 #include "app/handler_guard.h"
 #include "presentation/clipboard_export.h"
@@ -11,6 +13,8 @@
 
 namespace app {
 namespace {
+
+#include "app/nestsampler.xpm"
 
 constexpr QChar kEnter(13);
 
@@ -69,6 +73,7 @@ TForm1::TForm1(presentation::Clipboard& clipboard, presentation::MessageBox& mes
       clock_(std::move(clock)),
       image_(503, 487) {
   setWindowTitle(QStringLiteral("Генератор случайных выборок"));
+  setWindowIcon(QIcon(QPixmap(nestsampler_xpm)));
   QFont font(presentation::QtPicture::FamilyFor(presentation::FontFace::MsSansSerif));
   font.setPixelSize(presentation::QtPicture::PixelHeight(8));
   setFont(font);

@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <cstdio>
 
 #include "app/application_title.h"
@@ -9,8 +7,6 @@
 #include "presentation/qt_clipboard.h"
 
 namespace {
-
-#include "app/nestsampler.xpm"
 
 bool HasDisplay() {
   return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
@@ -30,7 +26,6 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, qtArgv);
   const QString title = app::ApplicationTitle(QString::fromLocal8Bit(qtArgv[0]));
   QApplication::setApplicationName(title);
-  QApplication::setWindowIcon(QIcon(QPixmap(nestsampler_xpm)));
 
   presentation::QtClipboard clipboard;
   app::QtMessageBox messages(title);

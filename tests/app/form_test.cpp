@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../presentation/recording_clipboard.h"
+#include "app/application_title.h"
 #include "app/form1.h"
 #include "cli/batch_window.h"
 #include "sampling/generation_run.h"
@@ -119,7 +120,26 @@ class FormTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), form->M);
     QVERIFY(!form->PictureImage().Exists());
     QCOMPARE(form->windowTitle(), QString("Генератор случайных выборок"));
+    QCOMPARE(form->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
     QCOMPARE(Stream(), kSeed);
+  }
+
+  void applicationTitleComesFromTheExecutable_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/nestsampler"
+                           << "nestsampler";
+    QTest::newRow("capitals after the first") << "build/bin/NestSampler"
+                                              << "Nestsampler";
+    QTest::newRow("up to the first point") << "Project1.exe.bak"
+                                           << "Project1";
+    QTest::newRow("first letter kept") << "nEST"
+                                       << "nest";
+  }
+  void applicationTitleComesFromTheExecutable() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(app::ApplicationTitle(path), title);
   }
 
   void windowIsFixedWithoutMaximise() {
@@ -367,6 +387,22 @@ class FormTest : public QObject {
     QVERIFY(form->Sample().NestPlaces.empty());
     QCOMPARE(form->PictureImage().Image().pixelColor(100, 100), QColor(255, 255, 255));
     QVERIFY(messages.shown.empty());
+  }
+
+  void closingDuringARunEndsTheProgram() {
+    Open();
+    form->N->SetValue(180);
+    QElapsedTimer sinceClose;
+    QTimer::singleShot(0, [&] {
+      DuringTheRun([&] { ClickGenerate(); },
+                   [&] {
+                     sinceClose.start();
+                     form->close();
+                   });
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a hung close fails here
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(sinceClose.elapsed() < 1000);
   }
 };
 
