@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sampling/fast_placement.h"
 #include "sampling/floating_point.h"
 #include "sampling/placement.h"
 #include "sampling/variates.h"
@@ -24,7 +25,7 @@ std::int32_t CheckedSum(std::int32_t a, std::int32_t b) {
   return sum;
 }
 
-RunSummary Run(SampleState& state, RunWindow& window) {
+RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
   RunSummary summary;
   ClearNests(state.Nests);
   state.StopFlag = false;
@@ -34,22 +35,17 @@ RunSummary Run(SampleState& state, RunWindow& window) {
   const double m = fp::ToDouble(window.ReadParameter(Parameter::M));
   SetRunButtonsEnabled(window, false);
 
-  const double plotSide = fp::Checked(
-      [n, m] { return static_cast<double>(std::sqrt(static_cast<long double>(n)) * (3.0L * m)); });
+  const double plotSide = PlotSideOf(n, m);
   summary.plotSide = plotSide;
 
   const long double g = window.ReadParameter(Parameter::G);
-  const long double e = fp::Checked([g, plotSide] { return std::exp((-g * plotSide) * plotSide); });
   std::int32_t placeCount = 0;
-  // A run without nests has nothing to draw and no progress range: it is refused like a run whose
-  // mean is out of reach.
-  if (e == 0 || n == 0) {
+  if (IsRefused(n, g, plotSide)) {
     state.StopFlag = true;
     summary.refused = true;
     summary.lambda = (g * plotSide) * plotSide;
   } else {
-    const long double gAgain = window.ReadParameter(Parameter::G);
-    summary.lambda = fp::Checked([gAgain, plotSide] { return (gAgain * plotSide) * plotSide; });
+    summary.lambda = MeanPlaceCount(window.ReadParameter(Parameter::G), plotSide);
     placeCount = GenPoisson(state.uniform, fp::ToDouble(summary.lambda));
   }
   summary.placeCount = placeCount;
@@ -67,12 +63,16 @@ RunSummary Run(SampleState& state, RunWindow& window) {
     window.SetProgressPosition(CheckedSum(i, 1));
   }
 
+  FastPlacement fast;
   for (std::int32_t j = 1; j <= n && !state.StopFlag; ++j) {
     window.ProcessEvents();
     window.SetProgressPosition(CheckedSum(placeCount, j));
     const double r = GenNormal(state.uniform, m, sigma2);
     // The lists are taken afresh after the event processing: a close may have emptied them.
-    const TNestPlace* chosen = NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r);
+    const TNestPlace* chosen =
+        rule == PlacementRule::Fast
+            ? fast.NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)
+            : NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r);
     AddNest(state.Nests, j, chosen ? chosen->x : 0.0, chosen ? chosen->y : 0.0, r);
   }
 
@@ -83,9 +83,25 @@ RunSummary Run(SampleState& state, RunWindow& window) {
 
 }  // namespace
 
-RunSummary BgenerateClick(SampleState& state, RunWindow& window) {
+double PlotSideOf(std::int32_t n, double m) {
+  return fp::Checked(
+      [n, m] { return static_cast<double>(std::sqrt(static_cast<long double>(n)) * (3.0L * m)); });
+}
+
+bool IsRefused(std::int32_t n, long double g, double plotSide) {
+  const long double e = fp::Checked([g, plotSide] { return std::exp((-g * plotSide) * plotSide); });
+  // A run without nests has nothing to draw and no progress range: it is refused like a run whose
+  // mean is out of reach.
+  return e == 0 || n == 0;
+}
+
+long double MeanPlaceCount(long double g, double plotSide) {
+  return fp::Checked([g, plotSide] { return (g * plotSide) * plotSide; });
+}
+
+RunSummary BgenerateClick(SampleState& state, RunWindow& window, PlacementRule rule) {
   try {
-    const RunSummary summary = Run(state, window);
+    const RunSummary summary = Run(state, window, rule);
     SetRunButtonsEnabled(window, true);
     return summary;
   } catch (...) {

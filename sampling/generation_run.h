@@ -15,9 +15,22 @@ struct RunSummary {
   bool refused = false;  // the mean is out of reach, or there are no nests to place
 };
 
+// The arithmetic of a run's set-up, shared with callers that plan runs ahead (the batch tool).
+// The side of the square plot for n nests of mean radius m: sqrt(n) x (3 x m), as a double.
+double PlotSideOf(std::int32_t n, double m);
+// True when e^(-G x side x side) is zero in extended precision, or there are no nests.
+bool IsRefused(std::int32_t n, long double g, double plotSide);
+// The mean number of places, (G x side) x side in extended precision.
+long double MeanPlaceCount(long double g, double plotSide);
+
+// How a run finds the free place nearest the centre: both give identical lists. The literal rule
+// tests every place against every nest and is kept as the reference.
+enum class PlacementRule { Fast, Literal };
+
 // One generation run: fills state.NestPlaces and state.Nests from the window's four parameters
 // and hands the result to the window's DrawSample. Errors pass to the caller; the three buttons are
 // enabled again before they do.
-RunSummary BgenerateClick(SampleState& state, RunWindow& window);
+RunSummary BgenerateClick(SampleState& state, RunWindow& window,
+                          PlacementRule rule = PlacementRule::Fast);
 
 }  // namespace sampling

@@ -20,14 +20,9 @@ bool Overlaps(const NestList& nests, double x, double y, double r) {
   if (nests.empty()) {
     return true;
   }
-  // Finite doubles cannot overflow, divide by zero or go invalid in these extended steps, so no
-  // flags are checked here.
+  long double distance = 0;
   for (const TNest& nest : nests) {
-    const long double dx = static_cast<long double>(nest.x) - x;
-    const long double dy = static_cast<long double>(nest.y) - y;
-    const long double distance = std::sqrt(dx * dx + dy * dy);
-    const long double radiusSum = static_cast<long double>(nest.r) + r;
-    if (radiusSum > distance) {
+    if (CirclesOverlap(nest, x, y, r, distance)) {
       return true;
     }
   }

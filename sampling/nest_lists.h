@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "sampling/owned_list.h"
@@ -34,9 +35,20 @@ void AddNestPlace(NestPlaceList& places, int index, double x, double y);
 // index and position passed.
 void AddNest(NestList& nests, int index, double x, double y, double r);
 
-// True when a circle at (x, y) with radius r overlaps a nest: the radius sum strictly exceeds the
-// centre distance, both in extended precision. An empty list overlaps everything, so the first
-// nest of a run never takes a place.
+// True when a circle at (x, y) with radius r overlaps `nest`: the radius sum strictly exceeds the
+// centre distance, both in extended precision. `distance` receives the centre distance.
+inline bool CirclesOverlap(const TNest& nest, double x, double y, double r, long double& distance) {
+  // Finite doubles cannot overflow, divide by zero or go invalid in these extended steps, so no
+  // flags are checked here.
+  const long double dx = static_cast<long double>(nest.x) - x;
+  const long double dy = static_cast<long double>(nest.y) - y;
+  distance = std::sqrt(dx * dx + dy * dy);
+  return static_cast<long double>(nest.r) + r > distance;
+}
+
+// True when a circle at (x, y) with radius r overlaps a nest of the list: the radius sum strictly
+// exceeds the centre distance, both in extended precision. An empty list overlaps everything, so
+// the first nest of a run never takes a place.
 bool Overlaps(const NestList& nests, double x, double y, double r);
 
 void ClearNests(NestList& nests);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace sampling {
@@ -44,6 +45,11 @@ class OwnedList {
   ~OwnedList() { Clear(); }
 
   bool empty() const { return head_ == nullptr; }
+  std::size_t size() const { return size_; }
+  // Changes whenever the list is cleared, so that an index built over the records can tell that
+  // they are gone.
+  std::uint64_t generation() const { return generation_; }
+  const Record* tail() const { return tail_; }
   const Record* head() const { return head_; }
   Iterator begin() const { return Iterator(head_); }
   Iterator end() const { return Iterator(); }
@@ -57,6 +63,7 @@ class OwnedList {
       tail_->next = record;
     }
     tail_ = record;
+    ++size_;
   }
 
   // Releases every record, the last first, in time linear in the length: the links are reversed
@@ -70,6 +77,8 @@ class OwnedList {
       head_ = following;
     }
     tail_ = nullptr;
+    size_ = 0;
+    ++generation_;
     while (reversed != nullptr) {
       Record* following = reversed->next;
       delete reversed;
@@ -80,6 +89,8 @@ class OwnedList {
  private:
   Record* head_ = nullptr;
   Record* tail_ = nullptr;
+  std::size_t size_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace sampling

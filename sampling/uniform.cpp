@@ -36,4 +36,21 @@ long double GenUniform(UniformStream& stream) {
   return std::ldexp(static_cast<long double>(stream.UniformState), -32);
 }
 
+void SkipUniforms(UniformStream& stream, std::uint64_t count) {
+  // k draws map a state s to A s + C (mod 2^32); square the one-draw map for each bit of k.
+  std::uint32_t stepMultiplier = kMultiplier;
+  std::uint32_t stepIncrement = kIncrement;
+  std::uint32_t multiplier = 1;
+  std::uint32_t increment = 0;
+  for (; count > 0; count >>= 1) {
+    if (count & 1) {
+      multiplier *= stepMultiplier;
+      increment = increment * stepMultiplier + stepIncrement;
+    }
+    stepIncrement = stepIncrement * (stepMultiplier + 1);
+    stepMultiplier *= stepMultiplier;
+  }
+  stream.UniformState = stream.UniformState * multiplier + increment;
+}
+
 }  // namespace sampling

@@ -29,4 +29,7 @@ void SeedUniform(UniformStream& stream, const UtcClock& clock = SystemUtcTimeOfD
 // extended format.
 long double GenUniform(UniformStream& stream);
 
+// Advances the stream by `count` draws at once, in time logarithmic in the count.
+void SkipUniforms(UniformStream& stream, std::uint64_t count);
+
 }  // namespace sampling

@@ -28,6 +28,18 @@ TEST(GenUniform, ReturnsZeroAndTheLargestValueButNeverOne) {
   EXPECT_EQ(GenUniform(stream), 1.0L - std::ldexp(1.0L, -32));
 }
 
+TEST(SkipUniforms, LandsWhereDrawingOneByOneDoes) {
+  for (const std::uint64_t count : {0ull, 1ull, 2ull, 3ull, 1000ull, 65537ull, 4294967296ull + 5}) {
+    UniformStream skipped{45296789u};
+    UniformStream drawn{45296789u};
+    SkipUniforms(skipped, count);
+    for (std::uint64_t i = 0; i < count % 4294967296ull; ++i) {  // the period is 2^32
+      GenUniform(drawn);
+    }
+    EXPECT_EQ(skipped.UniformState, drawn.UniformState) << count;
+  }
+}
+
 TEST(SeedUniform, UsesMillisecondsSinceMidnight) {
   struct Case {
     UtcTimeOfDay time;

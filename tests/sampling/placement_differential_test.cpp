@@ -1,0 +1,144 @@
+// The fast placement search against the literal rule: identical lists, identical streams.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sampling/fast_placement.h"
+#include "sampling/floating_point.h"
+#include "sampling/generation_run.h"
+#include "sampling/placement.h"
+
+namespace sampling {
+namespace {
+
+class FixedWindow : public RunWindow {
+ public:
+  FixedWindow(long double m, long double sigma2, long double n, long double g)
+      : values_{m, sigma2, n, g} {}
+  long double ReadParameter(Parameter p) override { return values_[static_cast<int>(p)]; }
+  void SetProgressMin(int) override {}
+  void SetProgressMax(int) override {}
+  void SetProgressPosition(int) override {}
+  void SetButtonEnabled(RunButton, bool) override {}
+  void ProcessEvents() override {}
+  void DrawSample(double) override {}
+
+ private:
+  long double values_[4];
+};
+
+struct Outcome {
+  std::vector<std::array<double, 3>> nests;  // x, y, r
+  std::vector<int> indices;
+  std::size_t places = 0;
+  std::uint32_t streamAfter = 0;
+  std::optional<FloatingPointError::Kind> error;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome RunWith(PlacementRule rule, std::uint32_t seed, long double m, long double sigma2,
+                long double n, long double g) {
+  SampleState state;
+  state.uniform.UniformState = seed;
+  FixedWindow window(m, sigma2, n, g);
+  Outcome outcome;
+  try {
+    BgenerateClick(state, window, rule);
+  } catch (const FloatingPointError& error) {
+    outcome.error = error.kind();
+  }
+  for (const TNest& nest : state.Nests) {
+    outcome.nests.push_back({nest.x, nest.y, nest.r});
+    outcome.indices.push_back(nest.index);
+  }
+  outcome.places = state.NestPlaces.size();
+  outcome.streamAfter = state.uniform.UniformState;
+  return outcome;
+}
+
+TEST(FastPlacement, RunsMatchTheLiteralRuleAcrossAndBeyondTheFieldRanges) {
+  std::mt19937_64 random(20261215);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  auto chance = [&](double p) { return uniform(0, 1) < p; };
+  int nonTrivial = 0;
+  for (int pair = 0; pair < 10000; ++pair) {
+    const auto seed = static_cast<std::uint32_t>(random());
+    long double m = chance(0.7)    ? uniform(0.01, 5)
+                    : chance(0.33) ? uniform(5, 20)
+                    : chance(0.5)  ? uniform(1e-6, 0.01)
+                    : chance(0.5)  ? 0.0
+                                   : uniform(-3, 0);
+    const long double sigma2 = chance(0.7) ? uniform(0, 5) : chance(0.5) ? 0.0 : uniform(5, 50);
+    const long double n = chance(0.8)    ? std::floor(uniform(0, 41))
+                          : chance(0.75) ? std::floor(uniform(40, 121))
+                                         : std::floor(uniform(120, 301));
+    long double g = chance(0.8) ? uniform(0, 0.8) : uniform(0.8, 3);
+    const long double area = 9 * m * m * n;
+    if (g * area > 1000) {  // keeps the literal rule's time in bounds
+      g = 1000 / area * uniform(0.5, 1);
+    }
+    const Outcome literal = RunWith(PlacementRule::Literal, seed, m, sigma2, n, g);
+    const Outcome fast = RunWith(PlacementRule::Fast, seed, m, sigma2, n, g);
+    ASSERT_EQ(fast, literal) << "seed " << seed << " M " << static_cast<double>(m) << " sigma2 "
+                             << static_cast<double>(sigma2) << " N " << static_cast<double>(n)
+                             << " G " << static_cast<double>(g);
+    nonTrivial += literal.places > 0 && literal.nests.size() > 1;
+  }
+  EXPECT_GT(nonTrivial, 5000) << "most pairs place nests among places";
+}
+
+// Places on a lattice give ties, exactly touching circles and places taken twice; radii include
+// zero and negative values; the start bound leaves some places out.
+TEST(FastPlacement, LatticePlacementsMatchTheLiteralRule) {
+  std::mt19937 random(7);
+  const double radii[] = {-1, -0.5, 0, 0.5, 1, 1.5, 2, 3};
+  const double plotSides[] = {10, 0.4, 0, -5};
+  for (int sequence = 0; sequence < 3000; ++sequence) {
+    NestPlaceList places;
+    const int placeCount = static_cast<int>(random() % 60);
+    for (int i = 1; i <= placeCount; ++i) {
+      const double x = static_cast<int>(random() % 11) - 5.0;
+      const double y = static_cast<int>(random() % 11) - 5.0;
+      AddNestPlace(places, i, random() % 4 == 0 ? x / 2 : x, y);
+    }
+    const double plotSide = plotSides[random() % 4];
+    NestList literalNests, fastNests;
+    FastPlacement fast;
+    const int clearAt = static_cast<int>(random() % 40);
+    for (int j = 1; j <= 30; ++j) {
+      if (j == clearAt) {  // what a close during the run does to the lists
+        ClearNests(literalNests);
+        ClearNests(fastNests);
+      }
+      const double r = radii[random() % 8];
+      const TNestPlace* expected = NearestFreePlace(places, literalNests, plotSide, r);
+      const TNestPlace* found = fast.NearestFreePlace(places, fastNests, plotSide, r);
+      ASSERT_EQ(found, expected) << "sequence " << sequence << " nest " << j;
+      AddNest(literalNests, j, expected ? expected->x : 0, expected ? expected->y : 0, r);
+      AddNest(fastNests, j, found ? found->x : 0, found ? found->y : 0, r);
+    }
+  }
+}
+
+TEST(FastPlacement, FollowsAPlaceListThatWasReplaced) {
+  NestPlaceList places;
+  AddNestPlace(places, 1, 3, 0);
+  NestList nests;
+  AddNest(nests, 1, 0, 0, 1);
+  FastPlacement fast;
+  EXPECT_EQ(fast.NearestFreePlace(places, nests, 10, 1), places.head());
+  ClearNestPlaces(places);
+  EXPECT_EQ(fast.NearestFreePlace(places, nests, 10, 1), nullptr);
+  AddNestPlace(places, 1, 0, 4);
+  EXPECT_EQ(fast.NearestFreePlace(places, nests, 10, 1), places.head());
+}
+
+}  // namespace
+}  // namespace sampling
