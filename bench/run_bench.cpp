@@ -1,42 +1,131 @@
-// Whole generation runs per second at the window's defaults and at its heaviest settings.
+// Whole generation runs per second, literal placement rule against the fast search, from the
+// window's defaults to large colonies; the picture pass; batch throughput on one and two threads.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <ostream>
+#include <streambuf>
+
+#include "cli/batch.h"
 #include "cli/batch_window.h"
+#include "presentation/qt_picture.h"
+#include "presentation/sample_picture.h"
 #include "sampling/generation_run.h"
 
 namespace {
 
-void Runs(benchmark::State& bench, long double m, long double sigma2, long double n,
-          long double g) {
+struct Parameters {
+  long double m, sigma2, n, g;
+};
+
+constexpr Parameters kDefaults{2, 0.5L, 20, 0.05L};
+constexpr Parameters kHeaviestRadii{5, 5, 180, 0.28L};
+constexpr Parameters kMostPlaces{5, 0.5L, 63, 0.8L};
+constexpr Parameters kColony1000{1, 0.5L, 1000, 1.2L};
+constexpr Parameters kColony5000{0.3L, 0.01L, 5000, 2};
+
+cli::BatchOptions OptionsFor(const Parameters& p) {
   cli::BatchOptions options;
-  options.M = m;
-  options.sigma2 = sigma2;
-  options.N = n;
-  options.G = g;
+  options.M = p.m;
+  options.sigma2 = p.sigma2;
+  options.N = p.n;
+  options.G = p.g;
+  return options;
+}
+
+void Runs(benchmark::State& bench, Parameters p, sampling::PlacementRule rule) {
+  const cli::BatchOptions options = OptionsFor(p);
   sampling::SampleState state;
   state.uniform.UniformState = 45296789u;
   cli::BatchWindow window(options, state);
   for (auto _ : bench) {
-    sampling::BgenerateClick(state, window);
+    sampling::BgenerateClick(state, window, rule);
     benchmark::DoNotOptimize(state.Nests.head());
   }
   bench.SetItemsProcessed(bench.iterations());  // items/s = runs per second
 }
 
-void Defaults(benchmark::State& bench) {
-  Runs(bench, 2, 0.5, 20, 0.05);
+constexpr auto kLiteral = sampling::PlacementRule::Literal;
+constexpr auto kFast = sampling::PlacementRule::Fast;
+
+BENCHMARK_CAPTURE(Runs, Defaults / Literal, kDefaults, kLiteral);
+BENCHMARK_CAPTURE(Runs, Defaults / Fast, kDefaults, kFast);
+BENCHMARK_CAPTURE(Runs, HeaviestRadii / Literal, kHeaviestRadii, kLiteral)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Runs, HeaviestRadii / Fast, kHeaviestRadii, kFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Runs, MostPlaces / Literal, kMostPlaces, kLiteral)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Runs, MostPlaces / Fast, kMostPlaces, kFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Runs, Colony1000 / Literal, kColony1000, kLiteral)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(Runs, Colony1000 / Fast, kColony1000, kFast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Runs, Colony5000 / Literal, kColony5000, kLiteral)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Runs, Colony5000 / Fast, kColony5000, kFast)->Unit(benchmark::kMillisecond);
+
+// The picture pass of a run at the defaults, all five default layers and the coordinate labels.
+void PicturePass(benchmark::State& bench) {
+  cli::BatchOptions options = OptionsFor(kDefaults);
+  options.layers.fill(true);
+  sampling::SampleState state;
+  state.uniform.UniformState = 45296789u;
+  cli::BatchWindow window(options, state);
+  const sampling::RunSummary summary = sampling::BgenerateClick(state, window);
+  presentation::QtPicture picture(503, 487);
+  cli::BatchWindow drawing(options, state, &picture);
+  for (auto _ : bench) {
+    drawing.DrawSample(summary.plotSide);
+  }
+  bench.SetItemsProcessed(bench.iterations());
 }
-void HeaviestRadii(benchmark::State& bench) {
-  Runs(bench, 5, 5, 180, 0.28);
+BENCHMARK(PicturePass)->Unit(benchmark::kMicrosecond);
+
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// A batch of runs written as CSV, as the batch tool does with --jobs 1 and --jobs 2.
+void Batch(benchmark::State& bench, Parameters p, int runs) {
+  cli::BatchOptions options = OptionsFor(p);
+  options.runs = runs;
+  options.jobs = static_cast<int>(bench.range(0));
+  NullBuffer buffer;
+  std::ostream out(&buffer);
+  for (auto _ : bench) {
+    sampling::SampleState state;
+    state.uniform.UniformState = 45296789u;
+    cli::RunBatch(options, state, out, out);
+  }
+  bench.SetItemsProcessed(bench.iterations() * runs);  // items/s = runs per second
 }
-void MostPlaces(benchmark::State& bench) {
-  Runs(bench, 5, 0.5, 63, 0.8);
-}
+BENCHMARK_CAPTURE(Batch, Defaults, kDefaults, 4000)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("jobs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Batch, HeaviestRadii, kHeaviestRadii, 40)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("jobs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK(Defaults);
-BENCHMARK(HeaviestRadii)->Unit(benchmark::kMillisecond);
-BENCHMARK(MostPlaces)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The picture pass draws text, which needs a GUI application; no display is needed.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication application(qtArgc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,13 +1,13 @@
 #include "cli/batch.h"
 
 #include <algorithm>
-#include <charconv>
-#include <exception>
-#include <optional>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cli/batch_window.h"
-#include "presentation/coordinate_lines.h"
+#include "cli/run_record.h"
 #include "presentation/qt_picture.h"
 #include "sampling/generation_run.h"
 
@@ -17,93 +17,149 @@ namespace {
 constexpr int kPictureWidth = 503;
 constexpr int kPictureHeight = 487;
 
-// The shortest text that reads back as the same double.
-std::string Shortest(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+// Each thread takes a chunk of consecutive runs; small runs are grouped so that a chunk lasts
+// about this long and starting threads costs little beside it.
+constexpr auto kChunkDuration = std::chrono::milliseconds(5);
+constexpr int kMaxChunkRuns = 256;
 
-std::string ExtendedText(long double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+// Writes the records of a batch in run order and remembers what the picture needs.
+class Emitter {
+ public:
+  Emitter(const BatchOptions& options, std::ostream& out, std::ostream& err)
+      : options_(options), out_(out), err_(err) {}
 
-void WriteCsvRows(int run, const sampling::NestList& nests, std::ostream& out) {
-  int position = 0;
-  std::string rows;
-  for (const sampling::TNest& nest : nests) {
-    ++position;
-    rows += std::to_string(run) + ',' + std::to_string(position) + ',' + Shortest(nest.x) + ',' +
-            Shortest(nest.y) + ',' + Shortest(nest.r) + '\n';
+  void Emit(const RunRecord& record) {
+    if (record.kind == RunRecord::Kind::Complete) {
+      if (written_ == 0 && options_.format == OutputFormat::Csv) {
+        out_ << "run,nest,x,y,r\n";  // with the first complete run: refused runs leave no output
+      }
+      if (written_ > 0 && options_.format == OutputFormat::Coord) {
+        out_ << "\r\n";
+      }
+      out_ << record.out;
+      ++written_;
+    } else {
+      err_ << record.err;
+      status_ = 1;
+    }
+    if (record.Drew()) {
+      drew_ = true;
+      lastDrawingStart_ = record.startState;
+    }
   }
-  out << rows;
-}
 
-std::string ExportText(const sampling::NestList& nests, bool decimalComma) {
-  std::string coordText;
-  presentation::VectorTextLines lines;
-  for (const sampling::TNest& nest : nests) {
-    presentation::AppendNestLines(nest, coordText, lines);
+  // The picture after the batch, made by running the last run that drew once more. A sample pass
+  // paints everything it shows whatever was drawn before; a notice depends on the pen of the pass
+  // before it, but the runs of a batch share their parameters, so a batch with a refused run
+  // has no sample pass at all and its notice is drawn on a new picture.
+  void WritePicture(sampling::SampleState& state) {
+    if (!options_.png) {
+      return;
+    }
+    if (!drew_) {
+      err_ << "nestsampler-cli: no run was drawn, so no picture was written\n";
+      status_ = 1;
+      return;
+    }
+    presentation::QtPicture picture(kPictureWidth, kPictureHeight);
+    BatchWindow window(options_, state, &picture);
+    const std::uint32_t after = state.uniform.UniformState;
+    state.uniform.UniformState = lastDrawingStart_;
+    sampling::BgenerateClick(state, window);
+    state.uniform.UniformState = after;
+    if (!picture.Image().save(QString::fromStdString(*options_.png), "PNG")) {
+      err_ << "nestsampler-cli: cannot write the picture to " << *options_.png << "\n";
+      status_ = 1;
+    }
   }
-  if (decimalComma) {
-    std::replace(coordText.begin(), coordText.end(), '.', ',');
+
+  int status() const { return status_; }
+
+ private:
+  const BatchOptions& options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  int written_ = 0;
+  int status_ = 0;
+  bool drew_ = false;
+  std::uint32_t lastDrawingStart_ = 0;  // a run's start state names it: it can be made again
+};
+
+std::vector<RunRecord> ExecuteChunk(const BatchOptions& options, int firstRun, int count,
+                                    std::uint32_t startState) {
+  std::vector<RunRecord> records;
+  records.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    records.push_back(ExecuteRun(options, firstRun + i, startState));
+    startState = records.back().endState;
   }
-  return coordText;
+  return records;
 }
 
 }  // namespace
 
 int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ostream& out,
              std::ostream& err) {
-  // The picture has the size of the window's picture control.
-  std::optional<presentation::QtPicture> picture;
-  if (options.png) {
-    picture.emplace(kPictureWidth, kPictureHeight);
-  }
-  BatchWindow window(options, state, picture ? &*picture : nullptr);
-  int status = 0;
-  int written = 0;
-  for (int run = 1; run <= options.runs; ++run) {
-    try {
-      const sampling::RunSummary summary = sampling::BgenerateClick(state, window);
-      if (summary.refused) {
-        err << "nestsampler-cli: run " << run
-            << " refused: lambda = " << ExtendedText(summary.lambda) << "\n";
-        status = 1;
-        continue;
-      }
-    } catch (const std::exception& error) {
-      err << "nestsampler-cli: run " << run << " failed: " << error.what() << "\n";
-      status = 1;
+  Emitter emitter(options, out, err);
+  int run = 1;
+  int chunkRuns = 1;
+  while (run <= options.runs) {
+    const int jobs = std::min(options.jobs, options.runs - run + 1);
+    if (jobs <= 1) {
+      const RunRecord record = ExecuteRun(options, run, state.uniform.UniformState);
+      emitter.Emit(record);
+      state.uniform.UniformState = record.endState;
+      ++run;
       continue;
     }
-    if (options.format == OutputFormat::Csv) {
-      // The header comes with the first complete run, so refused runs leave stdout empty.
-      if (written == 0) {
-        out << "run,nest,x,y,r\n";
+    // Chunks start where the runs before them will have left the stream; each thread runs its
+    // chunk on a stream of its own, and the output is written in run order afterwards.
+    std::vector<int> firsts, counts;
+    std::vector<std::uint32_t> starts;
+    std::uint32_t predicted = state.uniform.UniformState;
+    for (int t = 0, next = run; t < jobs && next <= options.runs; ++t) {
+      const int count = std::min(chunkRuns, options.runs - next + 1);
+      firsts.push_back(next);
+      counts.push_back(count);
+      starts.push_back(predicted);
+      for (int i = 0; i < count; ++i) {
+        predicted = PredictEndState(options, predicted);
       }
-      WriteCsvRows(run, state.Nests, out);
-    } else {
-      if (written > 0) {
-        out << "\r\n";
-      }
-      out << ExportText(state.Nests, options.decimalComma);
+      next += count;
     }
-    ++written;
+    std::vector<std::vector<RunRecord>> chunks(firsts.size());
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < firsts.size(); ++t) {
+      threads.emplace_back(
+          [&, t] { chunks[t] = ExecuteChunk(options, firsts[t], counts[t], starts[t]); });
+    }
+    const auto started = std::chrono::steady_clock::now();
+    chunks[0] = ExecuteChunk(options, firsts[0], counts[0], starts[0]);
+    const auto took = std::chrono::steady_clock::now() - started;
+    for (std::thread& thread : threads) {
+      thread.join();
+    }
+    // The next chunks last about kChunkDuration, judged by the one just made here.
+    const double scale = std::chrono::duration<double>(kChunkDuration).count() /
+                         std::max(std::chrono::duration<double>(took).count(), 1e-9);
+    chunkRuns = std::clamp(static_cast<int>(counts[0] * std::min(scale, 4.0)), 1, kMaxChunkRuns);
+    for (std::size_t t = 0; t < chunks.size(); ++t) {
+      // A chunk that started from a wrong prediction (a run before it ended early) is made again
+      // in the next round from where the stream really stands.
+      if (starts[t] != state.uniform.UniformState) {
+        break;
+      }
+      for (const RunRecord& record : chunks[t]) {
+        emitter.Emit(record);
+      }
+      state.uniform.UniformState = chunks[t].back().endState;
+      run = firsts[t] + counts[t];
+    }
+    out.flush();
   }
   out.flush();
-  if (picture) {
-    if (!picture->Exists()) {
-      err << "nestsampler-cli: no run was drawn, so no picture was written\n";
-      status = 1;
-    } else if (!picture->Image().save(QString::fromStdString(*options.png), "PNG")) {
-      err << "nestsampler-cli: cannot write the picture to " << *options.png << "\n";
-      status = 1;
-    }
-  }
-  return status;
+  emitter.WritePicture(state);
+  return emitter.status();
 }
 
 }  // namespace cli

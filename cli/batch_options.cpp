@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";
 constexpr const char* kVersion = "0.1.0";
+constexpr int kMaxJobs = 256;
 
 // A bad argument, reported in one line before the usage.
 struct BadArgument {
@@ -30,6 +31,8 @@ std::string Help() {
          "  --N K              number of nests, a whole number, 0 or more (default 20)\n"
          "  --G X              nest places per square metre, 0 or more (default 0.05)\n"
          "  --runs K           number of runs on one random stream, 1 or more (default 1)\n"
+         "  --jobs J           run the batch on J threads (1 to 256, default 1); the output is\n"
+         "                     the same for every J\n"
          "  --format csv       header run,nest,x,y,r and one row per nest (default)\n"
          "  --format coord     the export text of each run (x TAB y CR LF), runs separated by\n"
          "                     an empty line\n"
@@ -111,14 +114,14 @@ std::array<bool, 6> LayerList(const std::string& text) {
 std::string Usage() {
   return std::string("Usage: ") + kProgram +
          " [--seed STATE] [--M X] [--sigma2 X] [--N K] [--G X] [--runs K]\n"
-         "                       [--format csv|coord] [--decimal-comma] [--png FILE]\n"
+         "                       [--jobs J] [--format csv|coord] [--decimal-comma] [--png FILE]\n"
          "                       [--layers LIST] [--help] [--version]\n";
 }
 
 std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::string>& args) {
   CLI::App app{"", kProgram};
   app.set_help_flag();
-  std::optional<std::string> seed, m, sigma2, n, g, runs, format, png, layers;
+  std::optional<std::string> seed, m, sigma2, n, g, runs, jobs, format, png, layers;
   bool decimalComma = false;
   bool help = false;
   bool version = false;
@@ -128,6 +131,7 @@ std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::s
   app.add_option("--N", n);
   app.add_option("--G", g);
   app.add_option("--runs", runs);
+  app.add_option("--jobs", jobs);
   app.add_option("--format", format);
   app.add_flag("--decimal-comma", decimalComma);
   app.add_option("--png", png);
@@ -164,6 +168,9 @@ std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::s
     if (runs) {
       options.runs =
           static_cast<int>(WholeNumber("runs", *runs, 1, std::numeric_limits<int>::max()));
+    }
+    if (jobs) {
+      options.jobs = static_cast<int>(WholeNumber("jobs", *jobs, 1, kMaxJobs));
     }
     if (format) {
       if (*format == "csv") {

@@ -19,6 +19,7 @@ struct BatchOptions {
   long double G = 0.05L;
   std::optional<std::uint32_t> seed;
   int runs = 1;
+  int jobs = 1;  // threads; the output does not depend on it
   OutputFormat format = OutputFormat::Csv;
   bool decimalComma = false;
   // Where to write the picture of the last run, and which layers are checked for it.

@@ -11,6 +11,9 @@
 namespace sampling {
 namespace {
 
+// Below this many places the literal rule is quicker than building the fast search's index.
+constexpr std::int32_t kFastFrom = 256;
+
 void SetRunButtonsEnabled(RunWindow& window, bool enabled) {
   window.SetButtonEnabled(RunButton::Bgenerate, enabled);
   window.SetButtonEnabled(RunButton::Button1, enabled);
@@ -63,6 +66,8 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
     window.SetProgressPosition(CheckedSum(i, 1));
   }
 
+  const bool useFast =
+      rule == PlacementRule::Fast || (rule == PlacementRule::Automatic && placeCount >= kFastFrom);
   FastPlacement fast;
   for (std::int32_t j = 1; j <= n && !state.StopFlag; ++j) {
     window.ProcessEvents();
@@ -70,9 +75,8 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
     const double r = GenNormal(state.uniform, m, sigma2);
     // The lists are taken afresh after the event processing: a close may have emptied them.
     const TNestPlace* chosen =
-        rule == PlacementRule::Fast
-            ? fast.NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)
-            : NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r);
+        useFast ? fast.NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)
+                : NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r);
     AddNest(state.Nests, j, chosen ? chosen->x : 0.0, chosen ? chosen->y : 0.0, r);
   }
 

@@ -23,14 +23,15 @@ bool IsRefused(std::int32_t n, long double g, double plotSide);
 // The mean number of places, (G x side) x side in extended precision.
 long double MeanPlaceCount(long double g, double plotSide);
 
-// How a run finds the free place nearest the centre: both give identical lists. The literal rule
-// tests every place against every nest and is kept as the reference.
-enum class PlacementRule { Fast, Literal };
+// How a run finds the free place nearest the centre; all give identical lists. The literal rule
+// tests every place against every nest and is kept as the reference; the fast search indexes the
+// places and nests first, which pays once there are more than a few hundred places.
+enum class PlacementRule { Automatic, Fast, Literal };
 
 // One generation run: fills state.NestPlaces and state.Nests from the window's four parameters
 // and hands the result to the window's DrawSample. Errors pass to the caller; the three buttons are
 // enabled again before they do.
 RunSummary BgenerateClick(SampleState& state, RunWindow& window,
-                          PlacementRule rule = PlacementRule::Fast);
+                          PlacementRule rule = PlacementRule::Automatic);
 
 }  // namespace sampling

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../sampling/stream_helpers.h"
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -136,6 +138,51 @@ TEST(Batch, AFailedRunIsReportedAndTheBatchGoesOn) {
   EXPECT_EQ(result.err,
             "nestsampler-cli: run 1 failed: Floating point overflow\n"
             "nestsampler-cli: run 2 failed: Floating point overflow\n");
+}
+
+TEST(Batch, JobsDoNotChangeTheOutput) {
+  struct Case {
+    const char* name;
+    long double m, sigma2, n, g;
+    int runs;
+    std::uint32_t seed;
+  };
+  // Without places a run draws 1 + 2 N uniforms; from this seed the second nest of run 3 draws a
+  // uniform of 0 for its logarithm and the run fails early, so later runs start elsewhere than
+  // planned.
+  const std::uint32_t failsInRunThree = sampling_test::StateBefore(0, 2 * 11 + 1 + 2 + 1);
+  const Case cases[] = {
+      {"defaults", 2, 0.5, 20, 0.05, 40, 45296789u},
+      {"large colonies", 1, 0.5, 1000, 1.2, 5, 1},
+      {"refused", 5, 0.5, 64, 0.8, 5, 1},
+      {"a run failing midway", 0.01, 0.5, 5, 0.0001, 9, failsInRunThree},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchOptions options;
+    options.M = c.m;
+    options.sigma2 = c.sigma2;
+    options.N = c.n;
+    options.G = c.g;
+    options.runs = c.runs;
+    const BatchResult alone = RunWith(options, c.seed);
+    for (const int jobs : {2, 3, 8}) {
+      options.jobs = jobs;
+      const BatchResult parallel = RunWith(options, c.seed);
+      EXPECT_EQ(parallel.out, alone.out) << jobs << " jobs";
+      EXPECT_EQ(parallel.err, alone.err) << jobs << " jobs";
+      EXPECT_EQ(parallel.status, alone.status) << jobs << " jobs";
+    }
+    options.jobs = 1;
+  }
+  BatchOptions failing;
+  failing.M = 0.01L;
+  failing.N = 5;
+  failing.G = 0.0001L;
+  failing.runs = 4;
+  EXPECT_NE(
+      RunWith(failing, failsInRunThree).err.find("run 3 failed: Floating point division by zero"),
+      std::string::npos);
 }
 
 }  // namespace

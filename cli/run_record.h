@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/batch_options.h"
+
+namespace cli {
+
+// One run of a batch, made from a given stream state, with its output already formatted.
+struct RunRecord {
+  enum class Kind { Complete, Refused, Failed };
+  Kind kind = Kind::Failed;
+  std::string out;  // rows or export text of a complete run
+  std::string err;  // the line reporting a refused or failed run
+  std::uint32_t startState = 0;
+  std::uint32_t endState = 0;
+
+  // Whether the run reached the picture: a complete run draws the sample, a refused one the
+  // notice; a failed run draws nothing.
+  bool Drew() const { return kind != Kind::Failed; }
+};
+
+// Runs run number `run` from `startState`. Safe to call from several threads at once.
+RunRecord ExecuteRun(const BatchOptions& options, int run, std::uint32_t startState);
+
+// Where the stream will stand after a run from `startState`: the run draws its Poisson variate
+// and then exactly two uniforms per place and two per nest. A run that ends early (an error)
+// stands elsewhere; callers compare with the run's real end state.
+std::uint32_t PredictEndState(const BatchOptions& options, std::uint32_t startState);
+
+}  // namespace cli

@@ -1,0 +1,68 @@
+// The batch tool's picture is the window's picture after the same runs.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <array>
+#include <sstream>
+
+#include "cli/batch.h"
+#include "cli/batch_window.h"
+#include "presentation/qt_picture.h"
+#include "sampling/generation_run.h"
+
+namespace cli {
+namespace {
+
+// Draws every run on one picture, as the window does run after run.
+QImage DrawnRunByRun(const BatchOptions& options, std::uint32_t seed) {
+  sampling::SampleState state;
+  state.uniform.UniformState = seed;
+  presentation::QtPicture picture(503, 487);
+  BatchWindow window(options, state, &picture);
+  for (int run = 0; run < options.runs; ++run) {
+    try {
+      sampling::BgenerateClick(state, window);
+    } catch (const std::exception&) {
+    }
+  }
+  return picture.Image();
+}
+
+TEST(BatchPicture, IsThePictureAfterTheLastRun) {
+  QTemporaryDir folder;
+  struct Case {
+    const char* name;
+    long double m, n, g;
+    std::array<bool, 6> layers;
+  };
+  const Case cases[] = {
+      {"defaults", 2, 20, 0.05, {true, true, true, true, true, false}},
+      {"labels only", 2, 20, 0.05, {false, false, false, false, false, true}},
+      {"refused", 5, 64, 0.8, {true, true, true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int jobs : {1, 2}) {
+      BatchOptions options;
+      options.M = c.m;
+      options.N = c.n;
+      options.G = c.g;
+      options.layers = c.layers;
+      options.runs = 5;
+      options.jobs = jobs;
+      options.png = folder.filePath("picture.png").toStdString();
+      sampling::SampleState state;
+      state.uniform.UniformState = 77;
+      std::ostringstream out, err;
+      RunBatch(options, state, out, err);
+      const QImage written(QString::fromStdString(*options.png));
+      ASSERT_FALSE(written.isNull()) << err.str();
+      EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), DrawnRunByRun(options, 77))
+          << jobs << " jobs";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cli
