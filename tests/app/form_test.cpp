@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "../presentation/recording_clipboard.h"
 #include "app/application_title.h"
@@ -65,12 +66,10 @@ class FormTest : public QObject {
   RecordingClipboard clipboard;
   RecordingMessageBox messages;
 
-  void Open() {
+  void Open(sampling::UtcTimeOfDay time = {12, 34, 56, 789}) {
     clipboard = {};
     messages = {};
-    form = std::make_unique<TForm1>(clipboard, messages, [] {
-      return sampling::UtcTimeOfDay{12, 34, 56, 789};
-    });
+    form = std::make_unique<TForm1>(clipboard, messages, [time] { return time; });
     form->show();
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -356,6 +355,84 @@ class FormTest : public QObject {
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     ClickGenerate();
     QVERIFY(form->PictureStateOf().HaveSample);
+  }
+
+  void zeroUniformForTheLogarithmIsReported() {
+    // Started at 13:08:24.784 the stream's 80th draw is exactly 0. With no places (G shows 0.00
+    // and reads 0) a run draws one uniform for the Poisson variate and then two per nest, so the
+    // 40th nest takes the logarithm of 0.
+    Open({13, 8, 24, 784});
+    TypeInto(form->G, "0");
+    TypeInto(form->N, "40");
+    ClickGenerate();
+    QCOMPARE(form->G->text(), QString("0.00"));
+    QCOMPARE(messages.shown, std::vector<std::string>{"Floating point division by zero"});
+    QCOMPARE(CountNests(form->Sample()), 39);
+    QVERIFY2(!form->PictureImage().Exists(), "a failed run draws nothing");
+    ExpectIdleWithButtons();
+    ClickGenerate();
+    QCOMPARE(CountNests(form->Sample()), 40);
+    QVERIFY(form->PictureStateOf().HaveSample);
+  }
+
+  void outOfMemoryIsReportedAndTheListsKept() {
+    Open();
+    static int allowed;
+    allowed = 30;
+    sampling::BeforeRecordAllocation = [] {
+      if (allowed-- <= 0) {
+        throw std::bad_alloc();
+      }
+    };
+    ClickGenerate();
+    sampling::BeforeRecordAllocation = nullptr;
+    QCOMPARE(messages.shown, std::vector<std::string>{"Out of memory"});
+    QCOMPARE(form->Sample().NestPlaces.size() + form->Sample().Nests.size(), std::size_t{30});
+    ExpectIdleWithButtons();
+    ClickGenerate();
+    QCOMPARE(CountNests(form->Sample()), 20);
+  }
+
+  // Stops, closes, defaults and layer changes during runs, many times over in one session: no
+  // crash, no leak (the sanitizer build checks), and every window ends idle.
+  void interruptionsDuringRunsRepeated() {
+    for (int round = 0; round < 60; ++round) {
+      Open({static_cast<int>(round % 24), round % 60, 0, round});
+      form->N->SetValue(60 + round);
+      int processings = 0;
+      const int action = round % 4;
+      std::function<void()> interrupt = [&] {
+        ++processings;
+        switch (action) {
+          case 0:
+            QTest::mouseClick(form->BStop, Qt::LeftButton);
+            break;
+          case 1:
+            form->close();
+            break;
+          case 2:
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+            break;
+          default:
+            form->CLBox1->setFocus();
+            QTest::keyClick(form->CLBox1, round % 8 == 3 ? Qt::Key_Minus : Qt::Key_Plus);
+            break;
+        }
+      };
+      DuringTheRun([&] { ClickGenerate(); }, interrupt);
+      QVERIFY(processings == 1);
+      QVERIFY(!form->RunInProgress());
+      QVERIFY(messages.shown.empty());
+      if (action >= 2) {
+        QVERIFY(form->PictureStateOf().HaveSample);  // changes during a run do not stop it
+      }
+      if (action != 1) {
+        ExpectIdleWithButtons();
+        ClickGenerate();
+        QVERIFY(form->PictureStateOf().HaveSample);
+      }
+      form.reset();
+    }
   }
 
   void closingBeforeAnyRun() {

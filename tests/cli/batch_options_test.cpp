@@ -31,13 +31,15 @@ TEST(BatchOptions, DefaultsAreTheWindowsDefaults) {
 TEST(BatchOptions, ReadsValuesAsTheNearestExtendedNumbers) {
   const BatchOptions options =
       Parsed({"--seed", "4294967295", "--M", "0.3", "--sigma2", "1e-2", "--N", "5000", "--G", "+2.",
-              "--runs", "3", "--format", "coord", "--decimal-comma"});
+              "--runs", "3", "--format", "coord", "--decimal-comma", "--jobs", "2"});
   EXPECT_EQ(options.seed, 4294967295u);
   EXPECT_EQ(options.M, 0.3L) << "the extended value, not the double";
   EXPECT_EQ(options.sigma2, 0.01L);
   EXPECT_EQ(options.N, 5000.0L);
   EXPECT_EQ(options.G, 2.0L);
   EXPECT_EQ(options.runs, 3);
+  EXPECT_EQ(options.jobs, 2);
+  EXPECT_EQ(options.jobs, 2);
   EXPECT_EQ(options.format, OutputFormat::Coord);
   EXPECT_TRUE(options.decimalComma);
 
@@ -69,6 +71,9 @@ TEST(BatchOptions, BadArgumentsGiveAReasonAndTheUsage) {
       {"--sigma2", "-1"},
       {"--sigma2", ""},
       {"--runs", "0"},
+      {"--jobs", "0"},
+      {"--jobs", "257"},
+      {"--jobs", "two"},
       {"--format", "xml"},
       {"--decimal-comma"},
       {"--M", "1", "--M", "2"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "fake_window.h"
@@ -295,6 +296,24 @@ TEST_F(GenerationRun, ZeroUniformForTheLogarithmEndsTheRunAfterTheNestsBuilt) {
   EXPECT_TRUE(window.drawings.empty());
   EXPECT_TRUE(window.AllButtonsEnabled());
   EXPECT_NE(window.positions.back(), 1) << "the progress bar is left where the error struck";
+}
+
+TEST_F(GenerationRun, OutOfMemoryEndsTheRunWithButtonsEnabledAndListsKept) {
+  static int allowed;
+  allowed = 40;
+  BeforeRecordAllocation = [] {
+    if (allowed-- <= 0) {
+      throw std::bad_alloc();
+    }
+  };
+  Set(2, 0.5, 20, 0.05);
+  EXPECT_THROW(BgenerateClick(state, window), std::bad_alloc);
+  BeforeRecordAllocation = nullptr;
+  EXPECT_EQ(PlacesOf(state).size() + NestsOf(state).size(), 40u);
+  EXPECT_TRUE(window.AllButtonsEnabled());
+  EXPECT_TRUE(window.drawings.empty());
+  EXPECT_NO_THROW(BgenerateClick(state, window)) << "the next run is complete";
+  EXPECT_EQ(NestsOf(state).size(), 20u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,43 @@ TEST(Clear, EmptiesTheListAndCanBeRepeated) {
   }
   AddNest(nests, 5, 2, 2, 1);
   EXPECT_EQ(nests.head()->index, 1) << "a cleared list starts again with the centre nest";
+}
+
+// Fails the allocation of the record after `allowed` more.
+class FailingAllocations {
+ public:
+  explicit FailingAllocations(int allowed) {
+    remaining_ = allowed;
+    BeforeRecordAllocation = [] {
+      if (remaining_-- <= 0) {
+        throw std::bad_alloc();
+      }
+    };
+  }
+  ~FailingAllocations() { BeforeRecordAllocation = nullptr; }
+
+ private:
+  static inline int remaining_ = 0;
+};
+
+TEST(Append, AFailedAllocationLeavesTheListAsItWas) {
+  NestPlaceList places;
+  NestList nests;
+  {
+    FailingAllocations failing(2);
+    AddNestPlace(places, 1, 1.0, 2.0);
+    AddNest(nests, 1, 0, 0, 1.5);
+    EXPECT_THROW(AddNestPlace(places, 2, 3.0, 4.0), std::bad_alloc);
+    EXPECT_THROW(AddNest(nests, 2, 3.0, 4.0, 1.0), std::bad_alloc);
+  }
+  ASSERT_EQ(places.size(), 1u);
+  EXPECT_EQ(places.tail(), places.head());
+  EXPECT_EQ(places.head()->x, 1.0);
+  EXPECT_EQ(places.head()->next, nullptr);
+  ASSERT_EQ(nests.size(), 1u);
+  EXPECT_EQ(nests.head()->next, nullptr);
+  AddNestPlace(places, 2, 3.0, 4.0);
+  EXPECT_EQ(places.head()->next->y, 4.0) << "appending works again afterwards";
 }
 
 // Records report their release so that the order can be checked.
