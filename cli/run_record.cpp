@@ -1,10 +1,10 @@
 #include "cli/run_record.h"
 
-#include <algorithm>
 #include <charconv>
 #include <exception>
 
 #include "cli/batch_window.h"
+#include "presentation/clipboard_export.h"
 #include "presentation/coordinate_lines.h"
 #include "sampling/floating_point.h"
 #include "sampling/generation_run.h"
@@ -44,7 +44,7 @@ std::string ExportText(const sampling::NestList& nests, bool decimalComma) {
     presentation::AppendNestLines(nest, coordText, lines);
   }
   if (decimalComma) {
-    std::replace(coordText.begin(), coordText.end(), '.', ',');
+    presentation::DotsToCommas(coordText);  // as the coordinate copy does
   }
   return coordText;
 }
