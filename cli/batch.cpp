@@ -113,28 +113,28 @@ int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ost
       continue;
     }
     // Chunks start where the runs before them will have left the stream; each thread runs its
-    // chunk on a stream of its own, and the output is written in run order afterwards.
+    // chunk on a stream of its own, and the output is written in run order afterwards. A chunk's
+    // thread starts as soon as its start is known, while the next start is worked out here.
     std::vector<int> firsts, counts;
-    std::vector<std::uint32_t> starts;
-    std::uint32_t predicted = state.uniform.UniformState;
     for (int t = 0, next = run; t < jobs && next <= options.runs; ++t) {
-      const int count = std::min(chunkRuns, options.runs - next + 1);
       firsts.push_back(next);
-      counts.push_back(count);
-      starts.push_back(predicted);
-      for (int i = 0; i < count; ++i) {
-        predicted = PredictEndState(options, predicted);
-      }
-      next += count;
+      counts.push_back(std::min(chunkRuns, options.runs - next + 1));
+      next += counts.back();
     }
+    const std::size_t last = firsts.size() - 1;
+    std::vector<std::uint32_t> starts(firsts.size(), state.uniform.UniformState);
     std::vector<std::vector<RunRecord>> chunks(firsts.size());
     std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < firsts.size(); ++t) {
+    for (std::size_t t = 0; t < last; ++t) {
       threads.emplace_back(
           [&, t] { chunks[t] = ExecuteChunk(options, firsts[t], counts[t], starts[t]); });
+      starts[t + 1] = starts[t];
+      for (int i = 0; i < counts[t]; ++i) {
+        starts[t + 1] = PredictEndState(options, starts[t + 1]);
+      }
     }
     const auto started = std::chrono::steady_clock::now();
-    chunks[0] = ExecuteChunk(options, firsts[0], counts[0], starts[0]);
+    chunks[last] = ExecuteChunk(options, firsts[last], counts[last], starts[last]);
     const auto took = std::chrono::steady_clock::now() - started;
     for (std::thread& thread : threads) {
       thread.join();
@@ -142,7 +142,8 @@ int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ost
     // The next chunks last about kChunkDuration, judged by the one just made here.
     const double scale = std::chrono::duration<double>(kChunkDuration).count() /
                          std::max(std::chrono::duration<double>(took).count(), 1e-9);
-    chunkRuns = std::clamp(static_cast<int>(counts[0] * std::min(scale, 4.0)), 1, kMaxChunkRuns);
+    chunkRuns =
+        std::clamp(static_cast<int>(counts[last] * std::min(scale, 4.0)), 1, kMaxChunkRuns);
     for (std::size_t t = 0; t < chunks.size(); ++t) {
       // A chunk that started from a wrong prediction (a run before it ended early) is made again
       // in the next round from where the stream really stands.
