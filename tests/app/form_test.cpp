@@ -1,6 +1,7 @@
 // Drives the real main window with keys and mouse clicks, as a user would.
 #include <QApplication>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "../presentation/recording_clipboard.h"
 #include "app/application_title.h"
 #include "app/form1.h"
+#include "app/qt_message_box.h"
 #include "cli/batch_window.h"
 #include "sampling/generation_run.h"
 
@@ -139,6 +141,35 @@ class FormTest : public QObject {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(app::ApplicationTitle(path), title);
+  }
+
+  void messageBoxHasOnlyOkAndNoIcon() {
+    app::QtMessageBox box(QStringLiteral("nestsampler"));
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(shown != nullptr);
+      title = shown->windowTitle();
+      text = shown->text();
+      icon = shown->icon();
+      buttons = shown->standardButtons();
+      shown->accept();
+    });
+    box.Show("Дык нечего!");
+    QCOMPARE(title, QString("nestsampler"));
+    QCOMPARE(text, QString("Дык нечего!"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+
+  void progressBarRefusesAMaximumBelowItsMinimum() {
+    Open();
+    form->ProgressBar1->SetMin(5);
+    QVERIFY_THROWS_EXCEPTION(std::range_error, form->ProgressBar1->SetMax(4));
+    form->ProgressBar1->SetMax(5);
+    QCOMPARE(form->ProgressBar1->maximum(), 5);
   }
 
   void windowIsFixedWithoutMaximise() {
