@@ -46,7 +46,7 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
   if (IsRefused(n, g, plotSide)) {
     state.StopFlag = true;
     summary.refused = true;
-    summary.lambda = (g * plotSide) * plotSide;
+    summary.lambda = MeanPlaceCount(g, plotSide);
   } else {
     summary.lambda = MeanPlaceCount(window.ReadParameter(Parameter::G), plotSide);
     placeCount = GenPoisson(state.uniform, fp::ToDouble(summary.lambda));
