@@ -13,8 +13,9 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -70,6 +71,20 @@ sampling::ParsedNumber ReadInteger(const QString& text) {
   return sampling::ParseInteger32(ParserText(text, QChar(0x7f), '\x7f'));
 }
 
+// The exact decimal expansion of a finite `value`, correctly rounded to `decimals` places, with a
+// point whatever the C library's locale: the C library's formatting would write the separator of
+// LC_NUMERIC, which the application takes from the environment.
+std::string FixedDigits(long double value, int decimals) {
+  // The largest extended value has 4933 whole digits.
+  std::array<char, 4933 + 2 + 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) {
+    return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+  }
+  return std::string(buffer.data(), result.ptr);
+}
+
 QString FormatWhole(long double value) {
   if (!std::isfinite(value)) {
     return std::isnan(value) ? QStringLiteral("NAN")
@@ -77,12 +92,8 @@ QString FormatWhole(long double value) {
   }
   // Adding zero turns a negative zero into a plain one.
   const long double whole = std::nearbyint(value) + 0.0L;
-  char buffer[8192];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.0Lf", whole);
-  if (length < 0 || length >= static_cast<int>(sizeof buffer)) {
-    return QStringLiteral("0");
-  }
-  return QString::fromLatin1(buffer, length);
+  const std::string digits = FixedDigits(whole, 0);
+  return QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
 }
 
 }  // namespace
@@ -94,13 +105,7 @@ QString FormatFixed2(long double value, QChar separator) {
   }
   const bool negative = std::signbit(value);
   const long double magnitude = std::fabs(value);
-  const int length = std::snprintf(nullptr, 0, "%.18Lf", magnitude);
-  if (length <= 0) {
-    return QString();
-  }
-  std::string digits(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(digits.data(), digits.size(), "%.18Lf", magnitude);
-  digits.resize(static_cast<std::size_t>(length));
+  const std::string digits = FixedDigits(magnitude, 18);
 
   // Keep the whole digits and two decimals; the third decimal decides, a half going up (away
   // from zero, since the sign is applied afterwards).

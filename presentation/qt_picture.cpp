@@ -137,13 +137,15 @@ void QtPicture::TextOut(int x, int y, const std::string& text) {
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   painter.setFont(font);
   painter.setPen(fontColor_);
-  if (brushClear_) {
-    painter.setBackgroundMode(Qt::TransparentMode);
-  } else {
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(brush_);
+  const QString line = QString::fromUtf8(text);
+  const QFontMetrics metrics(font);
+  // The text's cell is filled here rather than by the painter's opaque mode, which puts the cell
+  // one row below the top of the text: the cell's top row must be the given y.
+  if (!brushClear_) {
+    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(line), metrics.height()), brush_);
   }
-  painter.drawText(QPoint(x, y + QFontMetrics(font).ascent()), QString::fromUtf8(text));
+  painter.setBackgroundMode(Qt::TransparentMode);
+  painter.drawText(QPoint(x, y + metrics.ascent()), line);
 }
 
 }  // namespace presentation

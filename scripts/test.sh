@@ -11,7 +11,15 @@ cd "$(dirname "$0")/.."
 root=$PWD
 # The end-to-end test runs the program under a virtual X server and reads its clipboard; valgrind
 # checks the batch tool's memory; clang and its runtime build and run the fuzz targets.
-bash scripts/setup.sh xvfb xdotool xclip valgrind clang libclang-rt-14-dev
+bash scripts/setup.sh xvfb xdotool xclip valgrind clang libclang-rt-14-dev locales
+
+# Every suite also runs under a Russian locale, whose decimal separator is a comma.
+if ! locale -a 2>/dev/null | grep -qx 'ru_RU.utf8'; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  echo "Generating the locale ru_RU.UTF-8"
+  "${as_root[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+fi
 
 failed=()
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "../locale_check.h"
 #include "../presentation/recording_clipboard.h"
 #include "app/application_title.h"
 #include "app/form1.h"
@@ -93,6 +94,7 @@ class FormTest : public QObject {
   }
 
  private slots:
+  void initTestCase() { nestsampler_test::RequireTestLocale(); }
   void init() { QLocale::setDefault(QLocale::c()); }
   void cleanup() {
     form.reset();

@@ -1,6 +1,8 @@
 // Drives the parameter fields as the main window holds them, with real key and mouse events.
 #include "app/numeric_field.h"
 
+#include "../locale_check.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,9 +14,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -25,14 +26,20 @@ using ValueType = NumericField::ValueType;
 namespace {
 
 // The extended number nearest to a decimal text, the way the window holds its settings.
+// Both helpers read and write a point whatever the C library's locale, since the suite also runs
+// under locales with a decimal comma.
 long double Extended(const QString& text) {
-  return std::strtold(text.toLatin1().constData(), nullptr);
+  const QByteArray bytes = text.toLatin1();
+  long double value = 0;
+  std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+  return value;
 }
 
 QString Show(long double value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.21Lg", value);
-  return QString::fromLatin1(buffer);
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 21);
+  return QString::fromLatin1(buffer, end.ptr - buffer);
 }
 
 // The four parameter fields in tab order, then a button that takes the focus from them. Key
@@ -81,6 +88,7 @@ class NumericFieldTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { nestsampler_test::RequireTestLocale(); }
   void init();
   void cleanup();
 
@@ -610,6 +618,11 @@ void NumericFieldTest::characterFilter_data() {
   QTest::newRow("selected separator replaced") << "M"
                                                << "2.00" << true << "."
                                                << "." << 0;
+  // What stays after the typed character replaces the selection decides, not the selection: a
+  // value typed over a selected one keeps its leading separator.
+  QTest::newRow("separator typed over a selected separator") << "M"
+                                                             << "1.5" << true << ".5"
+                                                             << ".5" << 0;
   QTest::newRow("selected e replaced") << "G"
                                        << "1e5" << true << "3e2"
                                        << "3e2" << 0;

@@ -64,5 +64,21 @@ TEST(BatchPicture, IsThePictureAfterTheLastRun) {
   }
 }
 
+// A label's opaque cell starts at the label's point and is as high as the font: the coordinate
+// label of the nest at (428, 358) crosses the plot square's right edge (column 434), which its
+// cell must hide on rows 358 to 366 and no further.
+TEST(BatchPicture, LabelCellStartsAtTheLabelPoint) {
+  BatchOptions options;
+  options.N = 60;
+  options.layers = {false, false, false, true, false, true};
+  const QImage picture = DrawnRunByRun(options, 3);
+  const QRgb yellow = qRgb(255, 255, 0);
+  EXPECT_EQ(picture.pixel(434, 357), yellow);
+  for (int y = 358; y <= 366; ++y) {
+    EXPECT_NE(picture.pixel(434, y), yellow) << "row " << y;
+  }
+  EXPECT_EQ(picture.pixel(434, 367), yellow);
+}
+
 }  // namespace
 }  // namespace cli

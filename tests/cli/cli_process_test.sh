@@ -69,5 +69,25 @@ done
   { echo "FAIL unwritable picture not reported"; failures=$((failures + 1)); }
 rm -f "$png"
 
+# The same bytes whatever the locale the test runs under: a number read with a point, CSV and the
+# window's copy written with points and commas as documented. With a picture, the Qt application
+# takes the C library's locale from the environment before any run, which must change nothing.
+expect_digest() {
+  local digest=$1 what=$2
+  shift 2
+  if [ "$("$@" 2>"$err" | sha256sum | cut -d' ' -f1)" != "$digest" ]; then
+    echo "FAIL $what differs from the reference bytes"; cat "$err"; failures=$((failures + 1))
+  fi
+}
+csv=91824b2239e32b1e30ff46cafed89ef0edada8fce784814ee80f34ac883c49c0
+copy=cef4b19825acc855fcf01713366d3f641c5026b44bcd2f0de03a5b753faf5ea0
+png=$(mktemp --suffix=.png)
+expect_digest $csv "CSV" "$cli" --seed 5 --M 2.5 --runs 3
+expect_digest $csv "CSV with a picture" env -u DISPLAY "$cli" --seed 5 --M 2.5 --runs 3 --png "$png"
+expect_digest $copy "window's copy" "$cli" --seed 5 --M 2.5 --runs 3 --format coord --decimal-comma
+expect_digest $copy "window's copy with a picture" env -u DISPLAY "$cli" --seed 5 --M 2.5 --runs 3 \
+  --format coord --decimal-comma --png "$png"
+rm -f "$png"
+
 [ "$failures" = 0 ] && echo "all batch tool checks passed"
 exit "$failures"
