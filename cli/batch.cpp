@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/batch_window.h"
 #include "cli/run_record.h"
-#include "presentation/qt_picture.h"
 #include "sampling/generation_run.h"
 
 namespace cli {
@@ -25,8 +25,9 @@ constexpr int kMaxChunkRuns = 256;
 // Writes the records of a batch in run order and remembers what the picture needs.
 class Emitter {
  public:
-  Emitter(const BatchOptions& options, std::ostream& out, std::ostream& err)
-      : options_(options), out_(out), err_(err) {}
+  Emitter(const BatchOptions& options, std::ostream& out, std::ostream& err,
+          const PictureOutputFactory& makePicture)
+      : options_(options), out_(out), err_(err), makePicture_(makePicture) {}
 
   void Emit(const RunRecord& record) {
     if (record.kind == RunRecord::Kind::Complete) {
@@ -61,13 +62,18 @@ class Emitter {
       status_ = 1;
       return;
     }
-    presentation::QtPicture picture(kPictureWidth, kPictureHeight);
-    BatchWindow window(options_, state, &picture);
+    if (!makePicture_) {
+      err_ << "nestsampler-cli: pictures cannot be drawn here\n";
+      status_ = 1;
+      return;
+    }
+    const std::unique_ptr<PictureOutput> picture = makePicture_(kPictureWidth, kPictureHeight);
+    BatchWindow window(options_, state, &picture->Canvas());
     const std::uint32_t after = state.uniform.UniformState;
     state.uniform.UniformState = lastDrawingStart_;
     sampling::BgenerateClick(state, window);
     state.uniform.UniformState = after;
-    if (!picture.Image().save(QString::fromStdString(*options_.png), "PNG")) {
+    if (!picture->WritePng(*options_.png)) {
       err_ << "nestsampler-cli: cannot write the picture to " << *options_.png << "\n";
       status_ = 1;
     }
@@ -79,6 +85,7 @@ class Emitter {
   const BatchOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
+  const PictureOutputFactory& makePicture_;
   int written_ = 0;
   int status_ = 0;
   bool drew_ = false;
@@ -99,8 +106,8 @@ std::vector<RunRecord> ExecuteChunk(const BatchOptions& options, int firstRun, i
 }  // namespace
 
 int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ostream& out,
-             std::ostream& err) {
-  Emitter emitter(options, out, err);
+             std::ostream& err, const PictureOutputFactory& makePicture) {
+  Emitter emitter(options, out, err, makePicture);
   int run = 1;
   int chunkRuns = 1;
   while (run <= options.runs) {
@@ -142,8 +149,7 @@ int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ost
     // The next chunks last about kChunkDuration, judged by the one just made here.
     const double scale = std::chrono::duration<double>(kChunkDuration).count() /
                          std::max(std::chrono::duration<double>(took).count(), 1e-9);
-    chunkRuns =
-        std::clamp(static_cast<int>(counts[last] * std::min(scale, 4.0)), 1, kMaxChunkRuns);
+    chunkRuns = std::clamp(static_cast<int>(counts[last] * std::min(scale, 4.0)), 1, kMaxChunkRuns);
     for (std::size_t t = 0; t < chunks.size(); ++t) {
       // A chunk that started from a wrong prediction (a run before it ended early) is made again
       // in the next round from where the stream really stands.

@@ -3,15 +3,16 @@
 #include <ostream>
 
 #include "cli/batch_options.h"
+#include "cli/picture_output.h"
 #include "sampling/sample_state.h"
 
 namespace cli {
 
 // Runs the batch on `state`'s uniform stream (already seeded) and streams each complete run to
-// `out` as it ends; refused and failed runs are reported on `err`. With a picture file, every run
-// is drawn as the window draws it and the last picture is written; that needs a QGuiApplication.
-// Returns the exit status: 0 when every run was complete and written, 1 otherwise.
+// `out` as it ends; refused and failed runs are reported on `err`. With a picture file, the picture
+// after the last run, as the window would show it, is drawn on a picture from `makePicture` and
+// written. Returns the exit status: 0 when every run was complete and written, 1 otherwise.
 int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ostream& out,
-             std::ostream& err);
+             std::ostream& err, const PictureOutputFactory& makePicture = {});
 
 }  // namespace cli

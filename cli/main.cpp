@@ -1,4 +1,3 @@
-#include <QGuiApplication>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "cli/batch.h"
 #include "cli/batch_options.h"
+#include "cli/qt_module_loader.h"
 #include "sampling/uniform.h"
 
 int main(int argc, char** argv) {
@@ -19,20 +19,17 @@ int main(int argc, char** argv) {
     return early->status;
   }
   const cli::BatchOptions& options = std::get<cli::BatchOptions>(parsed);
-  // Drawing needs fonts, hence a GUI application; the offscreen platform needs no display. Qt sees
-  // only the program name, never the batch tool's own arguments.
-  std::unique_ptr<QGuiApplication> gui;
-  int guiArgc = 1;
-  char* guiArgv[] = {argv[0], nullptr};
+  // Qt is loaded only for a picture, and before any run, so that a missing module costs no work.
+  std::unique_ptr<cli::QtServices> qt;
+  cli::PictureOutputFactory makePicture;
   if (options.png) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The platform's start-up notes (a missing runtime folder, say) are not the tool's output.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-      if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::cerr << "nestsampler-cli: " << text.toStdString() << std::endl;
-      }
-    });
-    gui = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
+    std::string error;
+    qt = cli::LoadQtServices(argc > 0 ? argv[0] : "nestsampler-cli", error);
+    if (!qt) {
+      std::cerr << "nestsampler-cli: " << error << std::endl;
+      return 1;
+    }
+    makePicture = [&qt](int width, int height) { return qt->NewPicture(width, height); };
   }
   sampling::SampleState state;
   if (options.seed) {
@@ -41,7 +38,7 @@ int main(int argc, char** argv) {
     sampling::SeedUniform(state.uniform);
     std::cerr << "seed: " << state.uniform.UniformState << std::endl;
   }
-  const int status = cli::RunBatch(options, state, std::cout, std::cerr);
+  const int status = cli::RunBatch(options, state, std::cout, std::cerr, makePicture);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "nestsampler-cli: cannot write the output\n";

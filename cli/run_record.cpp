@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "cli/batch_window.h"
-#include "presentation/clipboard_export.h"
 #include "presentation/coordinate_lines.h"
+#include "presentation/decimal_commas.h"
 #include "sampling/floating_point.h"
 #include "sampling/generation_run.h"
 #include "sampling/variates.h"

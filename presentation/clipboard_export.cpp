@@ -1,12 +1,6 @@
 #include "presentation/clipboard_export.h"
 
-#include <algorithm>
-
 namespace presentation {
-
-void DotsToCommas(std::string& coordText) {
-  std::replace(coordText.begin(), coordText.end(), '.', ',');
-}
 
 void Button2Click(PictureState& picture, Clipboard& clipboard, MessageBox& messages) {
   if (!picture.HaveSample) {

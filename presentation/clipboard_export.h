@@ -3,6 +3,7 @@
 #include <QImage>
 #include <string>
 
+#include "presentation/decimal_commas.h"
 #include "presentation/qt_picture.h"
 #include "presentation/sample_picture.h"
 
@@ -26,9 +27,6 @@ class MessageBox {
   virtual ~MessageBox() = default;
   virtual void Show(const std::string& text) = 0;
 };
-
-// Turns every "." of the export text into "," in place.
-void DotsToCommas(std::string& coordText);
 
 // The coordinate copy: the export text with decimal commas, or "Дык нечего!" without a sample.
 void Button2Click(PictureState& picture, Clipboard& clipboard, MessageBox& messages);

@@ -8,6 +8,7 @@
 
 #include "cli/batch.h"
 #include "cli/batch_window.h"
+#include "cli/qt/qt_picture_output.h"
 #include "presentation/qt_picture.h"
 #include "sampling/generation_run.h"
 
@@ -55,7 +56,9 @@ TEST(BatchPicture, IsThePictureAfterTheLastRun) {
       sampling::SampleState state;
       state.uniform.UniformState = 77;
       std::ostringstream out, err;
-      RunBatch(options, state, out, err);
+      RunBatch(options, state, out, err, [](int width, int height) {
+        return std::make_unique<QtPictureOutput>(width, height);
+      });
       const QImage written(QString::fromStdString(*options.png));
       ASSERT_FALSE(written.isNull()) << err.str();
       EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), DrawnRunByRun(options, 77))

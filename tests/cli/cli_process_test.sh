@@ -69,6 +69,27 @@ done
   { echo "FAIL unwritable picture not reported"; failures=$((failures + 1)); }
 rm -f "$png"
 
+# Qt is neither linked nor loaded unless a picture is asked for; then it comes from the module
+# beside the tool, and a tool without its module says so before any run.
+if readelf -d "$cli" | grep NEEDED | grep -qi 'libQt'; then
+  echo "FAIL the batch tool links Qt"; failures=$((failures + 1))
+fi
+if LD_DEBUG=libs "$cli" --seed 1 --runs 2 2>&1 >/dev/null | grep -qi 'libQt'; then
+  echo "FAIL the batch tool loads Qt without a picture"; failures=$((failures + 1))
+fi
+if ! LD_DEBUG=libs env -u DISPLAY "$cli" --seed 1 --png /dev/null 2>&1 >/dev/null |
+  grep -q 'nestsampler-cli-qt'; then
+  echo "FAIL the picture does not come from the Qt module"; failures=$((failures + 1))
+fi
+lonely=$(mktemp -d)
+cp "$cli" "$lonely/"
+"$lonely/$(basename "$cli")" --seed 1 --png "$lonely/x.png" >"$out" 2>"$err"
+status=$?
+if [ "$status" != 1 ] || [ -s "$out" ] || ! grep -q 'cannot load the picture module' "$err"; then
+  echo "FAIL a missing module: exit $status"; cat "$err"; failures=$((failures + 1))
+fi
+rm -rf "$lonely"
+
 # The same bytes whatever the locale the test runs under: a number read with a point, CSV and the
 # window's copy written with points and commas as documented. With a picture, the Qt application
 # takes the C library's locale from the environment before any run, which must change nothing.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "presentation/canvas.h"
+
+namespace cli {
+
+// A picture the batch tool draws on and writes to a file. The batch itself is plain C++; the
+// painting comes from the Qt module, loaded only when a picture is asked for.
+class PictureOutput {
+ public:
+  virtual ~PictureOutput() = default;
+  virtual presentation::Canvas& Canvas() = 0;
+  // Writes the picture as drawn so far as a PNG file; false when it cannot be written.
+  virtual bool WritePng(const std::string& path) = 0;
+};
+
+using PictureOutputFactory = std::function<std::unique_ptr<PictureOutput>(int width, int height)>;
+
+}  // namespace cli
