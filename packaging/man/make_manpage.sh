@@ -38,7 +38,7 @@ for subcommand in "$@"; do
     continue
   fi
   standin "$work/$subcommand" "$subcommand"
-  help2man --no-info --locale=C.UTF-8 --name="$subcommand" --output="$work/$subcommand.1" \
+  "${HELP2MAN:-help2man}" --no-info --locale=C.UTF-8 --name="$subcommand" --output="$work/$subcommand.1" \
     "$work/$subcommand"
   # The subcommand's synopsis, description and options, as subsections of one section.
   {
@@ -55,6 +55,6 @@ for subcommand in "$@"; do
 done
 
 standin "$work/$(basename "$program")"
-help2man --no-info --locale=C.UTF-8 --name="$name_line" --include="$work/include.h2m" \
+"${HELP2MAN:-help2man}" --no-info --locale=C.UTF-8 --name="$name_line" --include="$work/include.h2m" \
   --output="$work/page.1" "$work/$(basename "$program")"
 mv "$work/page.1" "$output"
