@@ -5,11 +5,11 @@
 # which name each other correctly and pass their validators; the unpacked programs run; and every
 # manual page renders.
 #
-#   package_test.sh BUILD_DIR VERSION BUILT_BATCH_TOOL
+#   package_test.sh CPACK BUILD_DIR VERSION BUILT_BATCH_TOOL
 set -u
-build=$1 version=$2 built_cli=$3
+cpack=$1 build=$2 version=$3 built_cli=$4
 app_id=io.github.nestsampler.nestsampler
-for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli man file; do
+for tool in "$cpack" dpkg-deb lintian desktop-file-validate appstreamcli man file; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 export LC_ALL=C.UTF-8
@@ -19,7 +19,7 @@ export HOME=${HOME:-$work}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 </dev/null; then
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 </dev/null; then
   cat "$work/cpack.log"; echo "FAIL: cpack could not build the package"; exit 1
 fi
 deb=$work/out/nestsampler_${version}_$(dpkg --print-architecture).deb
