@@ -38,8 +38,8 @@ for subcommand in "$@"; do
     continue
   fi
   standin "$work/$subcommand" "$subcommand"
-  "${HELP2MAN:-help2man}" --no-info --locale=C.UTF-8 --name="$subcommand" --output="$work/$subcommand.1" \
-    "$work/$subcommand"
+  "${HELP2MAN:-help2man}" --no-info --locale=C.UTF-8 --name="$subcommand" \
+    --output="$work/$subcommand.1" "$work/$subcommand"
   # The subcommand's synopsis, description and options, as subsections of one section.
   {
     printf '[%s SUBCOMMAND]\n' "$(tr '[:lower:]' '[:upper:]' <<<"$subcommand")"
