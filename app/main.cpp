@@ -1,7 +1,11 @@
 #include <QApplication>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/application_title.h"
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/qt_message_box.h"
 #include "presentation/qt_clipboard.h"
@@ -16,11 +20,17 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (const auto early = app::ReadCommandLine(args)) {
+    std::cout << early->out;
+    std::cerr << early->err;
+    return early->status;
+  }
   if (!HasDisplay()) {
     std::fprintf(stderr, "nestsampler: no display to show the window on (DISPLAY is not set)\n");
     return 1;
   }
-  // The window takes no command-line arguments: Qt sees only the program's name.
+  // Qt sees only the program's name, never the arguments read above.
   int qtArgc = 1;
   char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("nestsampler"), nullptr};
   QApplication application(qtArgc, qtArgv);

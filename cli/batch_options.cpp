@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "sampling/parameter_text.h"
+#include "version/version.h"
 
 namespace cli {
 namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";
-constexpr const char* kVersion = "0.1.0";
 constexpr int kMaxJobs = 256;
 
 // A bad argument, reported in one line before the usage.
@@ -146,7 +146,7 @@ std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::s
       return EarlyExit{0, Help(), ""};
     }
     if (version) {
-      return EarlyExit{0, std::string(kProgram) + " " + kVersion + "\n", ""};
+      return EarlyExit{0, std::string(kProgram) + " " + version::kNumber + "\n", ""};
     }
     BatchOptions options;
     if (seed) {

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev
   fonts-liberation2 fonts-dejavu-core  # the faces of the window and the picture
+  help2man librsvg2-bin                # manual pages from --help, icon sizes from the drawing
+  dpkg-dev file                        # the Debian package's dependencies (cpack, shlibdeps)
   "$@"
 )
 
