@@ -14,16 +14,17 @@ struct FunctionTest {
   std::size_t used;       // simulated curves used (K)
   std::size_t undefined;  // simulations on which the function is undefined, left out
 
-  // MAD: observed max_r |obs - m|; simulation k: max_r |T_k - m_{-k}|, m_{-k} the mean of the
-  // other K - 1 curves (spatstat mad.test, leaveout 1). p = (1 + #{k: stat_k >= observed}) /
-  // (K + 1): ties count against the colony.
+  // MAD: observed max_r |obs - m|. Simulation k: max_r |T_k - m_k|, m_k the mean of the other K
+  // curves of the K + 1 (the colony's included), so that all K + 1 curves are treated alike
+  // (spatstat mad.test, leaveout 1: its (T_k - mean of all K + 1) (K + 1) / K is T_k - m_k).
+  // p = (1 + #{k: stat_k >= observed}) / (K + 1): ties count against the colony.
   double madObserved;
   double madSimMean;  // mean of the K simulated statistics
   double madSimLo;    // their quantile (1 - level) / 2 (R type 7)
   double madSimHi;    // their quantile (1 + level) / 2 (R type 7)
   double madP;
-  // DCLF: rmax * (mean over the grid of (obs - m)^2); simulation k likewise against m_{-k}
-  // (spatstat dclf.test, leaveout 1). Same p-value rule as MAD.
+  // DCLF: rmax * (mean over the grid of (obs - m)^2); simulation k likewise against m_k
+  // (spatstat dclf.test, leaveout 1, whose integral is this same rmax * mean). Same p-value rule.
   double dclfObserved;
   double dclfSimMean;
   double dclfSimLo;
@@ -44,9 +45,8 @@ struct FunctionTest {
 
 // `simulated` holds one entry per simulation; a null pointer marks one on which the function is
 // undefined. Every curve has one value per grid distance.
-// With K = 0 everything but the counts is NaN (the curves are filled with NaN); with K = 1 the
-// MAD and DCLF simulated statistics and p-values are NaN (no other curves to compare with), the
-// envelopes are that one curve.
+// With K = 0 everything but the counts and ranks is NaN (the curves are filled with NaN) and the
+// ranks are 0.
 // Throws std::invalid_argument unless 0 < level < 1 and every curve matches the grid's length.
 FunctionTest TestFunction(std::span<const double> observed,
                           std::span<const std::vector<double>* const> simulated,

@@ -1,0 +1,145 @@
+#include "analysis/measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+#include "analysis/cell_index.h"
+
+namespace analysis {
+
+namespace {
+
+void CheckPattern(const Pattern& pattern, const DistanceGrid& grid) {
+  if (pattern.centres.size() < 2) {
+    throw std::invalid_argument("a pattern needs at least two nests");
+  }
+  for (const Point& p : pattern.centres) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      throw std::invalid_argument("a nest centre is not a finite number");
+    }
+  }
+  if (!pattern.radii.empty()) {
+    if (pattern.radii.size() != pattern.centres.size()) {
+      throw std::invalid_argument("the radii do not match the nests one to one");
+    }
+    for (double r : pattern.radii) {
+      if (!std::isfinite(r) || r < 0) {
+        throw std::invalid_argument("a nest radius is negative or not a finite number");
+      }
+    }
+  }
+  if (grid.r.empty() || !(grid.r.front() == 0) || !std::is_sorted(grid.r.begin(), grid.r.end())) {
+    throw std::invalid_argument("the distance grid must start at 0 and increase");
+  }
+}
+
+// For each grid distance, the share of `sortedDistances` that are <= it.
+std::vector<double> ShareAtMost(const std::vector<long double>& sortedDistances,
+                                const std::vector<double>& r) {
+  std::vector<double> share(r.size());
+  const long double n = static_cast<long double>(sortedDistances.size());
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    while (count < sortedDistances.size() && sortedDistances[count] <= r[k]) {
+      ++count;
+    }
+    share[k] = static_cast<double>(static_cast<long double>(count) / n);
+  }
+  return share;
+}
+
+// L on the grid from the unordered pairs no farther apart than the grid's last distance: each
+// pair lands in the first grid bin whose distance reaches it, and a running sum gives the count
+// of pairs within every r.
+std::vector<double> LFunction(const std::vector<Point>& centres, const CellIndex& index,
+                              const std::vector<double>& r, long double hullArea) {
+  std::vector<unsigned long long> pairsInBin(r.size(), 0);
+  // A little beyond the last distance, so that rounding of squared distances loses no pair; the
+  // bin search below drops pairs that are truly beyond it.
+  const long double reach = r.back() * (1 + 1e-12L);
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    index.ForEachWithin(i, reach, [&](std::size_t j, long double d2) {
+      if (j < i) {
+        return;
+      }
+      const long double d = std::sqrt(d2);
+      const auto bin = std::lower_bound(r.begin(), r.end(), d,
+                                        [](double rk, long double dist) { return rk < dist; });
+      if (bin != r.end()) {
+        pairsInBin[static_cast<std::size_t>(bin - r.begin())] += 2;  // ordered pairs
+      }
+    });
+  }
+  const long double n = static_cast<long double>(centres.size());
+  const long double scale = hullArea / (n * (n - 1));
+  std::vector<double> L(r.size());
+  unsigned long long orderedPairs = 0;
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    orderedPairs += pairsInBin[k];
+    const long double K = scale * static_cast<long double>(orderedPairs);
+    L[k] = static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>));
+  }
+  return L;
+}
+
+// Mean over nests of the smallest gap d - r_i - r_j to another nest. The nest nearest by gap
+// need not be the nearest by centre, but it lies no farther than the nearest centre plus the
+// largest radius, so only that disc is searched.
+double MeanNearestGap(const Pattern& pattern, const CellIndex& index,
+                      const std::vector<long double>& nearest) {
+  const long double largestRadius = *std::max_element(pattern.radii.begin(), pattern.radii.end());
+  long double sum = 0;
+  for (std::size_t i = 0; i < pattern.centres.size(); ++i) {
+    const long double ri = pattern.radii[i];
+    long double best = std::numeric_limits<long double>::infinity();
+    const long double reach = nearest[i] + largestRadius;
+    index.ForEachWithin(i, reach * (1 + 1e-12L), [&](std::size_t j, long double d2) {
+      best = std::min(best, std::sqrt(d2) - ri - pattern.radii[j]);
+    });
+    sum += best;
+  }
+  return static_cast<double>(sum / static_cast<long double>(pattern.centres.size()));
+}
+
+}  // namespace
+
+Measures Measure(const Pattern& pattern, const DistanceGrid& grid) {
+  CheckPattern(pattern, grid);
+  const std::vector<Point>& centres = pattern.centres;
+  const std::size_t n = centres.size();
+  const CellIndex index(centres);
+
+  Measures measures;
+  measures.hullArea = ConvexHullArea(centres);
+
+  std::vector<long double> nearest(n);
+  long double sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    nearest[i] = std::sqrt(index.NearestSquared(i));
+    sum += nearest[i];
+  }
+  const long double meanNN = sum / static_cast<long double>(n);
+  measures.meanNN = static_cast<double>(meanNN);
+
+  if (measures.hullArea > 0) {
+    const long double expected = 0.5L / std::sqrt(static_cast<long double>(n) / measures.hullArea);
+    measures.clarkEvans = static_cast<double>(meanNN / expected);
+  }
+  if (!pattern.radii.empty()) {
+    measures.meanNNGap = MeanNearestGap(pattern, index, nearest);
+  }
+
+  std::vector<long double> sorted = nearest;
+  std::sort(sorted.begin(), sorted.end());
+  measures.G = ShareAtMost(sorted, grid.r);
+
+  if (measures.hullArea > 0) {
+    measures.L = LFunction(centres, index, grid.r, measures.hullArea);
+  }
+  return measures;
+}
+
+}  // namespace analysis
