@@ -108,6 +108,18 @@ TEST_F(SpatstatAgreement, MadAndDclfTests) {
     const double h = 38 * 0.025 - 0;
     ExpectClose(f.test.madSimLo, (1 - h) * mads[0] + h * mads[1], "MAD simulated 2.5 %");
     ExpectClose(f.test.dclfSimHi, (1 - h) * dclfs[38] + h * dclfs[37], "DCLF simulated 97.5 %");
+
+    // Envelopes at level 0.95: pointwise rank 1, global rank 2 with 39 simulations.
+    EXPECT_EQ(f.test.pointwiseRank, 1u);
+    EXPECT_EQ(f.test.globalRank, 2u);
+    for (int k = 0; k < 513; k += 8) {
+      const std::string at = " at r[" + std::to_string(k) + "]";
+      ExpectClose(f.test.mean[k], Ref(f.name + "_mean", k), "mean" + at);
+      ExpectClose(f.test.lo[k], Ref(f.name + "_lo", k), "pointwise low" + at);
+      ExpectClose(f.test.hi[k], Ref(f.name + "_hi", k), "pointwise high" + at);
+      ExpectClose(f.test.globalLo[k], Ref(f.name + "_global_lo", k), "global low" + at);
+      ExpectClose(f.test.globalHi[k], Ref(f.name + "_global_hi", k), "global high" + at);
+    }
   }
 }
 
