@@ -25,9 +25,11 @@ void CheckPattern(const Pattern& pattern, const DistanceGrid& grid) {
     if (pattern.radii.size() != pattern.centres.size()) {
       throw std::invalid_argument("the radii do not match the nests one to one");
     }
+    // A negative radius is taken as it stands: the model may draw one, and a sample is measured
+    // as the batch tool writes it. Refusing one in a mapped colony is the reader's business.
     for (double r : pattern.radii) {
-      if (!std::isfinite(r) || r < 0) {
-        throw std::invalid_argument("a nest radius is negative or not a finite number");
+      if (!std::isfinite(r)) {
+        throw std::invalid_argument("a nest radius is not a finite number");
       }
     }
   }
@@ -86,16 +88,18 @@ std::vector<double> LFunction(const std::vector<Point>& centres, const CellIndex
 }
 
 // Mean over nests of the smallest gap d - r_i - r_j to another nest. The nest nearest by gap
-// need not be the nearest by centre, but it lies no farther than the nearest centre plus the
-// largest radius, so only that disc is searched.
+// need not be the nearest by centre: with the nearest centre at distance d0 and radius r0, a
+// nest j can only beat its gap if d < d0 - r0 + r_j, which is at most d0 + (largest radius -
+// smallest radius), so only that disc is searched.
 double MeanNearestGap(const Pattern& pattern, const CellIndex& index,
                       const std::vector<long double>& nearest) {
-  const long double largestRadius = *std::max_element(pattern.radii.begin(), pattern.radii.end());
+  const auto [smallest, largest] = std::minmax_element(pattern.radii.begin(), pattern.radii.end());
+  const long double spread = static_cast<long double>(*largest) - *smallest;
   long double sum = 0;
   for (std::size_t i = 0; i < pattern.centres.size(); ++i) {
     const long double ri = pattern.radii[i];
     long double best = std::numeric_limits<long double>::infinity();
-    const long double reach = nearest[i] + largestRadius;
+    const long double reach = nearest[i] + spread;
     index.ForEachWithin(i, reach * (1 + 1e-12L), [&](std::size_t j, long double d2) {
       best = std::min(best, std::sqrt(d2) - ri - pattern.radii[j]);
     });

@@ -30,7 +30,8 @@ struct Measures {
 // Measures one pattern on `grid`. Nearest neighbours and close pairs come from a cell index, not
 // from all pairs. Reentrant: may be called from several threads at once.
 // Throws std::invalid_argument for fewer than two centres, a coordinate that is not finite, or
-// radii that are present but not one finite, non-negative value per centre.
+// radii that are present but not one finite value per centre. Negative radii (the model may draw
+// them) are used as they stand.
 Measures Measure(const Pattern& pattern, const DistanceGrid& grid);
 
 }  // namespace analysis

@@ -57,9 +57,10 @@ TEST(MeasureByHand, MeanGapTakesTheNearestEdgeNotTheNearestCentre) {
   EXPECT_NEAR(*m.meanNNGap, (3 * kSqrtHalf - 0.25) / 5, 1e-15);
 }
 
-TEST(MeasureByHand, OverlappingNestsHaveNegativeGaps) {
-  const Pattern p{{{0, 0}, {1, 0}}, {0.75, 0.75}};
-  EXPECT_DOUBLE_EQ(*Measure(p, MakeGrid(1)).meanNNGap, -0.5);
+// Overlapping nests give negative gaps; a negative radius drawn by the model widens the gap.
+TEST(MeasureByHand, GapsOfOverlappingNestsAndNegativeRadii) {
+  EXPECT_DOUBLE_EQ(*Measure({{{0, 0}, {1, 0}}, {0.75, 0.75}}, MakeGrid(1)).meanNNGap, -0.5);
+  EXPECT_DOUBLE_EQ(*Measure({{{0, 0}, {1, 0}}, {-0.25, 0.5}}, MakeGrid(1)).meanNNGap, 0.75);
 }
 
 // Patterns whose hull has no area: Clark-Evans and L are undefined, the rest is measured.
@@ -105,7 +106,6 @@ TEST(MeasureErrors, RejectsPatternsItCannotMeasure) {
       {"infinite x", {{{0, 0}, {inf, 1}}, {}}},
       {"NaN y", {{{0, 0}, {1, nan}}, {}}},
       {"radii count", {{{0, 0}, {1, 1}}, {1}}},
-      {"negative radius", {{{0, 0}, {1, 1}}, {1, -0.5}}},
       {"NaN radius", {{{0, 0}, {1, 1}}, {nan, 1}}},
   };
   for (const auto& [name, pattern] : cases) {
@@ -134,7 +134,7 @@ std::vector<Pattern> AwkwardPatterns() {
     Pattern p;
     for (std::size_t i = 0; i < n; ++i) {
       p.centres.push_back(place(i));
-      p.radii.push_back(unit(random) * 0.3);
+      p.radii.push_back(unit(random) * 0.4 - 0.1);  // a few negative, as the model may draw
     }
     patterns.push_back(p);
   };
