@@ -7,11 +7,22 @@
 
 #include "cli/batch.h"
 #include "cli/batch_options.h"
+#include "cli/compare.h"
 #include "sampling/uniform.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!args.empty() && args.front() == "compare") {
+    const int status = cli::CompareMain(std::vector<std::string>(args.begin() + 1, args.end()),
+                                        std::cin, std::cout, std::cerr);
+    std::cout.flush();
+    if (!std::cout) {
+      std::cerr << "nestsampler-cli: cannot write the output\n";
+      return 1;
+    }
+    return status;
+  }
   const auto parsed = cli::ParseBatchOptions(args);
   if (const auto* early = std::get_if<cli::EarlyExit>(&parsed)) {
     std::cout << early->out;

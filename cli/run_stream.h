@@ -43,7 +43,7 @@ bool RunOnStream(const BatchOptions& options, std::uint32_t& state, Execute exec
   while (run <= options.runs) {
     const int jobs = std::min(options.jobs, options.runs - run + 1);
     if (jobs <= 1) {
-      const Record record = execute(run, state);
+      Record record = execute(run, state);
       state = record.endState;
       ++run;
       if (!emit(record)) {
@@ -66,8 +66,7 @@ bool RunOnStream(const BatchOptions& options, std::uint32_t& state, Execute exec
     std::vector<std::vector<Record>> chunks(firsts.size());
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < last; ++t) {
-      threads.emplace_back(
-          [&, t] { chunks[t] = executeChunk(firsts[t], counts[t], starts[t]); });
+      threads.emplace_back([&, t] { chunks[t] = executeChunk(firsts[t], counts[t], starts[t]); });
       starts[t + 1] = starts[t];
       for (int i = 0; i < counts[t]; ++i) {
         starts[t + 1] = PredictEndState(options, starts[t + 1]);
@@ -82,15 +81,14 @@ bool RunOnStream(const BatchOptions& options, std::uint32_t& state, Execute exec
     // The next chunks last about kChunkDuration, judged by the one just made here.
     const double scale = std::chrono::duration<double>(kChunkDuration).count() /
                          std::max(std::chrono::duration<double>(took).count(), 1e-9);
-    chunkRuns =
-        std::clamp(static_cast<int>(counts[last] * std::min(scale, 4.0)), 1, kMaxChunkRuns);
+    chunkRuns = std::clamp(static_cast<int>(counts[last] * std::min(scale, 4.0)), 1, kMaxChunkRuns);
     for (std::size_t t = 0; t < chunks.size(); ++t) {
       // A chunk that started from a wrong prediction (a run before it ended early) is made again
       // in the next round from where the stream really stands.
       if (starts[t] != state) {
         break;
       }
-      for (const Record& record : chunks[t]) {
+      for (Record& record : chunks[t]) {
         state = record.endState;
         ++run;
         if (!emit(record)) {

@@ -120,6 +120,12 @@ void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y
   chart.addSeries(series);
   series->attachAxis(x);
   series->attachAxis(y);
+  if (series->type() == QAbstractSeries::SeriesTypeArea) {
+    // A filled series shows as a filled square; drawn from the series it would be cut short.
+    for (QLegendMarker* marker : chart.legend()->markers(series)) {
+      marker->setShape(QLegend::MarkerShapeRectangle);
+    }
+  }
 }
 
 std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString& level) {
@@ -147,11 +153,13 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString&
       }
     }
   }
+  // G lies in [0, 1] and L is never below 0; an envelope edge beyond says nothing more.
+  ymin = 0;
   if (panel.function == "G") {
-    ymax = std::max(ymax, 1.0);
+    ymax = 1;
   }
   auto* x = Axis("r (m)", 0, panel.r.back(), true);
-  auto* y = Axis(yTitle, ymin, ymax);
+  auto* y = Axis(yTitle, ymin, ymax, panel.function == "G");
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
 
