@@ -18,9 +18,11 @@ class CellIndex {
   // place). Needs at least two points.
   long double NearestSquared(std::size_t i) const;
 
-  // Calls visit(j, squaredDistance) for every point j != i within `radius` of point i.
+  // Calls visit(j, squaredDistance) for every point j != i within `radius` of point i; with
+  // `laterOnly`, only for j > i, so that a sweep over all i meets every pair once.
   template <typename Visit>
-  void ForEachWithin(std::size_t i, long double radius, Visit&& visit) const {
+  void ForEachWithin(std::size_t i, long double radius, Visit&& visit,
+                     bool laterOnly = false) const {
     const Point& p = points_[i];
     const std::size_t x0 = Column(p.x - radius);
     const std::size_t x1 = Column(p.x + radius);
@@ -32,7 +34,7 @@ class CellIndex {
         const std::size_t cell = row * columns_ + column;
         for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
           const std::size_t j = members_[k];
-          if (j == i) {
+          if (j == i || (laterOnly && j < i)) {
             continue;
           }
           const long double d2 = SquaredDistance(p, points_[j]);
@@ -55,13 +57,14 @@ class CellIndex {
   std::size_t Row(long double y) const { return Slot(y, ymin_, rows_); }
   // The cell's number along one axis, clamped to the index; the same expression places a point
   // and bounds a search, so a point within the search distance is never outside the searched
-  // cells.
+  // cells. Rounding the position to double keeps that (it is monotone) and spares the slow x87
+  // rounding-mode switch of an extended-format conversion to an integer.
   std::size_t Slot(long double value, long double origin, std::size_t count) const {
-    const long double position = std::floor((value - origin) / side_);
+    const double position = static_cast<double>((value - origin) / side_);
     if (!(position > 0)) {
       return 0;
     }
-    if (position >= static_cast<long double>(count - 1)) {
+    if (position >= static_cast<double>(count - 1)) {
       return count - 1;
     }
     return static_cast<std::size_t>(position);

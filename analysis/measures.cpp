@@ -53,36 +53,55 @@ std::vector<double> ShareAtMost(const std::vector<long double>& sortedDistances,
   return share;
 }
 
+// The first grid bin whose distance reaches d (r.size() when none does): the bin a pair at
+// distance d is counted in. Estimated from the even spacing, then settled by comparing with the
+// grid's own values, so it is exactly the first k with r[k] >= d.
+std::size_t BinOf(long double d, const std::vector<double>& r, double binsPerMetre) {
+  // The estimate may be off by one either way; in doubles it avoids the slow x87 rounding-mode
+  // switch of an extended-format conversion, which dominated the pair count.
+  const double estimate = static_cast<double>(d) * binsPerMetre;
+  std::size_t k =
+      estimate < static_cast<double>(r.size()) ? static_cast<std::size_t>(estimate) : r.size();
+  while (k > 0 && r[k - 1] >= d) {
+    --k;
+  }
+  while (k < r.size() && r[k] < d) {
+    ++k;
+  }
+  return k;
+}
+
 // L on the grid from the unordered pairs no farther apart than the grid's last distance: each
 // pair lands in the first grid bin whose distance reaches it, and a running sum gives the count
 // of pairs within every r.
 std::vector<double> LFunction(const std::vector<Point>& centres, const CellIndex& index,
                               const std::vector<double>& r, long double hullArea) {
-  std::vector<unsigned long long> pairsInBin(r.size(), 0);
+  std::vector<unsigned long long> pairsInBin(r.size() + 1, 0);
+  const double binsPerMetre = static_cast<double>(r.size() - 1) / r.back();
   // A little beyond the last distance, so that rounding of squared distances loses no pair; the
-  // bin search below drops pairs that are truly beyond it.
+  // bins drop pairs that are truly beyond it.
   const long double reach = r.back() * (1 + 1e-12L);
   for (std::size_t i = 0; i < centres.size(); ++i) {
-    index.ForEachWithin(i, reach, [&](std::size_t j, long double d2) {
-      if (j < i) {
-        return;
-      }
-      const long double d = std::sqrt(d2);
-      const auto bin = std::lower_bound(r.begin(), r.end(), d,
-                                        [](double rk, long double dist) { return rk < dist; });
-      if (bin != r.end()) {
-        pairsInBin[static_cast<std::size_t>(bin - r.begin())] += 2;  // ordered pairs
-      }
-    });
+    index.ForEachWithin(
+        i, reach,
+        [&](std::size_t, long double d2) {
+          pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2;  // ordered pairs
+        },
+        true);
   }
   const long double n = static_cast<long double>(centres.size());
   const long double scale = hullArea / (n * (n - 1));
   std::vector<double> L(r.size());
   unsigned long long orderedPairs = 0;
+  double value = 0;  // L where no pair has been counted yet
   for (std::size_t k = 0; k < r.size(); ++k) {
-    orderedPairs += pairsInBin[k];
-    const long double K = scale * static_cast<long double>(orderedPairs);
-    L[k] = static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>));
+    // Most bins of a small pattern are empty; L only changes where a pair is added.
+    if (pairsInBin[k] != 0) {
+      orderedPairs += pairsInBin[k];
+      const long double K = scale * static_cast<long double>(orderedPairs);
+      value = static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>));
+    }
+    L[k] = value;
   }
   return L;
 }
