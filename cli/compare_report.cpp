@@ -35,30 +35,33 @@ std::string Percent(double fraction) {
 // How a scalar statistic is read: what a small p-value of each side says about the colony.
 struct ScalarReading {
   const char* name;
+  const char* shortName;
   const char* csvName;
   const char* lessMeans;
   const char* greaterMeans;
 };
 
-constexpr ScalarReading kMeanNN{"mean NN distance (m)", "mean_nn",
+constexpr ScalarReading kMeanNN{"mean NN distance (m)", "mean NN distance", "mean_nn",
                                 "nests closer to their nearest neighbours than in the model",
                                 "nests farther from their nearest neighbours than in the model"};
-constexpr ScalarReading kClarkEvans{"Clark-Evans index", "clark_evans",
+constexpr ScalarReading kClarkEvans{"Clark-Evans index", "Clark-Evans index", "clark_evans",
                                     "more clustered than the model (index below it)",
                                     "more regular than the model (index above it)"};
-constexpr ScalarReading kMeanNNGap{"mean NN gap (m)", "mean_nn_gap",
+constexpr ScalarReading kMeanNNGap{"mean NN gap (m)", "mean NN gap", "mean_nn_gap",
                                    "nest edges closer together than in the model",
                                    "more room between nest edges than in the model"};
 
-std::string Reading(double p, double alpha, const std::string& ifSmall) {
+// One line of the reading: the statistic, the test, the p-value against alpha and what it says.
+std::vector<std::string> Reading(const std::string& name, const std::string& test, double p,
+                                 double alpha, const std::string& ifSmall) {
   if (!std::isfinite(p)) {
-    return "p not computable: too few simulations";
+    return {name, test, "p n/a", "", "not computable: too few simulations"};
   }
-  const std::string value = "p = " + Readable(p, 4);
   if (p <= alpha) {
-    return value + " <= " + Readable(alpha, 4) + ", significant: " + ifSmall;
+    return {name, test, "p = " + Readable(p, 4), "<= " + Readable(alpha, 4),
+            "significant: " + ifSmall};
   }
-  return value + " > " + Readable(alpha, 4) + ", not significant";
+  return {name, test, "p = " + Readable(p, 4), "> " + Readable(alpha, 4), "not significant"};
 }
 
 std::string UsedNote(const std::string& name, std::size_t used, std::size_t undefined) {
@@ -123,8 +126,9 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
 
 void AddScalarRows(const ScalarReading& reading, const std::optional<analysis::ScalarTest>& test,
                    bool colonyHasIt, const std::string& whyNot,
-                   std::vector<std::vector<std::string>>& rows, std::vector<std::string>& readings,
-                   std::vector<std::string>& notes, double alpha) {
+                   std::vector<std::vector<std::string>>& rows,
+                   std::vector<std::vector<std::string>>& readings, std::vector<std::string>& notes,
+                   double alpha) {
   if (!colonyHasIt || !test) {
     if (!whyNot.empty()) {
       rows.push_back({reading.name, "", "undefined for the colony (" + whyNot + "): not tested"});
@@ -134,10 +138,9 @@ void AddScalarRows(const ScalarReading& reading, const std::optional<analysis::S
   rows.push_back({reading.name, "less", Readable(test->observed), Readable(test->simMean),
                   Readable(test->simLo), Readable(test->simHi), Readable(test->pLess, 4)});
   rows.push_back({"", "greater", "", "", "", "", Readable(test->pGreater, 4)});
-  readings.push_back(std::string(reading.name) +
-                     ", less: " + Reading(test->pLess, alpha, reading.lessMeans));
-  readings.push_back(std::string(reading.name) +
-                     ", greater: " + Reading(test->pGreater, alpha, reading.greaterMeans));
+  readings.push_back(Reading(reading.shortName, "less", test->pLess, alpha, reading.lessMeans));
+  readings.push_back(
+      Reading(reading.shortName, "greater", test->pGreater, alpha, reading.greaterMeans));
   const std::string note = UsedNote(reading.name, test->used, test->undefined);
   if (!note.empty()) {
     notes.push_back(note);
@@ -146,8 +149,8 @@ void AddScalarRows(const ScalarReading& reading, const std::optional<analysis::S
 
 void AddFunctionRows(const std::string& name, const std::optional<analysis::FunctionTest>& test,
                      std::vector<std::vector<std::string>>& rows,
-                     std::vector<std::string>& readings, std::vector<std::string>& notes,
-                     double alpha) {
+                     std::vector<std::vector<std::string>>& readings,
+                     std::vector<std::string>& notes, double alpha) {
   if (!test) {
     rows.push_back({name, "", "undefined for the colony (convex hull area 0): not tested"});
     return;
@@ -157,8 +160,8 @@ void AddFunctionRows(const std::string& name, const std::optional<analysis::Func
   rows.push_back({"", "DCLF", Readable(test->dclfObserved), Readable(test->dclfSimMean),
                   Readable(test->dclfSimLo), Readable(test->dclfSimHi), Readable(test->dclfP, 4)});
   const std::string differs = "the colony's " + name + " differs from the model's";
-  readings.push_back(name + ", MAD: " + Reading(test->madP, alpha, differs));
-  readings.push_back(name + ", DCLF: " + Reading(test->dclfP, alpha, differs));
+  readings.push_back(Reading(name, "MAD", test->madP, alpha, differs));
+  readings.push_back(Reading(name, "DCLF", test->dclfP, alpha, differs));
   const std::string note = UsedNote(name, test->used, test->undefined);
   if (!note.empty()) {
     notes.push_back(note);
@@ -177,7 +180,8 @@ void WriteComparison(const ComparisonReport& report, const GComparison& result, 
   rows.push_back({"statistic", "test", "observed", "sim mean",
                   "sim " + Percent((1 - report.level) / 2),
                   "sim " + Percent((1 + report.level) / 2), "p-value"});
-  std::vector<std::string> readings, notes;
+  std::vector<std::vector<std::string>> readings;
+  std::vector<std::string> notes;
   const std::string flat = "convex hull area 0";
   AddScalarRows(kMeanNN, tests.meanNN, true, "", rows, readings, notes, alpha);
   AddScalarRows(kClarkEvans, tests.clarkEvans, report.colonyMeasures.clarkEvans.has_value(), flat,
@@ -192,9 +196,7 @@ void WriteComparison(const ComparisonReport& report, const GComparison& result, 
   }
   out << "\n  Reading at level " << Readable(report.level) << " (each p-value against "
       << Readable(alpha, 4) << "):\n";
-  for (const std::string& reading : readings) {
-    out << "    " << reading << "\n";
-  }
+  WriteAligned(readings, 5, "    ", out);
 }
 
 // One p-value in the summary, starred when significant.
