@@ -77,8 +77,8 @@ std::unique_ptr<std::ofstream> OpenOutput(const std::optional<std::string>& name
 
 }  // namespace
 
-int RunCompare(const CompareOptions& options, std::uint32_t seed, std::istream& in,
-               std::ostream& out, std::ostream& err, bool progressBar) {
+int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& out,
+               std::ostream& err, bool progressBar) {
   ComparisonReport report;
   report.colonyName = options.colony == "-" ? "<stdin>" : options.colony;
   const std::optional<std::string> text = ReadAll(options.colony, in);
@@ -120,16 +120,25 @@ int RunCompare(const CompareOptions& options, std::uint32_t seed, std::istream& 
     err << kPrefix << report.colonyName << ": " << error.what() << '\n';
     return 2;
   }
-  report.runs = options.runs;
-  report.seed = seed;
-  report.level = options.level;
-
   bool outputFailed = false;
   const auto samples = OpenOutput(options.samples, err, outputFailed);
   const auto curves = OpenOutput(options.curves, err, outputFailed);
   if (outputFailed) {
     return 2;
   }
+  // The seed is drawn only once the input is known to be sound: bad input gets one line.
+  std::uint32_t seed = 0;
+  if (options.seed) {
+    seed = *options.seed;
+  } else {
+    sampling::UniformStream stream;
+    sampling::SeedUniform(stream);
+    seed = stream.UniformState;
+    err << "seed: " << seed << std::endl;
+  }
+  report.runs = options.runs;
+  report.seed = seed;
+  report.level = options.level;
 
   BatchOptions batch;
   batch.M = report.model.M.value;
@@ -207,16 +216,7 @@ int CompareMain(const std::vector<std::string>& args, std::istream& in, std::ost
     return early->status;
   }
   const CompareOptions& options = std::get<CompareOptions>(parsed);
-  std::uint32_t seed = 0;
-  if (options.seed) {
-    seed = *options.seed;
-  } else {
-    sampling::UniformStream stream;
-    sampling::SeedUniform(stream);
-    seed = stream.UniformState;
-    err << "seed: " << seed << std::endl;
-  }
-  return RunCompare(options, seed, in, out, err, isatty(STDERR_FILENO) == 1);
+  return RunCompare(options, in, out, err, isatty(STDERR_FILENO) == 1);
 }
 
 }  // namespace cli

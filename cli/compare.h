@@ -10,15 +10,16 @@
 
 namespace cli {
 
-// `nestsampler-cli compare ARGS...`: reads the arguments, seeds the stream (from the clock when
-// no seed is given, writing it to stderr) and runs the comparison. Returns the exit status.
+// `nestsampler-cli compare ARGS...`: reads the arguments and runs the comparison, with a progress
+// bar when stderr is a terminal. Returns the exit status.
 int CompareMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err);
 
-// The comparison itself, from a given seed. The colony comes from `in` when its name is "-".
+// The comparison itself; without a seed in the options one is drawn from the clock and written
+// to `err` once the input has been read. The colony comes from `in` when its name is "-".
 // Nothing reaches `out` unless the colony and the model are sound. Returns 0 when done, 1 when a
 // model run was refused or failed (or an output could not be written), 2 for bad input.
-int RunCompare(const CompareOptions& options, std::uint32_t seed, std::istream& in,
-               std::ostream& out, std::ostream& err, bool progressBar);
+int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& out,
+               std::ostream& err, bool progressBar);
 
 }  // namespace cli
