@@ -35,7 +35,7 @@ void Measure(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const analysis::Pattern pattern = UniformPattern(n, SideFor(n), 1);
   const analysis::DistanceGrid grid = analysis::MakeGrid(*analysis::DefaultRmax(pattern));
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(analysis::Measure(pattern, grid));
   }
   state.SetItemsProcessed(state.iterations());  // items/s = patterns measured per second
@@ -52,7 +52,7 @@ void Compare999(benchmark::State& state) {
   for (std::uint64_t k = 0; k < 999; ++k) {
     simulated.push_back(analysis::Measure(UniformPattern(n, SideFor(n), 100 + k), grid));
   }
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(analysis::Compare(observed, simulated, grid, 0.95));
   }
 }
