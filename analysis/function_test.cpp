@@ -69,6 +69,12 @@ FunctionTest TestFunction(std::span<const double> observed,
   if (observed.size() != points || points == 0) {
     throw std::invalid_argument("the observed curve does not match the distance grid");
   }
+  const auto finite = [](std::span<const double> curve) {
+    return std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
+  };
+  if (!finite(observed)) {
+    throw std::invalid_argument("the observed curve has a value that is not a finite number");
+  }
   std::vector<const std::vector<double>*> curves;
   for (const std::vector<double>* curve : simulated) {
     if (curve == nullptr) {
@@ -77,7 +83,9 @@ FunctionTest TestFunction(std::span<const double> observed,
     if (curve->size() != points) {
       throw std::invalid_argument("a simulated curve does not match the distance grid");
     }
-    curves.push_back(curve);
+    if (finite(*curve)) {  // otherwise undefined on that simulation, like a missing curve
+      curves.push_back(curve);
+    }
   }
   const std::size_t K = curves.size();
   FunctionTest test{};

@@ -43,11 +43,13 @@ struct FunctionTest {
   std::size_t globalRank;     // floor((1 - level)(K + 1) + 1e-9), at least 1, at most K
 };
 
-// `simulated` holds one entry per simulation; a null pointer marks one on which the function is
-// undefined. Every curve has one value per grid distance.
+// `simulated` holds one entry per simulation; a null pointer, or a curve with a value that is not
+// finite, marks one on which the function is undefined. Every curve has one value per grid
+// distance.
 // With K = 0 everything but the counts and ranks is NaN (the curves are filled with NaN) and the
 // ranks are 0.
-// Throws std::invalid_argument unless 0 < level < 1 and every curve matches the grid's length.
+// Throws std::invalid_argument unless 0 < level < 1, every curve matches the grid's length and the
+// observed curve is finite.
 FunctionTest TestFunction(std::span<const double> observed,
                           std::span<const std::vector<double>* const> simulated,
                           const DistanceGrid& grid, double level);

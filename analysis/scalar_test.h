@@ -19,8 +19,9 @@ struct ScalarTest {
   double pGreater;        // (1 + #{sim >= observed}) / (K + 1)
 };
 
-// With no simulation used (K = 0) the simulated mean, quantiles and p-values are NaN.
-// Throws std::invalid_argument unless 0 < level < 1 and `observed` is finite.
+// A simulated value that is nullopt or not finite is undefined. With no simulation used (K = 0) the
+// simulated mean, quantiles and p-values are NaN. Throws std::invalid_argument unless 0 < level < 1
+// and `observed` is finite.
 ScalarTest TestScalar(double observed, std::span<const std::optional<double>> simulated,
                       double level);
 

@@ -185,8 +185,11 @@ TEST(FunctionTest, NothingToCompareWithAndBadArguments) {
   EXPECT_TRUE(std::isnan(t.madP) && std::isnan(t.dclfObserved) && std::isnan(t.mean[0]) &&
               std::isnan(t.globalHi[512]));
 
-  const Curves sims = ConstantCurves({1, 2});
+  const Curves sims = ConstantCurves({1, 2, std::numeric_limits<double>::quiet_NaN()});
+  EXPECT_EQ(TestFunction(observed, sims.pointers, grid, 0.5).undefined, 1u);
   EXPECT_THROW(TestFunction(observed, sims.pointers, grid, 1.0), std::invalid_argument);
+  const Curves notFinite = ConstantCurves({std::numeric_limits<double>::infinity()});
+  EXPECT_THROW(TestFunction(notFinite.storage[0], sims.pointers, grid, 0.5), std::invalid_argument);
   const std::vector<double> shortCurve(100, 0);
   EXPECT_THROW(TestFunction(shortCurve, sims.pointers, grid, 0.95), std::invalid_argument);
   const std::vector<const std::vector<double>*> mixed = {&shortCurve};
