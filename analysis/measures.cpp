@@ -33,8 +33,9 @@ void CheckPattern(const Pattern& pattern, const DistanceGrid& grid) {
       }
     }
   }
-  if (grid.r.empty() || !(grid.r.front() == 0) || !std::is_sorted(grid.r.begin(), grid.r.end())) {
-    throw std::invalid_argument("the distance grid must start at 0 and increase");
+  if (grid.r.size() < 2 || !(grid.r.front() == 0) || !(grid.r.back() > 0) ||
+      !std::is_sorted(grid.r.begin(), grid.r.end())) {
+    throw std::invalid_argument("the distance grid must run from 0 up to a positive distance");
   }
 }
 

@@ -112,6 +112,8 @@ TEST(MeasureErrors, RejectsPatternsItCannotMeasure) {
     SCOPED_TRACE(name);
     EXPECT_THROW(Measure(pattern, MakeGrid(1)), std::invalid_argument);
   }
+  EXPECT_THROW(Measure({{{0, 0}, {1, 1}}, {}}, DistanceGrid{0, {0}}), std::invalid_argument);
+  EXPECT_THROW(Measure({{{0, 0}, {1, 1}}, {}}, DistanceGrid{1, {0.5, 1}}), std::invalid_argument);
   for (double rmax : {0.0, -1.0, inf, nan}) {
     EXPECT_THROW(MakeGrid(rmax), std::invalid_argument) << rmax;
   }
