@@ -21,8 +21,8 @@ presentation::EnvelopePanel Envelope(const char* function,
   panel.r = grid.r;
   if (!observed || !test) {
     panel.defined = false;
-    panel.title = std::string(function) + "(r): not tested";
-    panel.note = "undefined for the colony: its convex hull has no area";
+    panel.title = std::string(function) + "(r): undefined for the colony";
+    panel.note = "hull area 0";
     return panel;
   }
   panel.title =

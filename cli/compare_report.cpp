@@ -117,8 +117,12 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
   rows.push_back({"simulations", std::to_string(report.runs), "per G"});
   rows.push_back({"seed", std::to_string(report.seed), ""});
   rows.push_back({"rmax", Readable(report.grid.rmax) + " m",
-                  (report.rmaxFromBox ? "a quarter of the bounding box's shorter side"
-                                      : std::string("--rmax")) +
+                  (report.rmaxFromBox
+                       ? std::string("a quarter of the bounding box's ") +
+                             (report.box.xmax > report.box.xmin && report.box.ymax > report.box.ymin
+                                  ? "shorter side"
+                                  : "longer side (its shorter side is 0)")
+                       : std::string("--rmax")) +
                       "; " + std::to_string(report.grid.r.size()) + " distances from 0"});
   rows.push_back({"level", Readable(report.level), ""});
   WriteAligned(rows, 3, "  ", out);
@@ -131,7 +135,9 @@ void AddScalarRows(const ScalarReading& reading, const std::optional<analysis::S
                    double alpha) {
   if (!colonyHasIt || !test) {
     if (!whyNot.empty()) {
-      rows.push_back({reading.name, "", "undefined for the colony (" + whyNot + "): not tested"});
+      rows.push_back({reading.name, "", "undefined"});
+      notes.push_back(std::string(reading.name) + ": undefined for the colony (" + whyNot +
+                      "), not tested");
     }
     return;
   }
@@ -152,7 +158,8 @@ void AddFunctionRows(const std::string& name, const std::optional<analysis::Func
                      std::vector<std::vector<std::string>>& readings,
                      std::vector<std::string>& notes, double alpha) {
   if (!test) {
-    rows.push_back({name, "", "undefined for the colony (convex hull area 0): not tested"});
+    rows.push_back({name, "", "undefined"});
+    notes.push_back(name + ": undefined for the colony (convex hull area 0), not tested");
     return;
   }
   rows.push_back({name, "MAD", Readable(test->madObserved), Readable(test->madSimMean),

@@ -134,7 +134,7 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString&
   const QString name = QString::fromStdString(panel.function);
   const QString yTitle = panel.function == "L" ? "L(r) (m)" : name + "(r)";
   if (!panel.defined || panel.r.empty()) {
-    chart->setTitle(QString::fromStdString(panel.title + "\n" + panel.note));
+    chart->setTitle(QString::fromStdString(panel.title + " (" + panel.note + ")"));
     chart->legend()->hide();
     auto* x = Axis("r (m)", 0, panel.r.empty() ? 1 : panel.r.back());
     auto* y = Axis(yTitle, 0, 1);

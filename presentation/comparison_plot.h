@@ -11,7 +11,7 @@ struct EnvelopePanel {
   std::string function;  // "G" or "L"
   std::string title;     // with the test p-values
   bool defined = true;   // false when the function is undefined for the colony
-  std::string note;      // why, when it is undefined
+  std::string note;      // why, when it is undefined: a few words, shown after the title
   std::vector<double> r;
   std::vector<double> observed, mean, lo, hi, globalLo, globalHi;
 };
