@@ -62,6 +62,13 @@ grep -q '^Summary across G' "$work/text1.txt" || fail "no summary for a scan"
   >"$work/stdin.csv" 2>/dev/null || fail "stdin: exit $?"
 cmp -s "$work/stdin.csv" "$work/csv1.csv" || fail "stdin differs from the file"
 
+# The same bytes whatever the C library's locale (a decimal comma in ru_RU).
+if locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'; then
+  LC_ALL=ru_RU.UTF-8 "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 199 --seed 12 \
+    --format csv >"$work/ru.csv" 2>/dev/null
+  cmp -s "$work/ru.csv" "$work/csv1.csv" || fail "the CSV report differs under ru_RU.UTF-8"
+fi
+
 # Without a seed the clock's seed is written to stderr and reproduces the result.
 "$cli" compare "$colonies/window_copy.txt" --G 0.3 --M 1.5 --sigma2 0.25 --runs 20 --format csv \
   >"$work/clock.csv" 2>"$work/err"
