@@ -29,7 +29,7 @@ analysis::Pattern UniformPattern(std::size_t n, double side, std::uint64_t seed)
 // Side of the square for n nests: about 6 m^2 per nest, as in the model's 1000-nest samples
 // (M 1, sigma2 0.5, G 1.2).
 double SideFor(std::size_t n) {
-  return std::sqrt(20.0 * static_cast<double>(n));
+  return std::sqrt(6.0 * static_cast<double>(n));
 }
 
 void Measure(benchmark::State& state) {
