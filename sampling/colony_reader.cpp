@@ -519,7 +519,7 @@ Colony Read(std::string_view text, std::optional<long long> run) {
     Fail(1, 1, text.empty() ? "the file is empty" : "the file has only empty lines");
   }
   Colony colony;
-  std::size_t endLine = lines.size() + 1;
+  std::size_t endLine = 0;  // the line after the last row
   if (const auto header = FindHeader(text, lines[first], first)) {
     endLine = ReadTable(text, lines, first, header->first, header->second, run, colony) + 1;
   } else if (LooksLikeHeader(lines[first])) {
@@ -540,7 +540,7 @@ Colony Read(std::string_view text, std::optional<long long> run) {
     endLine = last + 1;
   }
   if (colony.nests.size() < 2) {
-    Fail(std::min(endLine, lines.size() + 1), 1,
+    Fail(endLine, 1,
          "the colony has " + std::to_string(colony.nests.size()) +
              (colony.nests.size() == 1 ? " nest" : " nests") + "; at least 2 are needed");
   }
