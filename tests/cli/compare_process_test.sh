@@ -92,6 +92,20 @@ grep -q '^0.3,mean_nn,less' "$work/out" || fail "refused run: the other G is not
   >/dev/null 2>"$work/err"
 [ -s "$work/err" ] && fail "stderr not empty without a terminal: $(cat "$work/err")"
 
+# The plot without a display, as PNG or SVG by the file name; an unwritable one is exit 1.
+for ext in png svg; do
+  env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 20 --seed 1 \
+    --plot "$work/plot.$ext" >/dev/null 2>"$work/err" || fail "plot .$ext: exit $?"
+  [ -s "$work/err" ] && fail "plot .$ext wrote to stderr: $(cat "$work/err")"
+done
+[ "$(od -An -c -j1 -N3 "$work/plot.png" | tr -d ' ')" = PNG ] || fail "the .png plot is not a PNG"
+grep -q '<svg' "$work/plot.svg" || fail "the .svg plot is not SVG"
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 20 --seed 1 \
+  --plot /nonexistent-folder/p.png >"$work/out" 2>"$work/err"
+[ $? = 1 ] && grep -q 'cannot write the plot to /nonexistent-folder/p.png' "$work/err" ||
+  fail "unwritable plot not reported"
+[ -s "$work/out" ] || fail "the report is lost when the plot cannot be written"
+
 # expect_bad DESCRIPTION STDERR_PATTERN -- ARGS...: exit 2, nothing on stdout, one line on stderr
 # (two or more for argument errors, which end with the usage).
 expect_bad() {
