@@ -46,6 +46,15 @@ for jobs in 2 3; do
   done
 done
 
+# A scan is common random numbers: each G's rows are those of a comparison of that G alone.
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.02,0.5 --runs 199 --seed 12 --format csv \
+  >"$work/scan.csv" 2>/dev/null
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.5 --runs 199 --seed 12 --format csv \
+  >"$work/single.csv" 2>/dev/null
+grep '^0.5,' "$work/scan.csv" | cmp -s - <(grep '^0.5,' "$work/single.csv") ||
+  fail "the second G of a scan differs from the same G alone"
+[ "$(grep -c '^0.02,' "$work/scan.csv")" = 10 ] || fail "the first G of the scan is missing"
+
 # The CSV report's shape: the header, two rows per scalar statistic and per function.
 if [ "$(head -1 "$work/csv1.csv")" != "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value" ]; then
   fail "CSV header"
