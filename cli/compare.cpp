@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -62,6 +63,12 @@ analysis::Pattern PatternOf(const sampling::Colony& colony) {
 }
 
 // An output file opened before the simulations, so that a wrong name costs no waiting.
+// True when `output` names the colony's own file: writing it would destroy the colony.
+bool IsColonyFile(const std::string& output, const std::string& colony) {
+  std::error_code error;
+  return colony != "-" && std::filesystem::equivalent(output, colony, error);
+}
+
 std::unique_ptr<std::ofstream> OpenOutput(const std::optional<std::string>& name, std::ostream& err,
                                           bool& failed) {
   if (!name) {
@@ -119,6 +126,12 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   } catch (const std::invalid_argument& error) {
     err << kPrefix << report.colonyName << ": " << error.what() << '\n';
     return 2;
+  }
+  for (const auto* output : {&options.samples, &options.curves, &options.plot}) {
+    if (*output && IsColonyFile(**output, options.colony)) {
+      err << kPrefix << **output << ": is the colony file; the output would overwrite it\n";
+      return 2;
+    }
   }
   bool outputFailed = false;
   const auto samples = OpenOutput(options.samples, err, outputFailed);

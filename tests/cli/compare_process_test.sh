@@ -149,6 +149,10 @@ expect_bad "samples of a scan" "only with a single value" -- "$work/bare.txt" --
   --sigma2 0 --samples s.csv
 expect_bad "unwritable curves" "cannot write the file" -- "$work/bare.txt" --G 1 --M 1 --sigma2 0 \
   --curves /nonexistent-folder/c.csv
+cp "$work/bare.txt" "$work/keep.txt"
+expect_bad "curves over the colony" "keep.txt: is the colony file" -- "$work/keep.txt" --G 1 --M 1 \
+  --sigma2 0 --curves "$work/../$(basename "$work")/keep.txt"
+cmp -s "$work/bare.txt" "$work/keep.txt" || fail "the colony file was overwritten"
 expect_bad "run of bare rows" "bare.txt:1:1: --run 2: only a table" -- "$work/bare.txt" --G 1 --M 1 \
   --sigma2 0 --run 2
 for file in nan.csv one.txt empty.txt negative.csv; do
