@@ -27,7 +27,7 @@ analysis::Pattern PatternOf(const sampling::NestList& nests, bool withRadii) {
   for (const sampling::TNest& nest : nests) {
     pattern.centres.push_back({nest.x, nest.y});
     if (withRadii) {
-      pattern.radii.push_back(std::max(nest.r, 0.0));
+      pattern.radii.push_back(nest.r);
     }
   }
   return pattern;

@@ -28,8 +28,8 @@ struct SimulationSinks {
 };
 
 // Makes runs 1 to model.runs from `seed` on model.jobs threads (the result does not depend on
-// the number of threads) and measures each on `grid`, with the radii when `withRadii`. A
-// simulated radius below 0 counts as 0 there: a nest has no negative size.
+// the number of threads) and measures each on `grid`, with the radii when `withRadii`. The radii
+// are used as drawn, negative ones included, so that the samples' CSV gives the same measures.
 SimulationSet Simulate(const BatchOptions& model, std::uint32_t seed,
                        const analysis::DistanceGrid& grid, bool withRadii,
                        const SimulationSinks& sinks);
