@@ -1,6 +1,5 @@
 #include "cli/compare_simulation.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 
