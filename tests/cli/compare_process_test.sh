@@ -76,6 +76,9 @@ if locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'; then
   LC_ALL=ru_RU.UTF-8 "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 199 --seed 12 \
     --format csv >"$work/ru.csv" 2>/dev/null
   cmp -s "$work/ru.csv" "$work/csv1.csv" || fail "the CSV report differs under ru_RU.UTF-8"
+  LC_ALL=ru_RU.UTF-8 "$cli" compare "$colonies/radii_semicolon.csv" --G 0.02,0.5 --runs 199 \
+    --seed 12 >"$work/ru.txt" 2>/dev/null
+  cmp -s "$work/ru.txt" "$work/text1.txt" || fail "the text report differs under ru_RU.UTF-8"
 fi
 
 # Without a seed the clock's seed is written to stderr and reproduces the result.
