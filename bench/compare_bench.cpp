@@ -46,7 +46,7 @@ void Compare(benchmark::State& state, const char* name, long double m, long doub
   options.sigma2 = sigma2;
   options.seed = 1;
   options.jobs = 2;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     std::istringstream in;
     std::ostringstream out, err;
     const int status = cli::RunCompare(options, in, out, err, false);
