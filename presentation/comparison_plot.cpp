@@ -221,7 +221,9 @@ std::unique_ptr<QChart> HistogramChart(const HistogramPanel& panel, const QStrin
   }
   const int tallest = std::max(1, *std::max_element(counts.begin(), counts.end()));
 
-  auto* x = Axis(QString::fromStdString(panel.axis), lowest, highest);
+  // A little room on both sides, so that a value at the edge is not drawn on the frame.
+  const double room = 0.03 * (highest - lowest);
+  auto* x = Axis(QString::fromStdString(panel.axis), lowest - room, highest + room);
   auto* y = Axis("simulations", 0, tallest * 1.08, false, true);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
