@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sampling/parameter_text.h"
+#include "cli/option_values.h"
 #include "version/version.h"
 
 namespace cli {
@@ -12,11 +12,6 @@ namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";
 constexpr int kMaxJobs = 256;
-
-// A bad argument, reported in one line before the usage.
-struct BadArgument {
-  std::string reason;
-};
 
 std::string Help() {
   return Usage() +
@@ -46,47 +41,6 @@ std::string Help() {
          "\n"
          "Numbers are written with a decimal point and an optional exponent.\n"
          "Exit status: 0 all runs complete, 1 a run was refused or failed, 2 bad arguments.\n";
-}
-
-// A real parameter: decimal text with a point, finite and within the range of a double.
-long double RealParameter(const std::string& name, const std::string& text, bool zeroAllowed) {
-  const sampling::ParsedNumber parsed = sampling::ParseDecimal(text, '.');
-  if (parsed.status == sampling::ParsedNumber::Status::Malformed) {
-    throw BadArgument{"--" + name + ": '" + text + "' is not a decimal number"};
-  }
-  const long double limit = std::numeric_limits<double>::max();
-  if (!parsed.ok() || std::fabs(parsed.value) > limit) {
-    throw BadArgument{"--" + name + ": " + text + " is beyond the range of a double"};
-  }
-  const double asDouble = static_cast<double>(parsed.value);
-  if (zeroAllowed ? !(parsed.value >= 0) : !(asDouble > 0)) {
-    throw BadArgument{"--" + name + ": " + text + " is out of range (must be " +
-                      (zeroAllowed ? "0 or more" : "greater than 0") + ")"};
-  }
-  return parsed.value;
-}
-
-long long WholeNumber(const std::string& name, const std::string& text, long long min,
-                      long long max) {
-  std::size_t pos = 0;
-  if (!text.empty() && text[0] == '+') {
-    pos = 1;
-  }
-  if (pos == text.size() || text.find_first_not_of("0123456789", pos) != std::string::npos) {
-    throw BadArgument{"--" + name + ": '" + text + "' is not a whole number"};
-  }
-  long long value = 0;
-  for (; pos < text.size(); ++pos) {
-    value = value * 10 + (text[pos] - '0');
-    if (value > max) {
-      break;
-    }
-  }
-  if (value < min || value > max) {
-    throw BadArgument{"--" + name + ": " + text + " is out of range (" + std::to_string(min) +
-                      " to " + std::to_string(max) + ")"};
-  }
-  return value;
 }
 
 std::array<bool, 6> LayerList(const std::string& text) {

@@ -1,18 +1,24 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "cli/picture_output.h"
+#include "presentation/comparison_plot.h"
 
 namespace cli {
 
-// What the batch tool takes from Qt: pictures painted on a QImage. Implemented by the Qt module
+// What the batch tool takes from Qt: pictures painted on a QImage and the comparison plot drawn
+// with Qt Charts. Implemented by the Qt module
 // (a shared object of its own) so that a batch without a picture neither links nor loads Qt.
 // While one exists, a Qt application on the offscreen platform runs in the process.
 class QtServices {
  public:
   virtual ~QtServices() = default;
   virtual std::unique_ptr<PictureOutput> NewPicture(int width, int height) = 0;
+  // Writes the plot as SVG or PNG by the file's name; false with a one-line `error` on failure.
+  virtual bool WriteComparisonPlot(const presentation::ComparisonPlotInput& input,
+                                   const std::string& path, std::string& error) = 0;
 };
 
 // The module's entry point: starts the Qt application (the program's name is all Qt sees of the

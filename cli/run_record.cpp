@@ -13,7 +13,20 @@
 namespace cli {
 namespace {
 
-// The shortest text that reads back as the same double.
+std::string ExportText(const sampling::NestList& nests, bool decimalComma) {
+  std::string coordText;
+  presentation::VectorTextLines lines;
+  for (const sampling::TNest& nest : nests) {
+    presentation::AppendNestLines(nest, coordText, lines);
+  }
+  if (decimalComma) {
+    presentation::DotsToCommas(coordText);  // as the coordinate copy does
+  }
+  return coordText;
+}
+
+}  // namespace
+
 std::string Shortest(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -36,20 +49,6 @@ std::string CsvRows(int run, const sampling::NestList& nests) {
   }
   return rows;
 }
-
-std::string ExportText(const sampling::NestList& nests, bool decimalComma) {
-  std::string coordText;
-  presentation::VectorTextLines lines;
-  for (const sampling::TNest& nest : nests) {
-    presentation::AppendNestLines(nest, coordText, lines);
-  }
-  if (decimalComma) {
-    presentation::DotsToCommas(coordText);  // as the coordinate copy does
-  }
-  return coordText;
-}
-
-}  // namespace
 
 RunRecord ExecuteRun(const BatchOptions& options, int run, std::uint32_t startState) {
   RunRecord record;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/batch_options.h"
+#include "sampling/nest_lists.h"
 
 namespace cli {
 
@@ -20,6 +21,13 @@ struct RunRecord {
   // notice; a failed run draws nothing.
   bool Drew() const { return kind != Kind::Failed; }
 };
+
+// The shortest text that reads back as the same double.
+std::string Shortest(double value);
+// The shortest text that reads back as the same extended number.
+std::string ExtendedText(long double value);
+// The batch tool's CSV rows (run,nest,x,y,r) of one run's nests, without the header.
+std::string CsvRows(int run, const sampling::NestList& nests);
 
 // Runs run number `run` from `startState`. Safe to call from several threads at once.
 RunRecord ExecuteRun(const BatchOptions& options, int run, std::uint32_t startState);

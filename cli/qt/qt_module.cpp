@@ -1,6 +1,6 @@
-// The batch tool's Qt module: a Qt application on the offscreen platform and pictures painted on
-// it. The tool loads it only when a picture is asked for.
-#include <QGuiApplication>
+// The batch tool's Qt module: a Qt application on the offscreen platform, pictures painted on it
+// and the comparison plot. The tool loads it only when a picture or a plot is asked for.
+#include <QApplication>
 #include <iostream>
 #include <memory>
 
@@ -12,7 +12,8 @@ namespace {
 class Services : public cli::QtServices {
  public:
   explicit Services(const char* programName) : name_(programName) {
-    // Drawing needs fonts, hence a GUI application; the offscreen platform needs no display.
+    // Drawing needs fonts, hence a GUI application, and the charts need widgets; the offscreen
+    // platform needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The platform's start-up notes (a missing runtime folder, say) are not the tool's output.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -20,11 +21,16 @@ class Services : public cli::QtServices {
         std::cerr << "nestsampler-cli: " << text.toStdString() << std::endl;
       }
     });
-    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    app_ = std::make_unique<QApplication>(argc_, argv_);
   }
 
   std::unique_ptr<cli::PictureOutput> NewPicture(int width, int height) override {
     return std::make_unique<cli::QtPictureOutput>(width, height);
+  }
+
+  bool WriteComparisonPlot(const presentation::ComparisonPlotInput& input, const std::string& path,
+                           std::string& error) override {
+    return presentation::WriteComparisonPlot(input, path, error);
   }
 
  private:
@@ -32,7 +38,7 @@ class Services : public cli::QtServices {
   std::string name_;
   int argc_ = 1;
   char* argv_[2] = {name_.data(), nullptr};
-  std::unique_ptr<QGuiApplication> app_;
+  std::unique_ptr<QApplication> app_;
 };
 
 }  // namespace

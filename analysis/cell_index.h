@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "analysis/pattern.h"
+
+namespace analysis {
+
+// Points sorted into square cells of about one point each, so that nearest neighbours and close
+// pairs are found by looking at nearby cells only. Read-only after construction.
+class CellIndex {
+ public:
+  explicit CellIndex(const std::vector<Point>& points);
+
+  // Squared distance from point i to its nearest other point (0 when another point is at the same
+  // place). Needs at least two points.
+  long double NearestSquared(std::size_t i) const;
+
+  // Calls visit(j, squaredDistance) for every point j != i within `radius` of point i; with
+  // `laterOnly`, only for j > i, so that a sweep over all i meets every pair once.
+  template <typename Visit>
+  void ForEachWithin(std::size_t i, long double radius, Visit&& visit,
+                     bool laterOnly = false) const {
+    const Point& p = points_[i];
+    const std::size_t x0 = Column(p.x - radius);
+    const std::size_t x1 = Column(p.x + radius);
+    const std::size_t y0 = Row(p.y - radius);
+    const std::size_t y1 = Row(p.y + radius);
+    const long double limit = radius * radius;
+    for (std::size_t row = y0; row <= y1; ++row) {
+      for (std::size_t column = x0; column <= x1; ++column) {
+        const std::size_t cell = row * columns_ + column;
+        for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
+          const std::size_t j = members_[k];
+          if (j == i || (laterOnly && j < i)) {
+            continue;
+          }
+          const long double d2 = SquaredDistance(p, points_[j]);
+          if (d2 <= limit) {
+            visit(j, d2);
+          }
+        }
+      }
+    }
+  }
+
+  static long double SquaredDistance(const Point& a, const Point& b) {
+    const long double dx = static_cast<long double>(a.x) - b.x;
+    const long double dy = static_cast<long double>(a.y) - b.y;
+    return dx * dx + dy * dy;
+  }
+
+ private:
+  std::size_t Column(long double x) const { return Slot(x, xmin_, columns_); }
+  std::size_t Row(long double y) const { return Slot(y, ymin_, rows_); }
+  // The cell's number along one axis, clamped to the index; the same expression places a point
+  // and bounds a search, so a point within the search distance is never outside the searched
+  // cells. Rounding the position to double keeps that (it is monotone) and spares the slow x87
+  // rounding-mode switch of an extended-format conversion to an integer.
+  std::size_t Slot(long double value, long double origin, std::size_t count) const {
+    const double position = static_cast<double>((value - origin) / side_);
+    if (!(position > 0)) {
+      return 0;
+    }
+    if (position >= static_cast<double>(count - 1)) {
+      return count - 1;
+    }
+    return static_cast<std::size_t>(position);
+  }
+
+  const std::vector<Point>& points_;
+  long double xmin_ = 0;
+  long double ymin_ = 0;
+  long double side_ = 1;
+  std::size_t columns_ = 1;
+  std::size_t rows_ = 1;
+  std::vector<std::size_t> start_;    // cell c holds members_[start_[c] .. start_[c + 1])
+  std::vector<std::size_t> members_;  // point numbers, cell by cell
+};
+
+}  // namespace analysis

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "analysis/distance_grid.h"
+
+namespace analysis {
+
+// Two-sided Monte Carlo tests and envelopes of one summary function over [0, rmax].
+// m(r) is the mean of the K simulated curves used.
+struct FunctionTest {
+  std::size_t used;       // simulated curves used (K)
+  std::size_t undefined;  // simulations on which the function is undefined, left out
+
+  // MAD: observed max_r |obs - m|. Simulation k: max_r |T_k - m_k|, m_k the mean of the other K
+  // curves of the K + 1 (the colony's included), so that all K + 1 curves are treated alike
+  // (spatstat mad.test, leaveout 1: its (T_k - mean of all K + 1) (K + 1) / K is T_k - m_k).
+  // p = (1 + #{k: stat_k >= observed}) / (K + 1): ties count against the colony.
+  double madObserved;
+  double madSimMean;  // mean of the K simulated statistics
+  double madSimLo;    // their quantile (1 - level) / 2 (R type 7)
+  double madSimHi;    // their quantile (1 + level) / 2 (R type 7)
+  double madP;
+  // DCLF: rmax * (mean over the grid of (obs - m)^2); simulation k likewise against m_k
+  // (spatstat dclf.test, leaveout 1, whose integral is this same rmax * mean). Same p-value rule.
+  double dclfObserved;
+  double dclfSimMean;
+  double dclfSimLo;
+  double dclfSimHi;
+  double dclfP;
+
+  // On the grid: m(r); the pointwise envelope, the pointwiseRank-th smallest and largest
+  // simulated value at each r; the global envelope m(r) -/+ the globalRank-th largest of the
+  // simulations' max_r |T_k - m|.
+  std::vector<double> mean;
+  std::vector<double> lo;
+  std::vector<double> hi;
+  std::vector<double> globalLo;
+  std::vector<double> globalHi;
+  std::size_t pointwiseRank;  // floor((1 - level)(K + 1) / 2 + 1e-9), at least 1, at most K
+  std::size_t globalRank;     // floor((1 - level)(K + 1) + 1e-9), at least 1, at most K
+};
+
+// `simulated` holds one entry per simulation; a null pointer, or a curve with a value that is not
+// finite, marks one on which the function is undefined. Every curve has one value per grid
+// distance.
+// With K = 0 everything but the counts and ranks is NaN (the curves are filled with NaN) and the
+// ranks are 0.
+// Throws std::invalid_argument unless 0 < level < 1, every curve matches the grid's length and the
+// observed curve is finite.
+FunctionTest TestFunction(std::span<const double> observed,
+                          std::span<const std::vector<double>* const> simulated,
+                          const DistanceGrid& grid, double level);
+
+}  // namespace analysis

@@ -1,0 +1,64 @@
+// Measuring one pattern (nearest neighbours, Clark-Evans, gap, G and L on 513 distances), the way
+// the compare command measures the colony and each of its simulations, and the tests and
+// envelopes over 999 simulations. Patterns are uniform in a square at the density of the model's
+// samples; the grid reaches a quarter of the square's side, the default.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "analysis/comparison.h"
+#include "analysis/measures.h"
+
+namespace {
+
+analysis::Pattern UniformPattern(std::size_t n, double side, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> along(0, side);
+  std::uniform_real_distribution<double> radius(0.5, 1.5);
+  analysis::Pattern p;
+  for (std::size_t i = 0; i < n; ++i) {
+    p.centres.push_back({along(random), along(random)});
+    p.radii.push_back(radius(random));
+  }
+  return p;
+}
+
+// Side of the square for n nests: about 6 m^2 per nest, as in the model's 1000-nest samples
+// (M 1, sigma2 0.5, G 1.2).
+double SideFor(std::size_t n) {
+  return std::sqrt(6.0 * static_cast<double>(n));
+}
+
+void Measure(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const analysis::Pattern pattern = UniformPattern(n, SideFor(n), 1);
+  const analysis::DistanceGrid grid = analysis::MakeGrid(*analysis::DefaultRmax(pattern));
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(analysis::Measure(pattern, grid));
+  }
+  state.SetItemsProcessed(state.iterations());  // items/s = patterns measured per second
+}
+BENCHMARK(Measure)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The tests and envelopes of all statistics from 999 measured simulations.
+void Compare999(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const analysis::Pattern colony = UniformPattern(n, SideFor(n), 1);
+  const analysis::DistanceGrid grid = analysis::MakeGrid(*analysis::DefaultRmax(colony));
+  const analysis::Measures observed = analysis::Measure(colony, grid);
+  std::vector<analysis::Measures> simulated;
+  for (std::uint64_t k = 0; k < 999; ++k) {
+    simulated.push_back(analysis::Measure(UniformPattern(n, SideFor(n), 100 + k), grid));
+  }
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(analysis::Compare(observed, simulated, grid, 0.95));
+  }
+}
+BENCHMARK(Compare999)->Arg(20)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+// The whole compare command, from the colony file to the report, as `nestsampler-cli compare`
+// runs it with --jobs 2: 999 simulations of a 20-nest colony at the window's defaults, and of a
+// 1000-nest colony. Real time is what a user waits for.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/batch.h"
+#include "cli/compare.h"
+
+namespace {
+
+// A colony made by the batch tool: run 1 from `seed`, written as x,y (the model may draw negative
+// radii, which a mapped colony cannot have, so the radii are left out and M and sigma2 given).
+std::string ColonyFile(const char* name, long double m, long double sigma2, int n, long double g) {
+  cli::BatchOptions options;
+  options.M = m;
+  options.sigma2 = sigma2;
+  options.N = n;
+  options.G = g;
+  sampling::SampleState state;
+  state.uniform.UniformState = 45296789u;
+  std::ostringstream rows, err;
+  cli::RunBatch(options, state, rows, err);
+  std::istringstream in(rows.str());
+  const std::string path = std::string("/tmp/nestsampler-bench-") + name + ".csv";
+  std::ofstream out(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    out << line.substr(0, line.rfind(',')) << '\n';  // run,nest,x,y
+  }
+  return path;
+}
+
+void Compare(benchmark::State& state, const char* name, long double m, long double sigma2, int n,
+             long double g) {
+  const std::string colony = ColonyFile(name, m, sigma2, n, g);
+  cli::CompareOptions options;
+  options.colony = colony;
+  options.G = {g};
+  options.M = m;
+  options.sigma2 = sigma2;
+  options.seed = 1;
+  options.jobs = 2;
+  while (state.KeepRunning()) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = cli::RunCompare(options, in, out, err, false);
+    if (status != 0) {
+      state.SkipWithError(err.str().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(out.str().size());
+  }
+  state.SetItemsProcessed(state.iterations() * options.runs);
+  std::remove(colony.c_str());
+}
+
+BENCHMARK_CAPTURE(Compare, Defaults20 / Jobs2, "defaults", 2.0L, 0.5L, 20, 0.05L)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Compare, Colony1000 / Jobs2, "colony1000", 1.0L, 0.5L, 1000, 1.2L)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

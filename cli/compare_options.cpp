@@ -1,0 +1,190 @@
+#include "cli/compare_options.h"
+
+#include <CLI/CLI.hpp>
+#include <limits>
+
+#include "cli/option_values.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kProgram = "nestsampler-cli";
+constexpr int kMaxJobs = 256;
+// Every simulation's curves are kept until the tests are done: about 8 kB each.
+constexpr int kMaxRuns = 100000;
+
+std::string Help() {
+  return CompareUsage() +
+         "\n"
+         "Compares a mapped colony with K random samples of the model with the colony's number\n"
+         "of nests: mean nearest-neighbour distance, Clark-Evans index, mean nearest-neighbour\n"
+         "gap (with radii), and the G and L functions with MAD and DCLF tests and envelopes.\n"
+         "\n"
+         "  COLONY             the colony, one nest per row in metres, or - for stdin: the\n"
+         "                     window's coordinate copy (x TAB y), a table with a header naming\n"
+         "                     x, y and optionally r (commas, semicolons or TABs), or bare rows\n"
+         "                     of x y [r]\n"
+         "  --G X[,X...]       nest places per square metre; several values make a scan, each\n"
+         "                     from the same seed\n"
+         "  --M X              mean nest radius (default: the mean of the colony's radii)\n"
+         "  --sigma2 X         variance of the nest radius (default: the colony's radii's)\n"
+         "  --runs K           simulations per G (1 to 100000, default 999)\n"
+         "  --seed STATE       uniform generator state before the first simulation of each G\n"
+         "                     (0 to 4294967295); without it the state comes from the clock and\n"
+         "                     is written to stderr\n"
+         "  --jobs J           simulate on J threads (1 to 256, default 1); the output is the\n"
+         "                     same for every J\n"
+         "  --rmax R           largest distance of G and L in metres (default: a quarter of the\n"
+         "                     shorter side of the colony's bounding box)\n"
+         "  --level P          envelope and quantile level, between 0 and 1 (default 0.95)\n"
+         "  --format text      a readable report (default)\n"
+         "  --format csv       G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n"
+         "  --curves FILE      the G and L curves and envelopes as CSV\n"
+         "  --plot FILE        envelope plots and histograms, .png or .svg\n"
+         "  --samples FILE     the simulated samples in the batch tool's CSV (one G only)\n"
+         "  --run K            the run of a table with a run column (default: its first run)\n"
+         "  --help             this text\n"
+         "\n"
+         "Simulation k is run k of nestsampler-cli --seed STATE --M M --sigma2 S --N N --G G\n"
+         "--runs K. Numbers are written with a decimal point and an optional exponent.\n"
+         "Exit status: 0 done, 1 a model run was refused or failed, 2 bad arguments or input.\n";
+}
+
+std::vector<long double> GList(const std::string& text) {
+  std::vector<long double> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    values.push_back(RealParameter("G", text.substr(start, comma - start), true));
+    if (comma == std::string::npos) {
+      return values;
+    }
+    start = comma + 1;
+  }
+}
+
+std::string FileName(const std::string& option, const std::string& name) {
+  if (name.empty()) {
+    throw BadArgument{"--" + option + ": the file name is empty"};
+  }
+  return name;
+}
+
+bool EndsWith(std::string text, const std::string& suffix) {
+  for (char& c : text) {
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+std::string CompareUsage() {
+  return std::string("Usage: ") + kProgram +
+         " compare COLONY --G X[,X...] [--M X] [--sigma2 X] [--runs K]\n"
+         "                       [--seed STATE] [--jobs J] [--rmax R] [--level P]\n"
+         "                       [--format text|csv] [--curves FILE] [--plot FILE]\n"
+         "                       [--samples FILE] [--run K] [--help]\n";
+}
+
+std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<std::string>& args) {
+  CLI::App app{"", std::string(kProgram) + " compare"};
+  app.set_help_flag();
+  std::optional<std::string> colony, g, m, sigma2, runs, seed, jobs, rmax, level, format, curves,
+      plot, samples, run;
+  bool help = false;
+  app.add_option("COLONY", colony);
+  app.add_option("--G", g);
+  app.add_option("--M", m);
+  app.add_option("--sigma2", sigma2);
+  app.add_option("--runs", runs);
+  app.add_option("--seed", seed);
+  app.add_option("--jobs", jobs);
+  app.add_option("--rmax", rmax);
+  app.add_option("--level", level);
+  app.add_option("--format", format);
+  app.add_option("--curves", curves);
+  app.add_option("--plot", plot);
+  app.add_option("--samples", samples);
+  app.add_option("--run", run);
+  app.add_flag("--help", help);
+
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them reversed
+    app.parse(reversed);
+    if (help) {
+      return EarlyExit{0, Help(), ""};
+    }
+    CompareOptions options;
+    if (!colony) {
+      throw BadArgument{"COLONY: name the colony file (or - for stdin)"};
+    }
+    options.colony = FileName("COLONY", *colony);
+    if (!g) {
+      throw BadArgument{"--G is required"};
+    }
+    options.G = GList(*g);
+    if (m) {
+      options.M = RealParameter("M", *m, false);
+    }
+    if (sigma2) {
+      options.sigma2 = RealParameter("sigma2", *sigma2, true);
+    }
+    if (runs) {
+      options.runs = static_cast<int>(WholeNumber("runs", *runs, 1, kMaxRuns));
+    }
+    if (seed) {
+      options.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, 4294967295LL));
+    }
+    if (jobs) {
+      options.jobs = static_cast<int>(WholeNumber("jobs", *jobs, 1, kMaxJobs));
+    }
+    if (rmax) {
+      options.rmax = static_cast<double>(RealParameter("rmax", *rmax, false));
+    }
+    if (level) {
+      const long double value = RealParameter("level", *level, false);
+      if (!(value < 1)) {
+        throw BadArgument{"--level: " + *level + " is out of range (between 0 and 1)"};
+      }
+      options.level = static_cast<double>(value);
+    }
+    if (format) {
+      if (*format == "text") {
+        options.format = ReportFormat::Text;
+      } else if (*format == "csv") {
+        options.format = ReportFormat::Csv;
+      } else {
+        throw BadArgument{"--format: '" + *format + "' is neither text nor csv"};
+      }
+    }
+    if (curves) {
+      options.curves = FileName("curves", *curves);
+    }
+    if (plot) {
+      options.plot = FileName("plot", *plot);
+      if (!EndsWith(*options.plot, ".png") && !EndsWith(*options.plot, ".svg")) {
+        throw BadArgument{"--plot: '" + *plot + "' ends neither in .png nor in .svg"};
+      }
+    }
+    if (samples) {
+      options.samples = FileName("samples", *samples);
+      if (options.G.size() > 1) {
+        throw BadArgument{"--samples: only with a single value of --G"};
+      }
+    }
+    if (run) {
+      options.run = WholeNumber("run", *run, 1, std::numeric_limits<int>::max());
+    }
+    return options;
+  } catch (const CLI::ParseError& error) {
+    return EarlyExit{2, "",
+                     std::string(kProgram) + " compare: " + error.what() + "\n" + CompareUsage()};
+  } catch (const BadArgument& bad) {
+    return EarlyExit{2, "",
+                     std::string(kProgram) + " compare: " + bad.reason + "\n" + CompareUsage()};
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/batch_options.h"
+
+namespace cli {
+
+enum class ReportFormat { Text, Csv };
+
+// What `nestsampler-cli compare` was asked to do.
+struct CompareOptions {
+  std::string colony;                 // a file name, or "-" for stdin
+  std::vector<long double> G;         // one comparison per value, in the order given
+  std::optional<long double> M;       // from the colony's radii when missing
+  std::optional<long double> sigma2;  // likewise
+  int runs = 999;                     // simulations per G
+  std::optional<std::uint32_t> seed;
+  int jobs = 1;
+  std::optional<double> rmax;  // a quarter of the bounding box's shorter side when missing
+  double level = 0.95;
+  ReportFormat format = ReportFormat::Text;
+  std::optional<std::string> curves;
+  std::optional<std::string> plot;
+  std::optional<std::string> samples;
+  std::optional<long long> run;  // which run of the batch tool's CSV is the colony
+};
+
+// Reads the arguments after the word `compare`. Help exits 0 with the text on stdout; bad
+// arguments exit 2 with one line and the usage on stderr.
+std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<std::string>& args);
+
+std::string CompareUsage();
+
+}  // namespace cli

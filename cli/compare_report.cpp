@@ -1,0 +1,342 @@
+#include "cli/compare_report.h"
+
+#include <cmath>
+#include <limits>
+
+#include "cli/report_text.h"
+#include "cli/run_record.h"
+
+namespace cli {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string FormName(const sampling::Colony& colony) {
+  switch (colony.form) {
+    case sampling::ColonyForm::CoordinateCopy:
+      return "coordinate copy";
+    case sampling::ColonyForm::Table:
+      return colony.run ? "table, run " + std::to_string(*colony.run) : "table";
+    case sampling::ColonyForm::BareRows:
+      return "rows of numbers";
+  }
+  return "";
+}
+
+std::string GText(long double g) {
+  return Shortest(static_cast<double>(g));
+}
+
+// The quantile's name in the table, as a percentage: 2.5% and 97.5% at the level 0.95.
+std::string Percent(double fraction) {
+  return Readable(fraction * 100, 4) + "%";
+}
+
+// How a scalar statistic is read: what a small p-value of each side says about the colony.
+struct ScalarReading {
+  const char* name;
+  const char* shortName;
+  const char* csvName;
+  const char* lessMeans;
+  const char* greaterMeans;
+};
+
+constexpr ScalarReading kMeanNN{"mean NN distance (m)", "mean NN distance", "mean_nn",
+                                "nests closer to their nearest neighbours than in the model",
+                                "nests farther from their nearest neighbours than in the model"};
+constexpr ScalarReading kClarkEvans{"Clark-Evans index", "Clark-Evans index", "clark_evans",
+                                    "more clustered than the model (index below it)",
+                                    "more regular than the model (index above it)"};
+constexpr ScalarReading kMeanNNGap{"mean NN gap (m)", "mean NN gap", "mean_nn_gap",
+                                   "nest edges closer together than in the model",
+                                   "more room between nest edges than in the model"};
+
+// One line of the reading: the statistic, the test, the p-value against alpha and what it says.
+std::vector<std::string> Reading(const std::string& name, const std::string& test, double p,
+                                 double alpha, const std::string& ifSmall) {
+  if (!std::isfinite(p)) {
+    return {name, test, "p n/a", "", "not computable: too few simulations"};
+  }
+  if (p <= alpha) {
+    return {name, test, "p = " + Readable(p, 4), "<= " + Readable(alpha, 4),
+            "significant: " + ifSmall};
+  }
+  return {name, test, "p = " + Readable(p, 4), "> " + Readable(alpha, 4), "not significant"};
+}
+
+std::string UsedNote(const std::string& name, std::size_t used, std::size_t undefined) {
+  if (undefined == 0) {
+    return "";
+  }
+  return name + ": " + std::to_string(used) + " simulations used, " + std::to_string(undefined) +
+         " left out (undefined for them)";
+}
+
+void WriteColony(const ComparisonReport& report, std::ostream& out) {
+  const sampling::Colony& colony = report.colony;
+  out << "Colony: " << report.colonyName << " (" << FormName(colony) << ")\n";
+  std::vector<std::vector<std::string>> rows;
+  rows.push_back({"nests", std::to_string(colony.nests.size())});
+  rows.push_back({"bounding box",
+                  "x " + Readable(report.box.xmin) + " to " + Readable(report.box.xmax) + " m, y " +
+                      Readable(report.box.ymin) + " to " + Readable(report.box.ymax) + " m"});
+  const double area = static_cast<double>(report.colonyMeasures.hullArea);
+  rows.push_back({"convex hull area",
+                  area > 0 ? Readable(area) + " m^2"
+                           : "0 m^2 (the nests lie on a line): Clark-Evans and L are undefined"});
+  if (colony.hasRadii) {
+    double lo = colony.nests.front().r;
+    double hi = lo;
+    for (const sampling::ColonyNest& nest : colony.nests) {
+      lo = std::min(lo, nest.r);
+      hi = std::max(hi, nest.r);
+    }
+    rows.push_back({"radii", "mean " + Readable(RadiiMean(colony.nests)) + " m, variance " +
+                                 Readable(RadiiVariance(colony.nests)) + " m^2, from " +
+                                 Readable(lo) + " to " + Readable(hi) + " m"});
+  } else {
+    rows.push_back({"radii", "not given"});
+  }
+  rows.push_back({"mean NN distance", Readable(report.colonyMeasures.meanNN) + " m"});
+  WriteAligned(rows, 2, "  ", out);
+}
+
+void WriteModel(const ComparisonReport& report, std::ostream& out) {
+  out << "\nModel\n";
+  std::vector<std::vector<std::string>> rows;
+  const double m = static_cast<double>(report.model.M.value);
+  const double s2 = static_cast<double>(report.model.sigma2.value);
+  rows.push_back({"M", Shortest(m), report.model.M.source});
+  rows.push_back({"sigma2", Shortest(s2), report.model.sigma2.source});
+  rows.push_back({"N", std::to_string(report.colony.nests.size()), "the colony's nests"});
+  std::string gs;
+  for (const GComparison& result : report.results) {
+    gs += (gs.empty() ? "" : ", ") + GText(result.G);
+  }
+  rows.push_back({"G", gs, report.results.size() > 1 ? "a scan, each from the same seed" : ""});
+  rows.push_back({"simulations", std::to_string(report.runs), "per G"});
+  rows.push_back({"seed", std::to_string(report.seed), ""});
+  rows.push_back({"rmax", Readable(report.grid.rmax) + " m",
+                  (report.rmaxFromBox
+                       ? std::string("a quarter of the bounding box's ") +
+                             (report.box.xmax > report.box.xmin && report.box.ymax > report.box.ymin
+                                  ? "shorter side"
+                                  : "longer side (its shorter side is 0)")
+                       : std::string("--rmax")) +
+                      "; " + std::to_string(report.grid.r.size()) + " distances from 0"});
+  rows.push_back({"level", Readable(report.level), ""});
+  WriteAligned(rows, 3, "  ", out);
+}
+
+void AddScalarRows(const ScalarReading& reading, const std::optional<analysis::ScalarTest>& test,
+                   bool colonyHasIt, const std::string& whyNot,
+                   std::vector<std::vector<std::string>>& rows,
+                   std::vector<std::vector<std::string>>& readings, std::vector<std::string>& notes,
+                   double alpha) {
+  if (!colonyHasIt || !test) {
+    if (!whyNot.empty()) {
+      rows.push_back({reading.name, "", "undefined"});
+      notes.push_back(std::string(reading.name) + ": undefined for the colony (" + whyNot +
+                      "), not tested");
+    }
+    return;
+  }
+  rows.push_back({reading.name, "less", Readable(test->observed), Readable(test->simMean),
+                  Readable(test->simLo), Readable(test->simHi), Readable(test->pLess, 4)});
+  rows.push_back({"", "greater", "", "", "", "", Readable(test->pGreater, 4)});
+  readings.push_back(Reading(reading.shortName, "less", test->pLess, alpha, reading.lessMeans));
+  readings.push_back(
+      Reading(reading.shortName, "greater", test->pGreater, alpha, reading.greaterMeans));
+  const std::string note = UsedNote(reading.name, test->used, test->undefined);
+  if (!note.empty()) {
+    notes.push_back(note);
+  }
+}
+
+void AddFunctionRows(const std::string& name, const std::optional<analysis::FunctionTest>& test,
+                     std::vector<std::vector<std::string>>& rows,
+                     std::vector<std::vector<std::string>>& readings,
+                     std::vector<std::string>& notes, double alpha) {
+  if (!test) {
+    rows.push_back({name, "", "undefined"});
+    notes.push_back(name + ": undefined for the colony (convex hull area 0), not tested");
+    return;
+  }
+  rows.push_back({name, "MAD", Readable(test->madObserved), Readable(test->madSimMean),
+                  Readable(test->madSimLo), Readable(test->madSimHi), Readable(test->madP, 4)});
+  rows.push_back({"", "DCLF", Readable(test->dclfObserved), Readable(test->dclfSimMean),
+                  Readable(test->dclfSimLo), Readable(test->dclfSimHi), Readable(test->dclfP, 4)});
+  const std::string differs = "the colony's " + name + " differs from the model's";
+  readings.push_back(Reading(name, "MAD", test->madP, alpha, differs));
+  readings.push_back(Reading(name, "DCLF", test->dclfP, alpha, differs));
+  const std::string note = UsedNote(name, test->used, test->undefined);
+  if (!note.empty()) {
+    notes.push_back(note);
+  }
+}
+
+void WriteComparison(const ComparisonReport& report, const GComparison& result, std::ostream& out) {
+  out << "\nG = " << GText(result.G) << "\n";
+  if (!result.tests) {
+    out << "  comparison stopped: " << result.simulations.stopped << "\n";
+    return;
+  }
+  const analysis::Comparison& tests = *result.tests;
+  const double alpha = 1 - report.level;
+  std::vector<std::vector<std::string>> rows;
+  rows.push_back({"statistic", "test", "observed", "sim mean",
+                  "sim " + Percent((1 - report.level) / 2),
+                  "sim " + Percent((1 + report.level) / 2), "p-value"});
+  std::vector<std::vector<std::string>> readings;
+  std::vector<std::string> notes;
+  const std::string flat = "convex hull area 0";
+  AddScalarRows(kMeanNN, tests.meanNN, true, "", rows, readings, notes, alpha);
+  AddScalarRows(kClarkEvans, tests.clarkEvans, report.colonyMeasures.clarkEvans.has_value(), flat,
+                rows, readings, notes, alpha);
+  AddScalarRows(kMeanNNGap, tests.meanNNGap, report.colony.hasRadii, "", rows, readings, notes,
+                alpha);
+  AddFunctionRows("G(r)", tests.G, rows, readings, notes, alpha);
+  AddFunctionRows("L(r)", tests.L, rows, readings, notes, alpha);
+  WriteAligned(rows, 2, "  ", out);
+  for (const std::string& note : notes) {
+    out << "  note: " << note << "\n";
+  }
+  out << "\n  Reading at level " << Readable(report.level) << " (each p-value against "
+      << Readable(alpha, 4) << "):\n";
+  WriteAligned(readings, 5, "    ", out);
+}
+
+// One p-value in the summary, starred when significant.
+std::string SummaryP(double p, double alpha) {
+  if (!std::isfinite(p)) {
+    return "n/a";
+  }
+  return Readable(p, 3) + (p <= alpha ? "*" : " ");
+}
+
+void WriteSummary(const ComparisonReport& report, std::ostream& out) {
+  const double alpha = 1 - report.level;
+  out << "\nSummary across G (p-values; * at most " << Readable(alpha, 4) << ")\n";
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> header = {"G", "NN less", "NN greater", "CE less", "CE greater"};
+  if (report.colony.hasRadii) {
+    header.insert(header.end(), {"gap less", "gap greater"});
+  }
+  header.insert(header.end(), {"G MAD", "G DCLF", "L MAD", "L DCLF"});
+  rows.push_back(header);
+  for (const GComparison& result : report.results) {
+    std::vector<std::string> row = {GText(result.G)};
+    if (!result.tests) {
+      row.push_back("stopped: " + result.simulations.stopped);
+      rows.push_back(row);
+      continue;
+    }
+    const analysis::Comparison& t = *result.tests;
+    row.push_back(SummaryP(t.meanNN.pLess, alpha));
+    row.push_back(SummaryP(t.meanNN.pGreater, alpha));
+    row.push_back(SummaryP(t.clarkEvans ? t.clarkEvans->pLess : kNaN, alpha));
+    row.push_back(SummaryP(t.clarkEvans ? t.clarkEvans->pGreater : kNaN, alpha));
+    if (report.colony.hasRadii) {
+      row.push_back(SummaryP(t.meanNNGap ? t.meanNNGap->pLess : kNaN, alpha));
+      row.push_back(SummaryP(t.meanNNGap ? t.meanNNGap->pGreater : kNaN, alpha));
+    }
+    row.push_back(SummaryP(t.G.madP, alpha));
+    row.push_back(SummaryP(t.G.dclfP, alpha));
+    row.push_back(SummaryP(t.L ? t.L->madP : kNaN, alpha));
+    row.push_back(SummaryP(t.L ? t.L->dclfP : kNaN, alpha));
+    rows.push_back(row);
+  }
+  WriteAligned(rows, 1, "  ", out);
+}
+
+void CsvScalar(const std::string& g, const char* name, const std::optional<analysis::ScalarTest>& t,
+               std::ostream& out) {
+  const std::string values = t ? CsvNumber(t->observed) + ',' + CsvNumber(t->simMean) + ',' +
+                                     CsvNumber(t->simLo) + ',' + CsvNumber(t->simHi)
+                               : "NA,NA,NA,NA";
+  out << g << ',' << name << ",less," << values << ',' << (t ? CsvNumber(t->pLess) : "NA") << '\n';
+  out << g << ',' << name << ",greater," << values << ',' << (t ? CsvNumber(t->pGreater) : "NA")
+      << '\n';
+}
+
+void CsvFunction(const std::string& g, const char* name,
+                 const std::optional<analysis::FunctionTest>& t, std::ostream& out) {
+  if (!t) {
+    out << g << ',' << name << ",mad,NA,NA,NA,NA,NA\n";
+    out << g << ',' << name << ",dclf,NA,NA,NA,NA,NA\n";
+    return;
+  }
+  out << g << ',' << name << ",mad," << CsvNumber(t->madObserved) << ',' << CsvNumber(t->madSimMean)
+      << ',' << CsvNumber(t->madSimLo) << ',' << CsvNumber(t->madSimHi) << ',' << CsvNumber(t->madP)
+      << '\n';
+  out << g << ',' << name << ",dclf," << CsvNumber(t->dclfObserved) << ','
+      << CsvNumber(t->dclfSimMean) << ',' << CsvNumber(t->dclfSimLo) << ','
+      << CsvNumber(t->dclfSimHi) << ',' << CsvNumber(t->dclfP) << '\n';
+}
+
+void CurveRows(const std::string& g, const char* name, const analysis::DistanceGrid& grid,
+               const std::optional<std::vector<double>>& observed,
+               const std::optional<analysis::FunctionTest>& t, std::ostream& out) {
+  const auto at = [](const std::vector<double>& values, std::size_t i) {
+    return i < values.size() ? CsvNumber(values[i]) : std::string("NA");
+  };
+  for (std::size_t i = 0; i < grid.r.size(); ++i) {
+    out << g << ',' << name << ',' << CsvNumber(grid.r[i]) << ','
+        << (observed ? at(*observed, i) : "NA");
+    if (t) {
+      out << ',' << at(t->mean, i) << ',' << at(t->lo, i) << ',' << at(t->hi, i) << ','
+          << at(t->globalLo, i) << ',' << at(t->globalHi, i) << '\n';
+    } else {
+      out << ",NA,NA,NA,NA,NA\n";
+    }
+  }
+}
+
+}  // namespace
+
+std::string CsvNumber(double value) {
+  return std::isfinite(value) ? Shortest(value) : "NA";
+}
+
+void WriteTextReport(const ComparisonReport& report, std::ostream& out) {
+  WriteColony(report, out);
+  WriteModel(report, out);
+  for (const GComparison& result : report.results) {
+    WriteComparison(report, result, out);
+  }
+  if (report.results.size() > 1) {
+    WriteSummary(report, out);
+  }
+}
+
+void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {
+  out << "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n";
+  for (const GComparison& result : report.results) {
+    if (!result.tests) {
+      continue;
+    }
+    const std::string g = GText(result.G);
+    const analysis::Comparison& t = *result.tests;
+    CsvScalar(g, "mean_nn", t.meanNN, out);
+    CsvScalar(g, "clark_evans", t.clarkEvans, out);
+    if (report.colony.hasRadii) {
+      CsvScalar(g, "mean_nn_gap", t.meanNNGap, out);
+    }
+    CsvFunction(g, "G", t.G, out);
+    CsvFunction(g, "L", t.L, out);
+  }
+}
+
+void WriteCurves(const ComparisonReport& report, std::ostream& out) {
+  out << "G,function,r,observed,mean,lo,hi,global_lo,global_hi\n";
+  for (const GComparison& result : report.results) {
+    if (!result.tests) {
+      continue;
+    }
+    const std::string g = GText(result.G);
+    CurveRows(g, "G", report.grid, report.colonyMeasures.G, result.tests->G, out);
+    CurveRows(g, "L", report.grid, report.colonyMeasures.L, result.tests->L, out);
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,58 @@
+#include "cli/report_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace cli {
+
+std::string Readable(double value, int digits) {
+  if (!std::isfinite(value)) {
+    return "n/a";
+  }
+  char buffer[64];
+  const bool plain = value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e9);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value,
+                    plain ? std::chars_format::general : std::chars_format::scientific,
+                    plain ? digits : digits - 1);
+  std::string text(buffer, result.ptr);
+  if (!plain) {
+    // 1.2300e-05 -> 1.23e-05
+    const std::size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+      mantissa.erase(mantissa.find_last_not_of('0') + 1);
+      if (mantissa.back() == '.') {
+        mantissa.pop_back();
+      }
+    }
+    text = mantissa + text.substr(e);
+  }
+  return text;
+}
+
+void WriteAligned(const std::vector<std::vector<std::string>>& rows, std::size_t leftColumns,
+                  const std::string& indent, std::ostream& out) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()), 0);
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      widths[c] = std::max(widths[c], row[c].size());
+    }
+  }
+  for (const auto& row : rows) {
+    std::string line = indent;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      const std::string pad(widths[c] - row[c].size(), ' ');
+      if (c > 0) {
+        line += "  ";
+      }
+      line += c < leftColumns ? row[c] + pad : pad + row[c];
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    out << line << '\n';
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// A number for people: `digits` significant digits, no trailing zeros, a decimal point whatever
+// the locale; "n/a" when it is not finite.
+std::string Readable(double value, int digits = 5);
+
+// Rows of cells written with aligned columns: the first `leftColumns` columns left-aligned, the
+// rest right-aligned, two spaces between columns, each row indented by `indent`.
+void WriteAligned(const std::vector<std::vector<std::string>>& rows, std::size_t leftColumns,
+                  const std::string& indent, std::ostream& out);
+
+}  // namespace cli

@@ -1,0 +1,232 @@
+#include "analysis/measures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace analysis {
+namespace {
+
+constexpr double kSqrtHalf = 0.70710678118654752440;
+
+// A unit square's corners and its centre: every nest's nearest neighbour is at sqrt(1/2); the
+// ten pairs are 4 at sqrt(1/2), 4 at 1 and 2 at sqrt(2); the hull is the square.
+Pattern SquareAndCentre() {
+  return {{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5, 0.5}}, {}};
+}
+
+// With rmax 2 the grid step is 1/256: r[256] = 1 exactly, where the four sides count (d <= r).
+TEST(MeasureByHand, SquareAndCentre) {
+  const DistanceGrid grid = MakeGrid(2);
+  const Measures m = Measure(SquareAndCentre(), grid);
+  EXPECT_EQ(m.hullArea, 1);
+  EXPECT_NEAR(m.meanNN, kSqrtHalf, 1e-15);
+  ASSERT_TRUE(m.clarkEvans);
+  EXPECT_NEAR(*m.clarkEvans, std::sqrt(10.0), 1e-14);  // sqrt(1/2) / (0.5 / sqrt(5))
+  EXPECT_FALSE(m.meanNNGap);
+
+  // sqrt(1/2) / (1/256) = 181.02, sqrt(2) / (1/256) = 362.04
+  struct Row {
+    int k;
+    double G;
+    int orderedPairs;
+  };
+  for (const Row& row : {Row{0, 0, 0}, Row{181, 0, 0}, Row{182, 1, 8}, Row{255, 1, 8},
+                         Row{256, 1, 16}, Row{362, 1, 16}, Row{363, 1, 20}, Row{512, 1, 20}}) {
+    SCOPED_TRACE("r[" + std::to_string(row.k) + "]");
+    EXPECT_EQ(m.G[row.k], row.G);
+    const double K = 1.0 / 20 * row.orderedPairs;
+    EXPECT_NEAR((*m.L)[row.k], std::sqrt(K / std::numbers::pi), 1e-15);
+  }
+}
+
+// The nest nearest by gap is not the nest nearest by centre: (0, 0) is closer to the centre,
+// but (1, 0) with its large radius leaves a smaller gap. Gaps: 0.45, s - 0.5, s - 0.15, 0.45,
+// s - 0.5 with s = sqrt(1/2).
+TEST(MeasureByHand, MeanGapTakesTheNearestEdgeNotTheNearestCentre) {
+  Pattern p = SquareAndCentre();
+  p.radii = {0.1, 0.45, 0.1, 0.1, 0.05};
+  const Measures m = Measure(p, MakeGrid(1));
+  ASSERT_TRUE(m.meanNNGap);
+  EXPECT_NEAR(*m.meanNNGap, (3 * kSqrtHalf - 0.25) / 5, 1e-15);
+}
+
+// Overlapping nests give negative gaps; a negative radius drawn by the model widens the gap.
+TEST(MeasureByHand, GapsOfOverlappingNestsAndNegativeRadii) {
+  EXPECT_DOUBLE_EQ(*Measure({{{0, 0}, {1, 0}}, {0.75, 0.75}}, MakeGrid(1)).meanNNGap, -0.5);
+  EXPECT_DOUBLE_EQ(*Measure({{{0, 0}, {1, 0}}, {-0.25, 0.5}}, MakeGrid(1)).meanNNGap, 0.75);
+}
+
+// Patterns whose hull has no area: Clark-Evans and L are undefined, the rest is measured.
+TEST(MeasureDegenerate, ZeroHullArea) {
+  struct Case {
+    std::string name;
+    Pattern pattern;
+    double meanNN;
+    double GAtHalf;  // at r = 0.5
+  };
+  const std::vector<Case> cases = {
+      {"two nests", {{{0, 0}, {3, 4}}, {}}, 5, 0},
+      {"on a sloping line", {{{0, 0}, {1, 1}, {3, 3}, {2, 2}}, {}}, std::sqrt(2.0), 0},
+      {"on a vertical line", {{{2, 0}, {2, 0.25}, {2, 1.25}}, {}}, (0.25 + 0.25 + 1) / 3, 2.0 / 3},
+      {"stacked", {{{1, 1}, {1, 1}, {1, 1}}, {}}, 0, 1},
+  };
+  const DistanceGrid grid = MakeGrid(1);  // r[256] = 0.5
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Measures m = Measure(c.pattern, grid);
+    EXPECT_EQ(m.hullArea, 0);
+    EXPECT_FALSE(m.clarkEvans);
+    EXPECT_FALSE(m.L);
+    EXPECT_NEAR(m.meanNN, c.meanNN, 1e-15);
+    EXPECT_EQ(m.G[256], c.GAtHalf);
+  }
+}
+
+// Stacked nests are at distance 0 from each other, so G counts them from r = 0 on.
+TEST(MeasureDegenerate, TwoNestsAtOnePlaceAmongOthers) {
+  const Pattern p{{{0, 0}, {0, 0}, {4, 0}, {0, 4}}, {}};
+  const Measures m = Measure(p, MakeGrid(1));
+  EXPECT_EQ(m.G[0], 0.5);
+  EXPECT_DOUBLE_EQ((*m.L)[0], std::sqrt(8.0 / 12 * 2 / std::numbers::pi));  // hull 8, 2 ordered
+}
+
+TEST(MeasureErrors, RejectsPatternsItCannotMeasure) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::pair<std::string, Pattern>> cases = {
+      {"no nest", {{}, {}}},
+      {"one nest", {{{0, 0}}, {}}},
+      {"infinite x", {{{0, 0}, {inf, 1}}, {}}},
+      {"NaN y", {{{0, 0}, {1, nan}}, {}}},
+      {"radii count", {{{0, 0}, {1, 1}}, {1}}},
+      {"NaN radius", {{{0, 0}, {1, 1}}, {nan, 1}}},
+  };
+  for (const auto& [name, pattern] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(Measure(pattern, MakeGrid(1)), std::invalid_argument);
+  }
+  EXPECT_THROW(Measure({{{0, 0}, {1, 1}}, {}}, DistanceGrid{0, {0}}), std::invalid_argument);
+  EXPECT_THROW(Measure({{{0, 0}, {1, 1}}, {}}, DistanceGrid{1, {0.5, 1}}), std::invalid_argument);
+  for (double rmax : {0.0, -1.0, inf, nan}) {
+    EXPECT_THROW(MakeGrid(rmax), std::invalid_argument) << rmax;
+  }
+}
+
+TEST(DefaultRmax, QuarterOfTheShorterSideOrOfTheLineOrNone) {
+  EXPECT_EQ(DefaultRmax({{{0, 0}, {8, 2}, {3, 1}}, {}}), 0.5);
+  EXPECT_EQ(DefaultRmax({{{0, 5}, {8, 5}}, {}}), 2.0);
+  EXPECT_EQ(DefaultRmax({{{3, 5}, {3, 5}}, {}}), std::nullopt);
+}
+
+// Everything measured with the cell index against the same quantities from all pairs, on
+// patterns that stress the index: uniform, clustered with far outliers, on a thin strip,
+// with repeated places, and at large coordinates.
+std::vector<Pattern> AwkwardPatterns() {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<Pattern> patterns;
+  auto make = [&](std::size_t n, auto place) {
+    Pattern p;
+    for (std::size_t i = 0; i < n; ++i) {
+      p.centres.push_back(place(i));
+      p.radii.push_back(unit(random) * 0.4 - 0.1);  // a few negative, as the model may draw
+    }
+    patterns.push_back(p);
+  };
+  make(300, [&](std::size_t) { return Point{unit(random) * 20, unit(random) * 10}; });
+  make(200, [&](std::size_t i) {
+    if (i < 3) {
+      return Point{1000 * unit(random), -500 * unit(random)};
+    }
+    return Point{unit(random) * 0.01, unit(random) * 0.01};
+  });
+  make(150, [&](std::size_t) { return Point{unit(random) * 1e4, unit(random) * 1e-3}; });
+  make(120, [&](std::size_t i) { return Point{std::floor(i / 7.0), std::fmod(i * 3.0, 5.0)}; });
+  make(100, [&](std::size_t) { return Point{1e9 + unit(random) * 50, -1e9 + unit(random) * 50}; });
+  return patterns;
+}
+
+TEST(MeasureIndex, AgreesWithAllPairs) {
+  for (const Pattern& p : AwkwardPatterns()) {
+    const std::size_t n = p.centres.size();
+    const BoundingBox box = BoundsOf(p.centres);
+    const DistanceGrid grid = MakeGrid(std::max(box.xmax - box.xmin, box.ymax - box.ymin) / 4);
+    const Measures m = Measure(p, grid);
+
+    std::vector<long double> nearest(n, std::numeric_limits<long double>::infinity());
+    std::vector<long double> gap(n, std::numeric_limits<long double>::infinity());
+    std::vector<long double> pairDistances;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = 0; j < n; ++j) {
+        if (i == j) {
+          continue;
+        }
+        const long double dx = static_cast<long double>(p.centres[i].x) - p.centres[j].x;
+        const long double dy = static_cast<long double>(p.centres[i].y) - p.centres[j].y;
+        const long double d = std::sqrt(dx * dx + dy * dy);
+        nearest[i] = std::min(nearest[i], d);
+        gap[i] = std::min(gap[i], d - p.radii[i] - p.radii[j]);
+        pairDistances.push_back(d);
+      }
+    }
+    long double nnSum = 0;
+    long double gapSum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      nnSum += nearest[i];
+      gapSum += gap[i];
+    }
+    EXPECT_NEAR(m.meanNN, static_cast<double>(nnSum / n), 1e-12 * m.meanNN);
+    EXPECT_NEAR(*m.meanNNGap, static_cast<double>(gapSum / n), 1e-12 * std::max(1.0, m.meanNN));
+    ASSERT_TRUE(m.L);
+    for (std::size_t k = 0; k < grid.r.size(); k += 8) {
+      const auto atMost = [&](const std::vector<long double>& v) {
+        return std::count_if(v.begin(), v.end(), [&](long double d) { return d <= grid.r[k]; });
+      };
+      EXPECT_EQ(m.G[k], static_cast<double>(static_cast<long double>(atMost(nearest)) / n));
+      const long double K = m.hullArea / (n * (n - 1.0L)) * atMost(pairDistances);
+      EXPECT_EQ((*m.L)[k], static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>)));
+    }
+  }
+}
+
+// The compare command measures samples on several threads at once.
+TEST(MeasureIndex, SameResultsFromConcurrentCalls) {
+  const std::vector<Pattern> patterns = AwkwardPatterns();
+  const DistanceGrid grid = MakeGrid(1);
+  std::vector<Measures> alone;
+  for (const Pattern& p : patterns) {
+    alone.push_back(Measure(p, grid));
+  }
+  std::vector<std::vector<Measures>> together(2);
+  std::vector<std::thread> threads;
+  for (auto& results : together) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 3; ++round) {
+        for (const Pattern& p : patterns) {
+          results.push_back(Measure(p, grid));
+        }
+      }
+    });
+  }
+  for (auto& t : threads) {
+    t.join();
+  }
+  for (const auto& results : together) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      const Measures& a = alone[i % patterns.size()];
+      EXPECT_EQ(results[i].meanNN, a.meanNN);
+      EXPECT_EQ(results[i].G, a.G);
+      EXPECT_EQ(results[i].L, a.L);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace analysis

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "analysis/function_test.h"
+#include "analysis/scalar_test.h"
+
+namespace analysis {
+namespace {
+
+// Observed 3 among simulated 1 2 3 3 4 5 and one undefined: the two 3s count against the colony
+// in both directions, (1 + 4) / 7 each. Type 7 quantiles at 0.25 and 0.75 of six values:
+// positions 2.25 and 4.75 (1-based), 2.25 and 3.75.
+TEST(ScalarTest, TiesCountAgainstTheColonyAndUndefinedAreLeftOut) {
+  const std::vector<std::optional<double>> sims = {3, 1, std::nullopt, 5, 2, 4, 3};
+  const ScalarTest t = TestScalar(3, sims, 0.5);
+  EXPECT_EQ(t.used, 6u);
+  EXPECT_EQ(t.undefined, 1u);
+  EXPECT_DOUBLE_EQ(t.pLess, 5.0 / 7);
+  EXPECT_DOUBLE_EQ(t.pGreater, 5.0 / 7);
+  EXPECT_DOUBLE_EQ(t.simMean, 3);
+  EXPECT_DOUBLE_EQ(t.simLo, 2.25);
+  EXPECT_DOUBLE_EQ(t.simHi, 3.75);
+}
+
+TEST(ScalarTest, ExtremesAndDefaultLevel) {
+  std::vector<std::optional<double>> sims;
+  for (int k = 1; k <= 99; ++k) {
+    sims.push_back(k);
+  }
+  struct Case {
+    double observed, pLess, pGreater;
+  };
+  for (const Case& c : {Case{0, 0.01, 1}, Case{100, 1, 0.01}, Case{50.5, 0.51, 0.5}}) {
+    const ScalarTest t = TestScalar(c.observed, sims, 0.95);
+    EXPECT_DOUBLE_EQ(t.pLess, c.pLess) << c.observed;
+    EXPECT_DOUBLE_EQ(t.pGreater, c.pGreater) << c.observed;
+  }
+  // R: quantile(1:99, c(0.025, 0.975)) is 3.45 and 96.55.
+  const ScalarTest t = TestScalar(0, sims, 0.95);
+  EXPECT_NEAR(t.simLo, 3.45, 1e-13);
+  EXPECT_NEAR(t.simHi, 96.55, 1e-13);
+  EXPECT_DOUBLE_EQ(t.simMean, 50);
+}
+
+TEST(ScalarTest, NothingToCompareWith) {
+  const std::vector<std::optional<double>> sims(4, std::nullopt);
+  const ScalarTest t = TestScalar(1, sims, 0.95);
+  EXPECT_EQ(t.used, 0u);
+  EXPECT_EQ(t.undefined, 4u);
+  EXPECT_TRUE(std::isnan(t.simMean) && std::isnan(t.simLo) && std::isnan(t.pLess) &&
+              std::isnan(t.pGreater));
+}
+
+TEST(ScalarTest, RejectsBadArguments) {
+  const std::vector<std::optional<double>> sims = {1, 2};
+  for (double level : {0.0, 1.0, -0.5, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_THROW(TestScalar(1, sims, level), std::invalid_argument) << level;
+  }
+  EXPECT_THROW(TestScalar(std::numeric_limits<double>::infinity(), sims, 0.95),
+               std::invalid_argument);
+}
+
+// Curves that are constant in r make the statistics hand-computable.
+struct Curves {
+  std::vector<std::vector<double>> storage;
+  std::vector<const std::vector<double>*> pointers;
+};
+
+Curves ConstantCurves(const std::vector<std::optional<double>>& values) {
+  Curves c;
+  c.storage.reserve(values.size());
+  for (const auto& v : values) {
+    if (v) {
+      c.storage.emplace_back(DistanceGrid::kGridSize, *v);
+      c.pointers.push_back(&c.storage.back());
+    } else {
+      c.pointers.push_back(nullptr);
+    }
+  }
+  return c;
+}
+
+// Colony 0 against 0 1 2 3 4 (m = 2). Colony deviation -2. Simulation c against the mean of the
+// other four curves, the colony's included: (6 a_c - 10 - 0) / 5 = -2, -0.8, 0.4, 1.6, 2.8. The
+// first ties the colony's MAD 2 and DCLF 4 rmax exactly, and counts against it: p = 3/6.
+TEST(FunctionTest, LeaveOneOutWithTiesAgainstTheColony) {
+  const DistanceGrid grid = MakeGrid(2);
+  const std::vector<double> observed(DistanceGrid::kGridSize, 0);
+  const Curves sims = ConstantCurves({0, 1, std::nullopt, 2, 3, 4});
+  const FunctionTest t = TestFunction(observed, sims.pointers, grid, 0.95);
+  EXPECT_EQ(t.used, 5u);
+  EXPECT_EQ(t.undefined, 1u);
+  EXPECT_EQ(t.madObserved, 2);
+  EXPECT_EQ(t.madP, 0.5);
+  EXPECT_DOUBLE_EQ(t.madSimMean, (2 + 0.8 + 0.4 + 1.6 + 2.8) / 5);
+  EXPECT_EQ(t.dclfObserved, 8);  // rmax 2 x 4
+  EXPECT_EQ(t.dclfP, 0.5);
+  EXPECT_DOUBLE_EQ(t.dclfSimMean, 2 * (4 + 0.64 + 0.16 + 2.56 + 7.84) / 5);
+  EXPECT_EQ(t.mean[100], 2);
+}
+
+// A single simulation is compared with the colony's curve alone.
+TEST(FunctionTest, OneSimulation) {
+  const DistanceGrid grid = MakeGrid(1);
+  const std::vector<double> observed(DistanceGrid::kGridSize, 1);
+  const Curves sims = ConstantCurves({3});
+  const FunctionTest t = TestFunction(observed, sims.pointers, grid, 0.95);
+  EXPECT_EQ(t.madObserved, 2);
+  EXPECT_EQ(t.madSimMean, 2);
+  EXPECT_EQ(t.madP, 1);
+  EXPECT_EQ(t.lo[0], 3);
+  EXPECT_EQ(t.hi[512], 3);
+}
+
+// Ranks and envelopes from simulations 0 1 ... K-1 (constant curves): the j-th smallest is j - 1,
+// the j-th largest K - j; the departures from the mean (K - 1) / 2 give the global half-width.
+TEST(FunctionTest, EnvelopeRanks) {
+  struct Case {
+    int K;
+    double level;
+    std::size_t pointwise, global;
+  };
+  const std::vector<Case> cases = {
+      {99, 0.95, 2, 5},  // the usual choice: 2j / 100 <= 0.05 and j / 100 <= 0.05
+      {19, 0.8, 2, 4},   // (1 - 0.8) x 20 / 2 is 1.9999999999999996 in doubles
+      {19, 0.9, 1, 2},   // likewise (1 - 0.9) x 20
+      {5, 0.95, 1, 1},   // j would be 0: at least 1
+      {4, 0.01, 2, 4},   // global rank at most K
+      {1, 0.5, 1, 1},
+  };
+  const DistanceGrid grid = MakeGrid(1);
+  const std::vector<double> observed(DistanceGrid::kGridSize, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("K " + std::to_string(c.K) + " level " + std::to_string(c.level));
+    std::vector<std::optional<double>> values;
+    for (int k = 0; k < c.K; ++k) {
+      values.push_back(c.K - 1 - k);  // order must not matter
+    }
+    const Curves sims = ConstantCurves(values);
+    const FunctionTest t = TestFunction(observed, sims.pointers, grid, c.level);
+    EXPECT_EQ(t.pointwiseRank, c.pointwise);
+    EXPECT_EQ(t.globalRank, c.global);
+    const double m = (c.K - 1) / 2.0;
+    EXPECT_EQ(t.lo[7], static_cast<double>(c.pointwise - 1));
+    EXPECT_EQ(t.hi[7], static_cast<double>(c.K - c.pointwise));
+    // Departures |k - m| sorted downwards: m, m, m - 1, m - 1, ...
+    const double halfWidth = m - std::floor((c.global - 1) / 2.0);
+    EXPECT_DOUBLE_EQ(t.globalLo[300], m - halfWidth);
+    EXPECT_DOUBLE_EQ(t.globalHi[300], m + halfWidth);
+  }
+}
+
+// Envelopes follow the curves point by point, not whole curves.
+TEST(FunctionTest, PointwiseEnvelopeCrossingCurves) {
+  const DistanceGrid grid = MakeGrid(1);
+  std::vector<std::vector<double>> storage(3, std::vector<double>(DistanceGrid::kGridSize));
+  for (std::size_t k = 0; k < DistanceGrid::kGridSize; ++k) {
+    storage[0][k] = static_cast<double>(k);
+    storage[1][k] = 512.0 - static_cast<double>(k);
+    storage[2][k] = 256;
+  }
+  const std::vector<const std::vector<double>*> sims = {&storage[0], &storage[1], &storage[2]};
+  const FunctionTest t = TestFunction(storage[2], sims, grid, 0.5);
+  EXPECT_EQ(t.lo[0], 0);
+  EXPECT_EQ(t.hi[0], 512);
+  EXPECT_EQ(t.lo[512], 0);
+  EXPECT_EQ(t.hi[512], 512);
+  EXPECT_EQ(t.lo[256], 256);
+  EXPECT_EQ(t.hi[256], 256);
+  EXPECT_EQ(t.globalHi[100], 256 + 256);  // both crossing curves depart 256 at an end
+}
+
+TEST(FunctionTest, NothingToCompareWithAndBadArguments) {
+  const DistanceGrid grid = MakeGrid(1);
+  const std::vector<double> observed(DistanceGrid::kGridSize, 0);
+  const Curves none = ConstantCurves({std::nullopt, std::nullopt});
+  const FunctionTest t = TestFunction(observed, none.pointers, grid, 0.95);
+  EXPECT_EQ(t.used, 0u);
+  EXPECT_EQ(t.undefined, 2u);
+  EXPECT_TRUE(std::isnan(t.madP) && std::isnan(t.dclfObserved) && std::isnan(t.mean[0]) &&
+              std::isnan(t.globalHi[512]));
+
+  const Curves sims = ConstantCurves({1, 2, std::numeric_limits<double>::quiet_NaN()});
+  EXPECT_EQ(TestFunction(observed, sims.pointers, grid, 0.5).undefined, 1u);
+  EXPECT_THROW(TestFunction(observed, sims.pointers, grid, 1.0), std::invalid_argument);
+  const Curves notFinite = ConstantCurves({std::numeric_limits<double>::infinity()});
+  EXPECT_THROW(TestFunction(notFinite.storage[0], sims.pointers, grid, 0.5), std::invalid_argument);
+  const std::vector<double> shortCurve(100, 0);
+  EXPECT_THROW(TestFunction(shortCurve, sims.pointers, grid, 0.95), std::invalid_argument);
+  const std::vector<const std::vector<double>*> mixed = {&shortCurve};
+  EXPECT_THROW(TestFunction(observed, mixed, grid, 0.95), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace analysis

@@ -1,0 +1,133 @@
+#include "cli/compare_options.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/batch_options.h"
+#include "cli/colony_model.h"
+
+namespace cli {
+namespace {
+
+TEST(CompareOptions, ReadsEveryOption) {
+  const auto parsed = ParseCompareOptions(
+      {"colony.csv", "--G",     "0.05,0.1,2", "--M",        "0.3",    "--sigma2", "0",
+       "--runs",     "99",      "--seed",     "4294967295", "--jobs", "2",        "--rmax",
+       "2.5",        "--level", "0.9",        "--format",   "csv",    "--curves", "c.csv",
+       "--plot",     "p.SVG",   "--run",      "3"});
+  ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
+  const CompareOptions& options = std::get<CompareOptions>(parsed);
+  EXPECT_EQ(options.colony, "colony.csv");
+  EXPECT_EQ(options.G, (std::vector<long double>{0.05L, 0.1L, 2.0L})) << "extended values";
+  EXPECT_EQ(options.M, 0.3L);
+  EXPECT_EQ(options.sigma2, 0.0L);
+  EXPECT_EQ(options.runs, 99);
+  EXPECT_EQ(options.seed, 4294967295u);
+  EXPECT_EQ(options.jobs, 2);
+  EXPECT_EQ(options.rmax, 2.5);
+  EXPECT_EQ(options.level, 0.9);
+  EXPECT_EQ(options.format, ReportFormat::Csv);
+  EXPECT_EQ(options.curves, "c.csv");
+  EXPECT_EQ(options.plot, "p.SVG");
+  EXPECT_EQ(options.run, 3);
+}
+
+TEST(CompareOptions, DefaultsAndStdin) {
+  const auto parsed = ParseCompareOptions({"-", "--G", "1"});
+  ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
+  const CompareOptions& options = std::get<CompareOptions>(parsed);
+  EXPECT_EQ(options.colony, "-");
+  EXPECT_EQ(options.runs, 999);
+  EXPECT_EQ(options.jobs, 1);
+  EXPECT_EQ(options.level, 0.95);
+  EXPECT_EQ(options.format, ReportFormat::Text);
+  EXPECT_FALSE(options.M || options.sigma2 || options.seed || options.rmax || options.run);
+}
+
+struct Rejection {
+  std::vector<std::string> args;
+  const char* reason;
+};
+
+TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
+  const std::vector<Rejection> cases = {
+      {{"--G", "1"}, "COLONY: name the colony file"},
+      {{"c"}, "--G is required"},
+      {{"c", "--G", "1,,2"}, "--G: '' is not a decimal number"},
+      {{"c", "--G", "-1"}, "--G: -1 is out of range"},
+      {{"c", "--G", "1", "--M", "0"}, "--M: 0 is out of range"},
+      {{"c", "--G", "1", "--sigma2", "1,5"}, "--sigma2: '1,5' is not a decimal number"},
+      {{"c", "--G", "1", "--runs", "0"}, "--runs: 0 is out of range (1 to 100000)"},
+      {{"c", "--G", "1", "--jobs", "257"}, "--jobs: 257 is out of range"},
+      {{"c", "--G", "1", "--rmax", "0"}, "--rmax: 0 is out of range"},
+      {{"c", "--G", "1", "--level", "1"}, "--level: 1 is out of range (between 0 and 1)"},
+      {{"c", "--G", "1", "--format", "json"}, "--format: 'json' is neither text nor csv"},
+      {{"c", "--G", "1", "--plot", "p.pdf"}, "--plot: 'p.pdf' ends neither in .png nor in .svg"},
+      {{"c", "--G", "1,2", "--samples", "s.csv"}, "--samples: only with a single value of --G"},
+      {{"c", "--G", "1", "--run", "0"}, "--run: 0 is out of range"},
+      {{"c", "--G", "1", "--curves", ""}, "--curves: the file name is empty"},
+      {{"c", "d", "--G", "1"}, "nestsampler-cli compare: "},
+      {{"c", "--G", "1", "--png", "x"}, "nestsampler-cli compare: "},
+  };
+  for (const Rejection& c : cases) {
+    const auto parsed = ParseCompareOptions(c.args);
+    ASSERT_TRUE(std::holds_alternative<EarlyExit>(parsed)) << c.reason;
+    const EarlyExit& early = std::get<EarlyExit>(parsed);
+    EXPECT_EQ(early.status, 2) << c.reason;
+    EXPECT_EQ(early.out, "") << c.reason;
+    EXPECT_EQ(early.err.rfind(std::string("nestsampler-cli compare: ") + "", 0), 0u) << early.err;
+    EXPECT_NE(early.err.find(c.reason), std::string::npos) << early.err;
+    EXPECT_TRUE(early.err.ends_with(CompareUsage())) << early.err;
+  }
+}
+
+TEST(CompareOptions, HelpGoesToStdout) {
+  const auto parsed = ParseCompareOptions({"--help"});
+  ASSERT_TRUE(std::holds_alternative<EarlyExit>(parsed));
+  EXPECT_EQ(std::get<EarlyExit>(parsed).status, 0);
+  EXPECT_EQ(std::get<EarlyExit>(parsed).out.rfind(CompareUsage(), 0), 0u);
+  EXPECT_EQ(std::get<EarlyExit>(parsed).err, "");
+}
+
+std::vector<sampling::ColonyNest> WithRadii(const std::vector<double>& radii) {
+  std::vector<sampling::ColonyNest> nests;
+  for (const double r : radii) {
+    nests.push_back({0, 0, r});
+  }
+  return nests;
+}
+
+TEST(ColonyModel, RadiiAccumulateInExtendedPrecision) {
+  // In doubles 1e16 + 1 + 1 is 1e16; in extended precision it is 1e16 + 2.
+  EXPECT_EQ(RadiiMean(WithRadii({1e16, 1, 1})), 3333333333333334.0);
+  EXPECT_EQ(RadiiMean(WithRadii({1, 2, 3, 4})), 2.5);
+  // (1.5^2 + 0.5^2 + 0.5^2 + 1.5^2) / 3
+  EXPECT_EQ(RadiiVariance(WithRadii({1, 2, 3, 4})), 5.0 / 3.0);
+  EXPECT_EQ(RadiiVariance(WithRadii({2, 2})), 0.0);
+}
+
+TEST(ColonyModel, OptionsWinAndMissingValuesComeFromTheRadii) {
+  sampling::Colony colony;
+  colony.hasRadii = true;
+  colony.nests = WithRadii({1, 2, 3, 4});
+  std::string error;
+  const auto fromRadii = ResolveModel(std::nullopt, std::nullopt, colony, error);
+  ASSERT_TRUE(fromRadii);
+  EXPECT_EQ(fromRadii->M.value, 2.5L);
+  EXPECT_EQ(fromRadii->M.source, "mean of the colony's 4 radii");
+  EXPECT_EQ(fromRadii->sigma2.value, static_cast<long double>(5.0 / 3.0));
+  EXPECT_EQ(fromRadii->sigma2.source, "unbiased variance of the colony's 4 radii");
+  const auto mixed = ResolveModel(0.3L, std::nullopt, colony, error);
+  ASSERT_TRUE(mixed);
+  EXPECT_EQ(mixed->M.value, 0.3L);
+  EXPECT_EQ(mixed->M.source, "--M");
+
+  colony.nests = WithRadii({0, 0});
+  EXPECT_FALSE(ResolveModel(std::nullopt, 1.0L, colony, error));
+  EXPECT_NE(error.find("give --M"), std::string::npos) << error;
+  colony.hasRadii = false;
+  EXPECT_FALSE(ResolveModel(1.0L, std::nullopt, colony, error));
+  EXPECT_EQ(error, "the colony has no radii: give --sigma2");
+}
+
+}  // namespace
+}  // namespace cli

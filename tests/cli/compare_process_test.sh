@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Runs `nestsampler-cli compare` as a user would: the simulations are the batch tool's runs, the
+# output does not depend on --jobs, and bad input gives one line naming the place, nothing on
+# stdout and exit 2.
+#   compare_process_test.sh CLI COLONY_FOLDER
+set -u
+cli=$1 colonies=$2
+failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+# Simulation k is run k of the batch tool: the samples written by compare are the batch tool's CSV
+# byte for byte, with the model given and with M and sigma2 taken from the radii (the report gives
+# them in shortest round-trip text, which the batch tool then reads).
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 40 --seed 45296789 \
+  --samples "$work/samples.csv" >"$work/report.txt" 2>"$work/err" || fail "compare with radii: exit $?"
+M=$(sed -n 's/^  M  *\([^ ]*\)  *mean of the colony.s 10 radii$/\1/p' "$work/report.txt")
+S=$(sed -n 's/^  sigma2  *\([^ ]*\)  *unbiased variance of the colony.s 10 radii$/\1/p' "$work/report.txt")
+[ -n "$M" ] && [ -n "$S" ] || fail "M and sigma2 from the radii are not reported with their source"
+[ "$M" = 2 ] && [ "$S" = 0.06666666666666665 ] || fail "M and sigma2 from the radii are $M and $S"
+"$cli" --seed 45296789 --M "$M" --sigma2 "$S" --N 10 --G 0.05 --runs 40 >"$work/batch.csv"
+cmp -s "$work/samples.csv" "$work/batch.csv" || fail "samples differ from the batch tool's runs (radii)"
+
+"$cli" compare "$colonies/window_copy.txt" --G 0.3 --M 1.5 --sigma2 0.25 --runs 30 --seed 7 \
+  --samples "$work/samples.csv" >/dev/null 2>"$work/err" || fail "compare of the copy: exit $?"
+"$cli" --seed 7 --M 1.5 --sigma2 0.25 --N 6 --G 0.3 --runs 30 >"$work/batch.csv"
+cmp -s "$work/samples.csv" "$work/batch.csv" || fail "samples differ from the batch tool's runs (options)"
+
+# The same output for every --jobs: report, CSV, curves and samples, for a scan of G.
+for jobs in 1 2 3; do
+  "$cli" compare "$colonies/radii_semicolon.csv" --G 0.02,0.5 --runs 199 --seed 12 --jobs $jobs \
+    --curves "$work/curves$jobs.csv" >"$work/text$jobs.txt" 2>"$work/err" || fail "text, jobs $jobs"
+  "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 199 --seed 12 --jobs $jobs \
+    --format csv --samples "$work/samples$jobs.csv" >"$work/csv$jobs.csv" 2>"$work/err" ||
+    fail "csv, jobs $jobs"
+done
+for jobs in 2 3; do
+  for kind in text:txt curves:csv csv:csv samples:csv; do
+    name=${kind%%:*} ext=${kind##*:}
+    cmp -s "$work/${name}1.$ext" "$work/${name}$jobs.$ext" || fail "$name differs with --jobs $jobs"
+  done
+done
+
+# A scan is common random numbers: each G's rows are those of a comparison of that G alone.
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.02,0.5 --runs 199 --seed 12 --format csv \
+  >"$work/scan.csv" 2>/dev/null
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.5 --runs 199 --seed 12 --format csv \
+  >"$work/single.csv" 2>/dev/null
+grep '^0.5,' "$work/scan.csv" | cmp -s - <(grep '^0.5,' "$work/single.csv") ||
+  fail "the second G of a scan differs from the same G alone"
+[ "$(grep -c '^0.02,' "$work/scan.csv")" = 10 ] || fail "the first G of the scan is missing"
+
+# The CSV report's shape: the header, two rows per scalar statistic and per function.
+if [ "$(head -1 "$work/csv1.csv")" != "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value" ]; then
+  fail "CSV header"
+fi
+rows=$(tail -n +2 "$work/csv1.csv" | cut -d, -f1-3 | tr '\n' ' ')
+expected="0.05,mean_nn,less 0.05,mean_nn,greater 0.05,clark_evans,less 0.05,clark_evans,greater \
+0.05,mean_nn_gap,less 0.05,mean_nn_gap,greater 0.05,G,mad 0.05,G,dclf 0.05,L,mad 0.05,L,dclf "
+[ "$rows" = "$expected" ] || fail "CSV rows: $rows"
+[ "$(wc -l <"$work/curves1.csv")" = $((1 + 2 * 2 * 513)) ] || fail "curves: one row per distance"
+grep -q '^Summary across G' "$work/text1.txt" || fail "no summary for a scan"
+
+# The colony from stdin gives the same report as from its file.
+"$cli" compare - --G 0.05 --runs 199 --seed 12 --format csv <"$colonies/radii_semicolon.csv" \
+  >"$work/stdin.csv" 2>/dev/null || fail "stdin: exit $?"
+cmp -s "$work/stdin.csv" "$work/csv1.csv" || fail "stdin differs from the file"
+
+# The same bytes whatever the C library's locale (a decimal comma in ru_RU).
+if locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'; then
+  LC_ALL=ru_RU.UTF-8 "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 199 --seed 12 \
+    --format csv >"$work/ru.csv" 2>/dev/null
+  cmp -s "$work/ru.csv" "$work/csv1.csv" || fail "the CSV report differs under ru_RU.UTF-8"
+  LC_ALL=ru_RU.UTF-8 "$cli" compare "$colonies/radii_semicolon.csv" --G 0.02,0.5 --runs 199 \
+    --seed 12 >"$work/ru.txt" 2>/dev/null
+  cmp -s "$work/ru.txt" "$work/text1.txt" || fail "the text report differs under ru_RU.UTF-8"
+fi
+
+# Without a seed the clock's seed is written to stderr and reproduces the result.
+"$cli" compare "$colonies/window_copy.txt" --G 0.3 --M 1.5 --sigma2 0.25 --runs 20 --format csv \
+  >"$work/clock.csv" 2>"$work/err"
+seed=$(sed -n 's/^seed: \([0-9]*\)$/\1/p' "$work/err")
+if [ -z "$seed" ]; then
+  fail "no seed on stderr"
+else
+  "$cli" compare "$colonies/window_copy.txt" --G 0.3 --M 1.5 --sigma2 0.25 --runs 20 --format csv \
+    --seed "$seed" | cmp -s - "$work/clock.csv" || fail "the reported seed does not reproduce"
+fi
+
+# A refused model run stops that G: a line on stderr and exit 1; other values of G are reported.
+"$cli" compare "$colonies/window_copy.txt" --G 0.3,1e30 --M 1.5 --sigma2 0.25 --runs 20 --seed 1 \
+  --format csv >"$work/out" 2>"$work/err"
+[ $? = 1 ] || fail "refused run: exit status"
+grep -q 'G 1e+30: run 1 refused' "$work/err" || { fail "refused run: stderr"; cat "$work/err"; }
+grep -q '^0.3,mean_nn,less' "$work/out" || fail "refused run: the other G is not reported"
+
+# No progress bar when stderr is not a terminal.
+"$cli" compare "$colonies/window_copy.txt" --G 0.3 --M 1.5 --sigma2 0.25 --runs 20 --seed 1 \
+  >/dev/null 2>"$work/err"
+[ -s "$work/err" ] && fail "stderr not empty without a terminal: $(cat "$work/err")"
+
+# The plot without a display, as PNG or SVG by the file name; an unwritable one is exit 1.
+for ext in png svg; do
+  env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 20 --seed 1 \
+    --plot "$work/plot.$ext" >/dev/null 2>"$work/err" || fail "plot .$ext: exit $?"
+  [ -s "$work/err" ] && fail "plot .$ext wrote to stderr: $(cat "$work/err")"
+done
+[ "$(od -An -c -j1 -N3 "$work/plot.png" | tr -d ' ')" = PNG ] || fail "the .png plot is not a PNG"
+grep -q '<svg' "$work/plot.svg" || fail "the .svg plot is not SVG"
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 20 --seed 1 \
+  --plot /nonexistent-folder/p.png >"$work/out" 2>"$work/err"
+[ $? = 1 ] && grep -q 'cannot write the plot to /nonexistent-folder/p.png' "$work/err" ||
+  fail "unwritable plot not reported"
+[ -s "$work/out" ] || fail "the report is lost when the plot cannot be written"
+
+# expect_bad DESCRIPTION STDERR_PATTERN -- ARGS...: exit 2, nothing on stdout, one line on stderr
+# (two or more for argument errors, which end with the usage).
+expect_bad() {
+  local what=$1 pattern=$2
+  shift 3
+  "$cli" compare "$@" >"$work/out" 2>"$work/err" </dev/null
+  local got=$?
+  [ "$got" = 2 ] || { fail "$what: exit $got"; return; }
+  [ -s "$work/out" ] && fail "$what: stdout not empty"
+  grep -q -- "$pattern" "$work/err" || { fail "$what: stderr is"; cat "$work/err"; }
+}
+printf 'x,y\n0,0\n1,nan\n' >"$work/nan.csv"
+printf '0 0\n' >"$work/one.txt"
+printf '' >"$work/empty.txt"
+printf 'x;y;r\n0;0;1\n1;1;-1\n' >"$work/negative.csv"
+printf '0 0\n1 1\n' >"$work/bare.txt"
+printf '0 0\n0 0\n' >"$work/stacked.txt"
+expect_bad "NaN" "^nestsampler-cli: $work/nan.csv:3:3: y is 'nan', not a finite number\$" -- \
+  "$work/nan.csv" --G 1 --M 1 --sigma2 0
+expect_bad "one nest" "one.txt:2:1: the colony has 1 nest" -- "$work/one.txt" --G 1 --M 1 --sigma2 0
+expect_bad "empty file" "empty.txt:1:1: the file is empty" -- "$work/empty.txt" --G 1 --M 1 --sigma2 0
+expect_bad "negative radius" "negative.csv:3:5: r: '-1' is a negative radius" -- "$work/negative.csv" --G 1
+expect_bad "missing file" "no-such-file: cannot read the file" -- "$work/no-such-file" --G 1
+expect_bad "folder" ": cannot read the file" -- "$work" --G 1
+expect_bad "no radii, no M" "bare.txt: the colony has no radii: give --M" -- "$work/bare.txt" --G 1
+expect_bad "stacked, no rmax" "give --rmax" -- "$work/stacked.txt" --G 1 --M 1 --sigma2 0
+expect_bad "no G" "--G is required" -- "$work/bare.txt" --M 1 --sigma2 0
+expect_bad "bad G" "--G: 'x' is not a decimal number" -- "$work/bare.txt" --G 1,x --M 1 --sigma2 0
+expect_bad "level 1" "--level: 1 is out of range" -- "$work/bare.txt" --G 1 --M 1 --sigma2 0 --level 1
+expect_bad "plot type" "--plot: 'p.jpg'" -- "$work/bare.txt" --G 1 --M 1 --sigma2 0 --plot p.jpg
+expect_bad "samples of a scan" "only with a single value" -- "$work/bare.txt" --G 1,2 --M 1 \
+  --sigma2 0 --samples s.csv
+expect_bad "unwritable curves" "cannot write the file" -- "$work/bare.txt" --G 1 --M 1 --sigma2 0 \
+  --curves /nonexistent-folder/c.csv
+cp "$work/bare.txt" "$work/keep.txt"
+expect_bad "curves over the colony" "keep.txt: is the colony file" -- "$work/keep.txt" --G 1 --M 1 \
+  --sigma2 0 --curves "$work/../$(basename "$work")/keep.txt"
+cmp -s "$work/bare.txt" "$work/keep.txt" || fail "the colony file was overwritten"
+expect_bad "run of bare rows" "bare.txt:1:1: --run 2: only a table" -- "$work/bare.txt" --G 1 --M 1 \
+  --sigma2 0 --run 2
+for file in nan.csv one.txt empty.txt negative.csv; do
+  "$cli" compare "$work/$file" --G 1 --M 1 --sigma2 0 2>"$work/err" >/dev/null
+  [ "$(wc -l <"$work/err")" = 1 ] || fail "$file: not one line on stderr"
+done
+
+# Help is the compare command's own, on stdout.
+"$cli" compare --help >"$work/out" 2>"$work/err" || fail "help: exit $?"
+grep -q '^Usage: nestsampler-cli compare COLONY' "$work/out" || fail "help text"
+
+[ "$failures" = 0 ] && echo "all compare checks passed"
+exit "$failures"
