@@ -104,6 +104,16 @@ grep -q '^0.3,mean_nn,less' "$work/out" || fail "refused run: the other G is not
   >/dev/null 2>"$work/err"
 [ -s "$work/err" ] && fail "stderr not empty without a terminal: $(cat "$work/err")"
 
+# Qt is loaded for the plot only, from the batch tool's Qt module.
+if LD_DEBUG=libs "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 9 --seed 1 \
+  2>&1 >/dev/null | grep -qi 'libQt'; then
+  fail "compare loads Qt without a plot"
+fi
+if ! LD_DEBUG=libs env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 \
+  --runs 9 --seed 1 --plot "$work/module.png" 2>&1 >/dev/null | grep -q 'nestsampler-cli-qt'; then
+  fail "the plot does not come from the Qt module"
+fi
+
 # The plot without a display, as PNG or SVG by the file name; an unwritable one is exit 1.
 for ext in png svg; do
   env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 20 --seed 1 \
