@@ -13,59 +13,83 @@ namespace sampling {
 //
 // The places of a run are sorted once by (distance from the centre as a double, list order), so
 // the answer is the first free place in that order. Each place keeps an upper bound on the largest
-// radius it can still take (its distance to a nest minus that nest's radius, minimised over the
-// nests seen near it), in a tree that finds the first place whose bound admits a radius. Nests are
-// kept in a grid, so a candidate is confirmed with the exact extended-precision overlap test
-// against only the nests that could reach it. Bounds are compared with a margin far wider than any
-// rounding error, so that rounding decides nothing: a place is skipped only when it certainly
-// overlaps, and every other candidate gets the exact test.
+// radius it can still take (its distance to a nest minus that nest's radius, minimised over
+// nests); a nest lowers the bounds of the places around it as soon as it is indexed, and the search
+// skips the places whose bound rules the radius out, a block of places at a time. Places and nests
+// are kept in a grid with cells about a nest across, so a candidate is confirmed with the exact
+// extended-precision overlap test against only the nests that could reach it. Bounds are compared
+// with a margin far wider than any rounding error, so that rounding decides nothing: a place is
+// skipped only when it certainly overlaps, and every other candidate gets the exact test.
 //
 // The lists are taken as found at every call: a list that was cleared or replaced since the last
-// call is indexed afresh.
+// call is indexed afresh. The storage of the index is kept from one list to the next.
 class FastPlacement {
  public:
+  // How many nests the run places, which sizes the grid's cells (the plot's side is 3 M sqrt(N)
+  // for N nests of mean radius M); 0 when not known. Takes effect with the next list of places.
+  void ExpectNests(std::int32_t count) { expectedNests_ = count; }
+
   const TNestPlace* NearestFreePlace(const NestPlaceList& places, const NestList& nests,
                                      double plotSide, double r);
 
  private:
-  struct Candidate {
-    const TNestPlace* place;
-    double x;
-    double y;
+  // A nest in the grid: nests at the centre (where every nest goes that found no place) share
+  // one entry, the one with the largest radius, which overlaps wherever any of them does.
+  struct NestEntry {
+    const TNest* nest;
+    std::int32_t nextInCell;
   };
 
-  void SyncPlaces(const NestPlaceList& places, double plotSide);
+  void SyncPlaces(const NestPlaceList& places, double plotSide, double startBound);
+  void SortCandidates(std::size_t count);
+  void BuildGrid(const NestPlaceList& places, double plotSide);
   void SyncNests(const NestList& nests);
-  void AddToGrid(const TNest& nest);
+  void IndexNest(const TNest& nest);
+  void LowerBoundsAround(const TNest& nest);
   int CellOf(double coordinate) const;
   void ResetBounds();
-  void SetBound(std::size_t position, long double bound);
+  void LowerBound(std::size_t position, double bound);
   // The first candidate from `start` on whose bound is at least `threshold`, or npos.
-  std::size_t FirstAdmitting(std::size_t start, long double threshold) const;
-  std::size_t FirstAdmitting(std::size_t node, std::size_t low, std::size_t high, std::size_t start,
-                             long double threshold) const;
+  std::size_t FirstAdmitting(std::size_t start, double threshold);
 
   static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t kBlock = 64;  // candidates per block of the search
+
+  std::int32_t expectedNests_ = 0;
 
   // What the index was built from.
   const NestPlaceList* placesList_ = nullptr;
   std::uint64_t placesGeneration_ = 0;
   std::size_t placesSize_ = 0;
   double plotSide_ = 0;
+  std::int32_t gridNests_ = 0;
   const NestList* nestsList_ = nullptr;
   std::uint64_t nestsGeneration_ = 0;
   std::size_t nestsIndexed_ = 0;
   bool built_ = false;
 
-  std::vector<Candidate> candidates_;  // sorted by distance, then list order
-  std::vector<long double> tree_;      // maximum bound per node; leaves from `leaves_`
-  std::size_t leaves_ = 0;
+  // Candidates in search order: sorted by distance, then list order.
+  std::vector<const TNestPlace*> place_;
+  std::vector<double> x_, y_;
+  std::vector<double> bound_;     // upper bound on the radius the place can take
+  std::vector<double> blockMax_;  // at least the largest bound of each block
+  std::vector<char> blockStale_;  // bounds in the block were lowered since its maximum was taken
 
-  std::vector<const TNest*> nests_;
-  std::vector<std::vector<std::uint32_t>> cells_;  // nest numbers per grid cell
+  // Sorting by distance: each candidate's distance and list order, and buckets of distances.
+  std::vector<double> distance_;
+  std::vector<std::uint32_t> order_, sorted_, bucketStart_;
+  std::vector<const TNestPlace*> scratchPlaces_;
+
+  // The grid: candidates by cell (positions and coordinates side by side), nests by cell.
   int gridSide_ = 1;
-  long double cellSize_ = 1;
-  long double gridOrigin_ = 0;
+  double cellsPerUnit_ = 0;
+  double gridOrigin_ = 0;
+  std::vector<std::uint32_t> cellStart_;  // candidates of cell c: cellStart_[c] to [c + 1]
+  std::vector<std::uint32_t> cellPosition_;
+  std::vector<double> cellX_, cellY_;
+  std::vector<std::int32_t> nestCellHead_;
+  std::vector<NestEntry> nestEntries_;
+  std::int32_t centreEntry_ = -1;
   long double maxRadius_ = -std::numeric_limits<long double>::infinity();
   long double maxAbsRadius_ = 0;
 };

@@ -20,6 +20,11 @@ void SetRunButtonsEnabled(RunWindow& window, bool enabled) {
   window.SetButtonEnabled(RunButton::Button2, enabled);
 }
 
+// A place's coordinate from its uniform: (u - 1/2) x side in extended precision, as a double.
+double PlaceCoordinate(long double u, double plotSide) {
+  return static_cast<double>((u - 0.5L) * plotSide);
+}
+
 std::int32_t CheckedSum(std::int32_t a, std::int32_t b) {
   std::int32_t sum = 0;
   if (__builtin_add_overflow(a, b, &sum)) {
@@ -58,17 +63,31 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
   window.SetProgressMax(std::max(1, CheckedSum(placeCount, n)));
 
   for (std::int32_t i = 1; i <= placeCount && !state.StopFlag; ++i) {
-    const double x = fp::Checked(
-        [&] { return static_cast<double>((GenUniform(state.uniform) - 0.5L) * plotSide); });
-    const double y = fp::Checked(
-        [&] { return static_cast<double>((GenUniform(state.uniform) - 0.5L) * plotSide); });
+    const long double u1 = GenUniform(state.uniform);
+    const std::uint32_t afterFirst = state.uniform.UniformState;
+    const long double u2 = GenUniform(state.uniform);
+    double x = fp::Settled(PlaceCoordinate(u1, plotSide));
+    double y = fp::Settled(PlaceCoordinate(u2, plotSide));
+    // One reading of the flags per place. A raised flag may come from code that ran before (a
+    // window's progress bar) rather than from these steps: they are then made again one by one,
+    // each checked, with the stream where it stood when that step drew its uniform.
+    if (fp::RaisedErrorFlags() != 0) [[unlikely]] {
+      const std::uint32_t afterBoth = state.uniform.UniformState;
+      state.uniform.UniformState = afterFirst;
+      x = fp::Checked([&] { return PlaceCoordinate(u1, plotSide); });
+      state.uniform.UniformState = afterBoth;
+      y = fp::Checked([&] { return PlaceCoordinate(u2, plotSide); });
+    }
     AddNestPlace(state.NestPlaces, i, x, y);
     window.SetProgressPosition(CheckedSum(i, 1));
   }
 
   const bool useFast =
       rule == PlacementRule::Fast || (rule == PlacementRule::Automatic && placeCount >= kFastFrom);
-  FastPlacement fast;
+  // The index's storage is kept for the next run on this thread; the index itself is rebuilt
+  // for each run's lists, which it recognises by their generation.
+  thread_local FastPlacement fast;
+  fast.ExpectNests(n);
   for (std::int32_t j = 1; j <= n && !state.StopFlag; ++j) {
     window.ProcessEvents();
     window.SetProgressPosition(CheckedSum(placeCount, j));

@@ -147,11 +147,11 @@ TEST(OwnedList, ReleasesFromTheLastRecordToTheFirst) {
   {
     OwnedList<LoggedRecord> list;
     for (int id = 1; id <= 4; ++id) {
-      list.Append(new LoggedRecord{id, &released, nullptr});
+      list.Emplace(id, &released, nullptr);
     }
     list.Clear();
     EXPECT_EQ(released, (std::vector<int>{4, 3, 2, 1}));
-    list.Append(new LoggedRecord{9, &released, nullptr});
+    list.Emplace(9, &released, nullptr);
     EXPECT_EQ(list.head()->id, 9);
   }
   EXPECT_EQ(released.back(), 9) << "the list releases what it holds when it goes";
