@@ -17,8 +17,11 @@ constexpr long double kRelativeMargin = 0x1p-40L;
 // to 2^-537; this absolute part of the margin covers that.
 constexpr long double kAbsoluteMargin = 0x1p-500L;
 
-// Cells per side of the grid; bounded so that a sparse plot does not cost memory.
+// Cells per side of a grid; bounded so that a sparse plot does not cost memory.
 constexpr int kMaxGridSide = 256;
+
+// Buckets of the distance sort up to this size are sorted by insertion.
+constexpr std::size_t kInsertionSortMax = 16;
 
 // The largest double not above `value`.
 double RoundedDown(long double value) {
@@ -31,15 +34,36 @@ double RoundedDown(long double value) {
 
 }  // namespace
 
+void FastPlacement::Grid::Cover(double plotSide, double cellsPerSide) {
+  side = std::clamp(static_cast<int>(std::ceil(cellsPerSide)), 1, kMaxGridSide);
+  const double length = std::fabs(plotSide);
+  perUnit = length > 0 && std::isfinite(length) ? side / length : 0;
+  origin = -length / 2;
+}
+
+int FastPlacement::Grid::CellOf(double coordinate) const {
+  const double cell = (coordinate - origin) * perUnit;
+  if (!(cell > 0)) {
+    return 0;  // also a coordinate that is not a number
+  }
+  return cell >= side - 1 ? side - 1 : static_cast<int>(cell);
+}
+
 const TNestPlace* FastPlacement::NearestFreePlace(const NestPlaceList& places,
                                                   const NestList& nests, double plotSide,
                                                   double r) {
-  // Only places strictly nearer than the start bound can ever be chosen. Worked out at every call,
-  // as the literal rule does, so that an overflow surfaces at the same step.
-  const double startBound = fp::ToDouble(10.0L * plotSide);
-  SyncPlaces(places, plotSide, startBound);
+  // Only places strictly nearer than the start bound can ever be chosen. Its checked step is
+  // taken at every call until it has passed, as the literal rule takes it, so that an overflow
+  // surfaces at the same call.
+  if (!startKnown_ || !(startSide_ == plotSide)) {
+    startKnown_ = false;
+    startBound_ = fp::ToDouble(10.0L * plotSide);
+    startSide_ = plotSide;
+    startKnown_ = true;
+  }
+  SyncPlaces(places, plotSide, startBound_);
   SyncNests(nests);
-  if (nests.empty() || place_.empty()) {
+  if (nests.empty() || candidates_.empty()) {
     return nullptr;  // an empty list overlaps everything; no place lies inside the start bound
   }
   const long double radius = r;
@@ -55,30 +79,30 @@ const TNestPlace* FastPlacement::NearestFreePlace(const NestPlaceList& places,
     if (position == npos) {
       return nullptr;
     }
-    const double x = x_[position];
-    const double y = y_[position];
+    const Candidate& candidate = candidates_[position];
     bool overlaps = false;
     long double bound = kInfinity;
     if (reach >= 0) {
       const auto reachAsDouble = static_cast<double>(reach);
-      const int x0 = CellOf(x - reachAsDouble);
-      const int x1 = CellOf(x + reachAsDouble);
-      const int y0 = CellOf(y - reachAsDouble);
-      const int y1 = CellOf(y + reachAsDouble);
+      const int x0 = nestGrid_.CellOf(candidate.x - reachAsDouble);
+      const int x1 = nestGrid_.CellOf(candidate.x + reachAsDouble);
+      const int y0 = nestGrid_.CellOf(candidate.y - reachAsDouble);
+      const int y1 = nestGrid_.CellOf(candidate.y + reachAsDouble);
       for (int cy = y0; cy <= y1; ++cy) {
         for (int cx = x0; cx <= x1; ++cx) {
-          for (std::int32_t entry = nestCellHead_[static_cast<std::size_t>(cy) * gridSide_ + cx];
-               entry >= 0; entry = nestEntries_[entry].nextInCell) {
+          const std::size_t cell = static_cast<std::size_t>(cy) * nestGrid_.side + cx;
+          for (std::int32_t entry = nestCellHead_[cell]; entry >= 0;
+               entry = nestEntries_[entry].nextInCell) {
             const TNest& nest = *nestEntries_[entry].nest;
             long double distance = 0;
-            overlaps |= CirclesOverlap(nest, x, y, r, distance);
+            overlaps |= CirclesOverlap(nest, candidate.x, candidate.y, r, distance);
             bound = std::min(bound, distance - nest.r);
           }
         }
       }
     }
     if (!overlaps) {
-      return place_[position];
+      return candidate.place;
     }
     LowerBound(position, static_cast<double>(bound));
     start = position + 1;
@@ -97,115 +121,103 @@ void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide, dou
   plotSide_ = plotSide;
   gridNests_ = expectedNests_;
 
-  place_.clear();
-  x_.clear();
-  y_.clear();
-  distance_.clear();
+  keyed_.clear();
   for (const TNestPlace& place : places) {
     const long double x = place.x;
     const long double y = place.y;
     const double distance = static_cast<double>(std::sqrt(x * x + y * y));
     if (distance < startBound) {
-      place_.push_back(&place);
-      x_.push_back(place.x);
-      y_.push_back(place.y);
-      distance_.push_back(distance);
+      keyed_.push_back({distance, {place.x, place.y, &place}});
     }
   }
-  SortCandidates(place_.size());
-  BuildGrid(places, plotSide);
+  SortCandidates();
+  placeGrid_.Cover(plotSide, std::sqrt(static_cast<double>(candidates_.size())));
+  BuildPlaceGrid();
+  // Cells about a nest across: with N nests the plot's side is 3 M sqrt(N), so 1.5 sqrt(N) cells
+  // per side are two mean radii wide. Without that number, about one place per cell.
+  nestGrid_.Cover(plotSide, gridNests_ > 0 ? 1.5 * std::sqrt(static_cast<double>(gridNests_))
+                                           : std::sqrt(static_cast<double>(places.size())));
   nestsList_ = nullptr;  // the nests are indexed afresh over the new candidates
 }
 
 // Puts the candidates in search order: a bucket sort on the distance (distance / largest x count
-// is monotone in the distance, so the buckets come in order), keeping list order within a bucket,
-// then an insertion sort of each bucket, which keeps list order among equal distances.
-void FastPlacement::SortCandidates(std::size_t count) {
+// is monotone in the distance, so the buckets come in order) that keeps list order within a
+// bucket, then a stable sort of each bucket.
+void FastPlacement::SortCandidates() {
+  const std::size_t count = keyed_.size();
   double largest = 0;
-  for (const double distance : distance_) {
-    largest = std::max(largest, distance);
+  for (const KeyedCandidate& keyed : keyed_) {
+    largest = std::max(largest, keyed.distance);
   }
-  order_.resize(count);
+  bucketOf_.resize(count);
   bucketStart_.assign(count + 1, 0);
-  const auto bucketOf = [&](double distance) -> std::size_t {
-    if (!(largest > 0)) {
-      return 0;
-    }
-    const double scaled = distance / largest * static_cast<double>(count);
-    return std::min(count - 1, static_cast<std::size_t>(scaled));
-  };
   for (std::size_t i = 0; i < count; ++i) {
-    ++bucketStart_[bucketOf(distance_[i]) + 1];
+    std::size_t bucket = 0;
+    if (largest > 0) {
+      const double scaled = keyed_[i].distance / largest * static_cast<double>(count);
+      bucket = std::min(count - 1, static_cast<std::size_t>(scaled));
+    }
+    bucketOf_[i] = static_cast<std::uint32_t>(bucket);
+    ++bucketStart_[bucket + 1];
   }
   for (std::size_t b = 1; b <= count; ++b) {
     bucketStart_[b] += bucketStart_[b - 1];
   }
-  sorted_.resize(count);
+  keyedSorted_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    order_[i] = bucketStart_[bucketOf(distance_[i])]++;  // the bucket's next free slot
-    sorted_[order_[i]] = static_cast<std::uint32_t>(i);
+    keyedSorted_[bucketStart_[bucketOf_[i]]++] = keyed_[i];  // the bucket's next free slot
   }
-  // bucketStart_[b] is now the end of bucket b, and the start of bucket b + 1.
+  // bucketStart_[b] is now the end of bucket b, the start of bucket b + 1.
+  const auto nearer = [](const KeyedCandidate& a, const KeyedCandidate& b) {
+    return a.distance < b.distance;
+  };
   std::size_t begin = 0;
   for (std::size_t b = 0; b < count; ++b) {
     const std::size_t end = bucketStart_[b];
-    for (std::size_t i = begin + 1; i < end; ++i) {
-      const std::uint32_t moving = sorted_[i];
-      std::size_t j = i;
-      for (; j > begin && distance_[sorted_[j - 1]] > distance_[moving]; --j) {
-        sorted_[j] = sorted_[j - 1];
+    if (end - begin > kInsertionSortMax) {
+      std::stable_sort(keyedSorted_.begin() + begin, keyedSorted_.begin() + end, nearer);
+    } else {
+      for (std::size_t i = begin + 1; i < end; ++i) {
+        const KeyedCandidate moving = keyedSorted_[i];
+        std::size_t j = i;
+        for (; j > begin && nearer(moving, keyedSorted_[j - 1]); --j) {
+          keyedSorted_[j] = keyedSorted_[j - 1];
+        }
+        keyedSorted_[j] = moving;
       }
-      sorted_[j] = moving;
     }
     begin = end;
   }
-  // Reorders the candidates through scratch vectors.
-  scratchPlaces_.resize(count);
+  candidates_.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
-    scratchPlaces_[k] = place_[sorted_[k]];
-    distance_[k] = x_[sorted_[k]];
+    candidates_[k] = keyedSorted_[k].candidate;
   }
-  place_.swap(scratchPlaces_);
-  for (std::size_t k = 0; k < count; ++k) {
-    x_[k] = distance_[k];
-    distance_[k] = y_[sorted_[k]];
-  }
-  y_.swap(distance_);
 }
 
-void FastPlacement::BuildGrid(const NestPlaceList& places, double plotSide) {
-  // Cells about a nest across: with N nests the plot's side is 3 M sqrt(N), so 1.5 sqrt(N) cells
-  // per side are two mean radii wide. Without that number, about one place per cell.
-  const double perSide = gridNests_ > 0 ? 1.5 * std::sqrt(static_cast<double>(gridNests_))
-                                        : std::sqrt(static_cast<double>(places.size()));
-  gridSide_ = std::clamp(static_cast<int>(std::ceil(perSide)), 1, kMaxGridSide);
-  // The grid covers the plot, where every place and every nest lies.
-  const double side = std::fabs(plotSide);
-  cellsPerUnit_ = side > 0 && std::isfinite(side) ? gridSide_ / side : 0;
-  gridOrigin_ = -side / 2;
-
-  const std::size_t cells = static_cast<std::size_t>(gridSide_) * gridSide_;
-  const std::size_t count = place_.size();
-  cellStart_.assign(cells + 1, 0);
-  order_.resize(count);
+void FastPlacement::BuildPlaceGrid() {
+  const std::size_t count = candidates_.size();
+  cellStart_.assign(placeGrid_.Cells() + 1, 0);
+  bucketOf_.resize(count);  // reused for each candidate's cell
   for (std::size_t k = 0; k < count; ++k) {
-    order_[k] = static_cast<std::uint32_t>(CellOf(y_[k])) * gridSide_ + CellOf(x_[k]);
-    ++cellStart_[order_[k] + 1];
+    const Candidate& candidate = candidates_[k];
+    bucketOf_[k] = static_cast<std::uint32_t>(placeGrid_.CellOf(candidate.y) * placeGrid_.side +
+                                              placeGrid_.CellOf(candidate.x));
+    ++cellStart_[bucketOf_[k] + 1];
   }
-  for (std::size_t c = 1; c <= cells; ++c) {
+  for (std::size_t c = 1; c < cellStart_.size(); ++c) {
     cellStart_[c] += cellStart_[c - 1];
   }
   cellPosition_.resize(count);
   cellX_.resize(count);
   cellY_.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
-    const std::uint32_t slot = cellStart_[order_[k]]++;
+    const std::uint32_t slot = cellStart_[bucketOf_[k]]++;
     cellPosition_[slot] = static_cast<std::uint32_t>(k);
-    cellX_[slot] = x_[k];
-    cellY_[slot] = y_[k];
+    cellX_[slot] = candidates_[k].x;
+    cellY_[slot] = candidates_[k].y;
   }
-  // Each cell's start moved to its end, the start of the next cell: shift back by one cell.
-  for (std::size_t c = cells; c > 0; --c) {
+  // Each cell's start has moved to its end, the start of the next cell: shift back by one cell.
+  for (std::size_t c = cellStart_.size() - 1; c > 0; --c) {
     cellStart_[c] = cellStart_[c - 1];
   }
   cellStart_[0] = 0;
@@ -218,7 +230,7 @@ void FastPlacement::SyncNests(const NestList& nests) {
     nestsList_ = &nests;
     nestsGeneration_ = nests.generation();
     nestsIndexed_ = 0;
-    nestCellHead_.assign(static_cast<std::size_t>(gridSide_) * gridSide_, -1);
+    nestCellHead_.assign(nestGrid_.Cells(), -1);
     nestEntries_.clear();
     centreEntry_ = -1;
     maxRadius_ = -std::numeric_limits<long double>::infinity();
@@ -255,7 +267,8 @@ void FastPlacement::IndexNest(const TNest& nest) {
     }
     return;
   }
-  const std::size_t cell = static_cast<std::size_t>(CellOf(nest.y)) * gridSide_ + CellOf(nest.x);
+  const std::size_t cell = static_cast<std::size_t>(nestGrid_.CellOf(nest.y)) * nestGrid_.side +
+                           nestGrid_.CellOf(nest.x);
   const auto entry = static_cast<std::int32_t>(nestEntries_.size());
   nestEntries_.push_back({&nest, nestCellHead_[cell]});
   nestCellHead_[cell] = entry;
@@ -266,41 +279,53 @@ void FastPlacement::IndexNest(const TNest& nest) {
 }
 
 // Lowers the bounds of the candidates that this nest rules out for some radius up to the largest
-// seen so far; candidates farther off keep a looser bound and are tested exactly when reached.
-// The bounds are worked out in double arithmetic, within the margin of the search.
+// seen so far, row by row of the fine grid over the disc they lie in; candidates farther off keep
+// a looser bound and are tested exactly when reached. Any bound lowered here is a true bound, so
+// which candidates are visited is a matter of speed only. The bounds are worked out in double
+// arithmetic, within the margin of the search.
 void FastPlacement::LowerBoundsAround(const TNest& nest) {
   const double reach = static_cast<double>(nest.r + maxRadius_);
   if (!(reach >= 0)) {
     return;
   }
-  const int x0 = CellOf(nest.x - reach);
-  const int x1 = CellOf(nest.x + reach);
-  const int y0 = CellOf(nest.y - reach);
-  const int y1 = CellOf(nest.y + reach);
+  // Copies and plain pointers, so that the stores below do not make the compiler reload members.
+  const Grid grid = placeGrid_;
+  const std::uint32_t* const cellStart = cellStart_.data();
+  const std::uint32_t* const cellPosition = cellPosition_.data();
+  const double* const cellX = cellX_.data();
+  const double* const cellY = cellY_.data();
+  double* const bounds = bound_.data();
+  char* const blockStale = blockStale_.data();
+  const double x = nest.x;
+  const double y = nest.y;
+  const double r = nest.r;
+  const double cellLength = grid.perUnit > 0 ? 1 / grid.perUnit : kInfinity;
+  const int y0 = grid.CellOf(y - reach);
+  const int y1 = grid.CellOf(y + reach);
   for (int cy = y0; cy <= y1; ++cy) {
-    const std::size_t row = static_cast<std::size_t>(cy) * gridSide_;
-    for (std::uint32_t slot = cellStart_[row + x0]; slot < cellStart_[row + x1 + 1]; ++slot) {
-      const double dx = nest.x - cellX_[slot];
-      const double dy = nest.y - cellY_[slot];
-      const double bound = std::sqrt(dx * dx + dy * dy) - nest.r;
-      LowerBound(cellPosition_[slot], bound);
+    const double rowLow = grid.origin + cy * cellLength;
+    const double rowHigh = grid.origin + (cy + 1) * cellLength;
+    const double gap = y < rowLow ? rowLow - y : y > rowHigh ? y - rowHigh : 0;
+    const double halfWidth = std::sqrt(std::max(0.0, reach * reach - gap * gap));
+    const std::size_t row = static_cast<std::size_t>(cy) * grid.side;
+    const std::uint32_t first = cellStart[row + grid.CellOf(x - halfWidth)];
+    const std::uint32_t last = cellStart[row + grid.CellOf(x + halfWidth) + 1];
+    for (std::uint32_t slot = first; slot < last; ++slot) {
+      const double dx = x - cellX[slot];
+      const double dy = y - cellY[slot];
+      const double bound = std::sqrt(dx * dx + dy * dy) - r;
+      const std::uint32_t position = cellPosition[slot];
+      if (bound < bounds[position]) {
+        bounds[position] = bound;
+        blockStale[position / kBlock] = 1;
+      }
     }
   }
 }
 
-// Monotone in the coordinate, which is all the searches need: a nest within reach of a place
-// lies in a cell between those of the place's coordinates minus and plus the reach.
-int FastPlacement::CellOf(double coordinate) const {
-  const double cell = (coordinate - gridOrigin_) * cellsPerUnit_;
-  if (!(cell > 0)) {
-    return 0;  // also a coordinate that is not a number
-  }
-  return cell >= gridSide_ - 1 ? gridSide_ - 1 : static_cast<int>(cell);
-}
-
 void FastPlacement::ResetBounds() {
-  bound_.assign(place_.size(), kInfinity);
-  const std::size_t blocks = (place_.size() + kBlock - 1) / kBlock;
+  bound_.assign(candidates_.size(), kInfinity);
+  const std::size_t blocks = (candidates_.size() + kBlock - 1) / kBlock;
   blockMax_.assign(blocks, kInfinity);
   blockStale_.assign(blocks, 0);
 }
@@ -313,26 +338,29 @@ void FastPlacement::LowerBound(std::size_t position, double bound) {
 }
 
 std::size_t FastPlacement::FirstAdmitting(std::size_t start, double threshold) {
-  const std::size_t count = place_.size();
+  const std::size_t count = candidates_.size();
+  const double* const bounds = bound_.data();
+  double* const blockMax = blockMax_.data();
+  char* const blockStale = blockStale_.data();
   for (std::size_t block = start / kBlock; block * kBlock < count; ++block) {
-    if (!(blockMax_[block] >= threshold)) {
+    if (!(blockMax[block] >= threshold)) {
       continue;
     }
     const std::size_t first = block * kBlock;
     const std::size_t last = std::min(count, first + kBlock);
-    if (blockStale_[block]) {
+    if (blockStale[block]) {
       double largest = -kInfinity;
       for (std::size_t i = first; i < last; ++i) {
-        largest = std::max(largest, bound_[i]);
+        largest = std::max(largest, bounds[i]);
       }
-      blockMax_[block] = largest;
-      blockStale_[block] = 0;
+      blockMax[block] = largest;
+      blockStale[block] = 0;
       if (!(largest >= threshold)) {
         continue;
       }
     }
     for (std::size_t i = std::max(start, first); i < last; ++i) {
-      if (bound_[i] >= threshold) {
+      if (bounds[i] >= threshold) {
         return i;
       }
     }

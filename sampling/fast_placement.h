@@ -33,20 +33,39 @@ class FastPlacement {
                                      double plotSide, double r);
 
  private:
+  struct Candidate {
+    double x;
+    double y;
+    const TNestPlace* place;
+  };
+  struct KeyedCandidate {
+    double distance;  // from the centre, as a double
+    Candidate candidate;
+  };
   // A nest in the grid: nests at the centre (where every nest goes that found no place) share
   // one entry, the one with the largest radius, which overlaps wherever any of them does.
   struct NestEntry {
     const TNest* nest;
     std::int32_t nextInCell;
   };
+  // Square cells over the plot, where every place and every nest lies.
+  struct Grid {
+    int side = 1;        // cells per side
+    double perUnit = 0;  // cells per unit of length
+    double origin = 0;   // the plot's lower left corner
+    void Cover(double plotSide, double cellsPerSide);
+    std::size_t Cells() const { return static_cast<std::size_t>(side) * side; }
+    // Monotone in the coordinate, which is all the searches need: a nest within reach of a place
+    // lies in a cell between those of the place's coordinates minus and plus the reach.
+    int CellOf(double coordinate) const;
+  };
 
   void SyncPlaces(const NestPlaceList& places, double plotSide, double startBound);
-  void SortCandidates(std::size_t count);
-  void BuildGrid(const NestPlaceList& places, double plotSide);
+  void SortCandidates();
+  void BuildPlaceGrid();
   void SyncNests(const NestList& nests);
   void IndexNest(const TNest& nest);
   void LowerBoundsAround(const TNest& nest);
-  int CellOf(double coordinate) const;
   void ResetBounds();
   void LowerBound(std::size_t position, double bound);
   // The first candidate from `start` on whose bound is at least `threshold`, or npos.
@@ -56,6 +75,11 @@ class FastPlacement {
   static constexpr std::size_t kBlock = 64;  // candidates per block of the search
 
   std::int32_t expectedNests_ = 0;
+
+  // The start bound of the last plot side, worked out once it passed its checked step.
+  bool startKnown_ = false;
+  double startSide_ = 0;
+  double startBound_ = 0;
 
   // What the index was built from.
   const NestPlaceList* placesList_ = nullptr;
@@ -69,24 +93,24 @@ class FastPlacement {
   bool built_ = false;
 
   // Candidates in search order: sorted by distance, then list order.
-  std::vector<const TNestPlace*> place_;
-  std::vector<double> x_, y_;
+  std::vector<Candidate> candidates_;
   std::vector<double> bound_;     // upper bound on the radius the place can take
   std::vector<double> blockMax_;  // at least the largest bound of each block
   std::vector<char> blockStale_;  // bounds in the block were lowered since its maximum was taken
 
-  // Sorting by distance: each candidate's distance and list order, and buckets of distances.
-  std::vector<double> distance_;
-  std::vector<std::uint32_t> order_, sorted_, bucketStart_;
-  std::vector<const TNestPlace*> scratchPlaces_;
+  // Sorting by distance: candidates in list order, their buckets, and the bucket sort's output.
+  std::vector<KeyedCandidate> keyed_, keyedSorted_;
+  std::vector<std::uint32_t> bucketOf_, bucketStart_;
 
-  // The grid: candidates by cell (positions and coordinates side by side), nests by cell.
-  int gridSide_ = 1;
-  double cellsPerUnit_ = 0;
-  double gridOrigin_ = 0;
-  std::vector<std::uint32_t> cellStart_;  // candidates of cell c: cellStart_[c] to [c + 1]
+  // Candidates by cell of a fine grid (about one place per cell), for lowering bounds: cell c
+  // holds slots cellStart_[c] to cellStart_[c + 1], with positions and coordinates side by side.
+  Grid placeGrid_;
+  std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint32_t> cellPosition_;
   std::vector<double> cellX_, cellY_;
+
+  // Nests by cell of a grid with cells about a nest across, for the exact test.
+  Grid nestGrid_;
   std::vector<std::int32_t> nestCellHead_;
   std::vector<NestEntry> nestEntries_;
   std::int32_t centreEntry_ = -1;

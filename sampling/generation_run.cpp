@@ -11,8 +11,8 @@
 namespace sampling {
 namespace {
 
-// Below this many places the literal rule is quicker than building the fast search's index.
-constexpr std::int32_t kFastFrom = 256;
+// Below this many places the literal rule is as quick as building the fast search's index.
+constexpr std::int32_t kFastFrom = 16;
 
 void SetRunButtonsEnabled(RunWindow& window, bool enabled) {
   window.SetButtonEnabled(RunButton::Bgenerate, enabled);
