@@ -127,6 +127,48 @@ TEST(FastPlacement, LatticePlacementsMatchTheLiteralRule) {
   }
 }
 
+// Many places at few distances: ties broken by list order in large groups, with and without the
+// number of nests the grid is sized for.
+TEST(FastPlacement, ManyTiedPlacesMatchTheLiteralRule) {
+  std::mt19937 random(11);
+  for (int sequence = 0; sequence < 200; ++sequence) {
+    NestPlaceList places;
+    const int placeCount = 100 + static_cast<int>(random() % 400);
+    for (int i = 1; i <= placeCount; ++i) {
+      AddNestPlace(places, i, static_cast<int>(random() % 7) - 3.0,
+                   static_cast<int>(random() % 7) - 3.0);
+    }
+    NestList literalNests, fastNests;
+    FastPlacement fast;
+    fast.ExpectNests(sequence % 2 == 0 ? 0 : 40);
+    for (int j = 1; j <= 40; ++j) {
+      const double r = 0.25 * static_cast<int>(random() % 6);
+      const TNestPlace* expected = NearestFreePlace(places, literalNests, 8, r);
+      const TNestPlace* found = fast.NearestFreePlace(places, fastNests, 8, r);
+      ASSERT_EQ(found, expected) << "sequence " << sequence << " nest " << j;
+      AddNest(literalNests, j, expected ? expected->x : 0, expected ? expected->y : 0, r);
+      AddNest(fastNests, j, found ? found->x : 0, found ? found->y : 0, r);
+    }
+  }
+}
+
+// Lists made one after another in the same storage, with the same sizes and plot: the index must
+// not take the new records for the old.
+TEST(FastPlacement, ListsMadeWhereEarlierOnesWereAreIndexedAfresh) {
+  FastPlacement fast;
+  for (int round = 0; round < 4; ++round) {
+    const bool firstNearer = round % 2 == 0;
+    NestPlaceList places;
+    NestList nests;
+    AddNest(nests, 1, 0, 0, 0.5);
+    ClearNestPlaces(places);  // as a run does before making its places
+    AddNestPlace(places, 1, firstNearer ? 1 : 3, 0);
+    AddNestPlace(places, 2, 0, firstNearer ? -2.5 : -2);
+    const TNestPlace* nearest = firstNearer ? places.head() : places.head()->next;
+    EXPECT_EQ(fast.NearestFreePlace(places, nests, 10, 0.4), nearest) << round;
+  }
+}
+
 TEST(FastPlacement, FollowsAPlaceListThatWasReplaced) {
   NestPlaceList places;
   AddNestPlace(places, 1, 3, 0);
