@@ -20,6 +20,11 @@ constexpr long double kAbsoluteMargin = 0x1p-500L;
 // Cells per side of a grid; bounded so that a sparse plot does not cost memory.
 constexpr int kMaxGridSide = 256;
 
+// Cells of the nest grid per side, per square root of the number of nests: with N nests of mean
+// radius M the plot's side is 3 M sqrt(N), so the cells are 3 M across, about the reach of the
+// exact test (the radius plus the largest radius).
+constexpr double kNestCellsPerRoot = 1.0;
+
 // Buckets of the distance sort up to this size are sorted by insertion.
 constexpr std::size_t kInsertionSortMax = 16;
 
@@ -133,10 +138,10 @@ void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide, dou
   SortCandidates();
   placeGrid_.Cover(plotSide, std::sqrt(static_cast<double>(candidates_.size())));
   BuildPlaceGrid();
-  // Cells about a nest across: with N nests the plot's side is 3 M sqrt(N), so 1.5 sqrt(N) cells
-  // per side are two mean radii wide. Without that number, about one place per cell.
-  nestGrid_.Cover(plotSide, gridNests_ > 0 ? 1.5 * std::sqrt(static_cast<double>(gridNests_))
-                                           : std::sqrt(static_cast<double>(places.size())));
+  // Without the number of nests, about one place per cell.
+  nestGrid_.Cover(plotSide, gridNests_ > 0
+                                ? kNestCellsPerRoot * std::sqrt(static_cast<double>(gridNests_))
+                                : std::sqrt(static_cast<double>(places.size())));
   nestsList_ = nullptr;  // the nests are indexed afresh over the new candidates
 }
 
@@ -315,10 +320,10 @@ void FastPlacement::LowerBoundsAround(const TNest& nest) {
       const double dy = y - cellY[slot];
       const double bound = std::sqrt(dx * dx + dy * dy) - r;
       const std::uint32_t position = cellPosition[slot];
-      if (bound < bounds[position]) {
-        bounds[position] = bound;
-        blockStale[position / kBlock] = 1;
-      }
+      // Without branches: whether a bound comes down is as good as random.
+      const bool lower = bound < bounds[position];
+      bounds[position] = lower ? bound : bounds[position];
+      blockStale[position / kBlock] |= static_cast<char>(lower);
     }
   }
 }

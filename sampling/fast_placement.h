@@ -16,7 +16,7 @@ namespace sampling {
 // radius it can still take (its distance to a nest minus that nest's radius, minimised over
 // nests); a nest lowers the bounds of the places around it as soon as it is indexed, and the search
 // skips the places whose bound rules the radius out, a block of places at a time. Places and nests
-// are kept in a grid with cells about a nest across, so a candidate is confirmed with the exact
+// are kept in grids, so a candidate is confirmed with the exact
 // extended-precision overlap test against only the nests that could reach it. Bounds are compared
 // with a margin far wider than any rounding error, so that rounding decides nothing: a place is
 // skipped only when it certainly overlaps, and every other candidate gets the exact test.
@@ -109,7 +109,7 @@ class FastPlacement {
   std::vector<std::uint32_t> cellPosition_;
   std::vector<double> cellX_, cellY_;
 
-  // Nests by cell of a grid with cells about a nest across, for the exact test.
+  // Nests by cell of a grid with cells about the reach of the exact test.
   Grid nestGrid_;
   std::vector<std::int32_t> nestCellHead_;
   std::vector<NestEntry> nestEntries_;
