@@ -132,7 +132,7 @@ void ProcessStart(benchmark::State& bench) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  for (auto _ : bench) {
+  while (bench.KeepRunning()) {
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ) != 0) {
       bench.SkipWithError("cannot start the batch tool");
