@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "sampling/fast_placement.h"
 #include "sampling/floating_point.h"
 #include "sampling/placement.h"
+#include "sampling/placement_lease.h"
 #include "sampling/variates.h"
 
 namespace sampling {
@@ -84,17 +85,20 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
 
   const bool useFast =
       rule == PlacementRule::Fast || (rule == PlacementRule::Automatic && placeCount >= kFastFrom);
-  // The index's storage is kept for the next run on this thread; the index itself is rebuilt
-  // for each run's lists, which it recognises by their generation.
-  thread_local FastPlacement fast;
-  fast.ExpectNests(n);
+  // The search's storage is kept for later runs; its index is rebuilt for each run's lists, which
+  // it recognises by their generation.
+  std::optional<PlacementLease> fast;
+  if (useFast) {
+    fast.emplace();
+    (*fast)->ExpectNests(n);
+  }
   for (std::int32_t j = 1; j <= n && !state.StopFlag; ++j) {
     window.ProcessEvents();
     window.SetProgressPosition(CheckedSum(placeCount, j));
     const double r = GenNormal(state.uniform, m, sigma2);
     // The lists are taken afresh after the event processing: a close may have emptied them.
     const TNestPlace* chosen =
-        useFast ? fast.NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)
+        useFast ? (*fast)->NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)
                 : NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r);
     AddNest(state.Nests, j, chosen ? chosen->x : 0.0, chosen ? chosen->y : 0.0, r);
   }
