@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sampling/fast_placement.h"
@@ -92,6 +93,32 @@ TEST(FastPlacement, RunsMatchTheLiteralRuleAcrossAndBeyondTheFieldRanges) {
     nonTrivial += literal.places > 0 && literal.nests.size() > 1;
   }
   EXPECT_GT(nonTrivial, 5000) << "most pairs place nests among places";
+}
+
+// Runs on several threads at once each get a search of their own.
+TEST(FastPlacement, RunsOnSeveralThreadsAtOnceMatchRunsOneAfterAnother) {
+  constexpr int kThreads = 3;
+  constexpr int kRuns = 12;
+  const auto runsFrom = [](int thread) {
+    std::vector<Outcome> outcomes;
+    for (int run = 0; run < kRuns; ++run) {
+      outcomes.push_back(RunWith(PlacementRule::Fast, 1000u * thread + run, 2, 0.5, 60, 0.4));
+    }
+    return outcomes;
+  };
+  std::vector<std::vector<Outcome>> oneAfterAnother;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    oneAfterAnother.push_back(runsFrom(thread));
+  }
+  std::vector<std::vector<Outcome>> atOnce(kThreads);
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    threads.emplace_back([&, thread] { atOnce[thread] = runsFrom(thread); });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(atOnce, oneAfterAnother);
 }
 
 // Places on a lattice give ties, exactly touching circles and places taken twice; radii include
