@@ -1,10 +1,16 @@
-// Whole generation runs per second, literal placement rule against the fast search, from the
-// window's defaults to large colonies; the picture pass; batch throughput on one and two threads.
+// Whole generation runs per second, literal placement rule against the fast search (and the
+// rule the program picks by itself), from the window's defaults to large colonies; the picture
+// pass; batch throughput on one and two threads; the batch tool's whole start-up as a process.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 #include "cli/batch.h"
 #include "cli/batch_window.h"
@@ -47,9 +53,11 @@ void Runs(benchmark::State& bench, Parameters p, sampling::PlacementRule rule) {
 
 constexpr auto kLiteral = sampling::PlacementRule::Literal;
 constexpr auto kFast = sampling::PlacementRule::Fast;
+constexpr auto kAutomatic = sampling::PlacementRule::Automatic;
 
 BENCHMARK_CAPTURE(Runs, Defaults / Literal, kDefaults, kLiteral);
 BENCHMARK_CAPTURE(Runs, Defaults / Fast, kDefaults, kFast);
+BENCHMARK_CAPTURE(Runs, Defaults / Automatic, kDefaults, kAutomatic);
 BENCHMARK_CAPTURE(Runs, HeaviestRadii / Literal, kHeaviestRadii, kLiteral)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Runs, HeaviestRadii / Fast, kHeaviestRadii, kFast)->Unit(benchmark::kMillisecond);
@@ -113,6 +121,33 @@ BENCHMARK_CAPTURE(Batch, HeaviestRadii, kHeaviestRadii, 40)
     ->ArgName("jobs")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The batch tool started as a process for a one-nest sample, as a study that starts it once per
+// sample does: spawn, wait for the exit. Mean wall time per start; the output goes to /dev/null.
+void ProcessStart(benchmark::State& bench) {
+  std::string program = NESTSAMPLER_CLI_PATH;
+  std::string seedOption = "--seed", seed = "1", nestsOption = "--N", nests = "1";
+  char* const arguments[] = {program.data(),     seedOption.data(), seed.data(),
+                             nestsOption.data(), nests.data(),      nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  while (bench.KeepRunning()) {
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ) != 0) {
+      bench.SkipWithError("cannot start the batch tool");
+      break;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      bench.SkipWithError("the batch tool did not end with status 0");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  bench.SetItemsProcessed(bench.iterations());  // items/s = starts per second
+}
+BENCHMARK(ProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

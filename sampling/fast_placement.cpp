@@ -8,32 +8,79 @@
 namespace sampling {
 namespace {
 
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Rounding in the overlap test and in the bounds is below 2^-60 of the magnitudes involved; this
-// margin is 2^20 times wider.
+// Rounding in the overlap test is below 2^-60 of the magnitudes involved, and in the bounds, which
+// are kept as doubles, below 2^-50; this margin is 2^10 times wider than the latter.
 constexpr long double kRelativeMargin = 0x1p-40L;
+// Where a squared distance in double arithmetic becomes subnormal its square root may be off by up
+// to 2^-537; this absolute part of the margin covers that.
+constexpr long double kAbsoluteMargin = 0x1p-500L;
 
-// Cells per side of the nest grid; bounded so that a sparse plot does not cost memory.
+// Cells per side of a grid; bounded so that a sparse plot does not cost memory.
 constexpr int kMaxGridSide = 256;
 
+// Cells of the nest grid per side, per square root of the number of nests: with N nests of mean
+// radius M the plot's side is 3 M sqrt(N), so the cells are 3 M across, about the reach of the
+// exact test (the radius plus the largest radius).
+constexpr double kNestCellsPerRoot = 1.0;
+
+// Buckets of the distance sort up to this size are sorted by insertion.
+constexpr std::size_t kInsertionSortMax = 16;
+
+// The largest double not above `value`.
+double RoundedDown(long double value) {
+  double rounded = static_cast<double>(value);
+  if (static_cast<long double>(rounded) > value) {
+    rounded = std::nextafter(rounded, -kInfinity);
+  }
+  return rounded;
+}
+
 }  // namespace
+
+void FastPlacement::Grid::Cover(double plotSide, double cellsPerSide) {
+  side = std::clamp(static_cast<int>(std::ceil(cellsPerSide)), 1, kMaxGridSide);
+  const double length = std::fabs(plotSide);
+  perUnit = length > 0 && std::isfinite(length) ? side / length : 0;
+  origin = -length / 2;
+}
+
+int FastPlacement::Grid::CellOf(double coordinate) const {
+  const double cell = (coordinate - origin) * perUnit;
+  if (!(cell > 0)) {
+    return 0;  // also a coordinate that is not a number
+  }
+  return cell >= side - 1 ? side - 1 : static_cast<int>(cell);
+}
 
 const TNestPlace* FastPlacement::NearestFreePlace(const NestPlaceList& places,
                                                   const NestList& nests, double plotSide,
                                                   double r) {
-  SyncPlaces(places, plotSide);
+  // Only places strictly nearer than the start bound can ever be chosen. Its checked step is
+  // taken at every call until it has passed, as the literal rule takes it, so that an overflow
+  // surfaces at the same call.
+  if (!startKnown_ || !(startSide_ == plotSide)) {
+    startKnown_ = false;
+    startBound_ = fp::ToDouble(10.0L * plotSide);
+    startSide_ = plotSide;
+    startKnown_ = true;
+  }
+  SyncPlaces(places, plotSide, startBound_);
   SyncNests(nests);
   if (nests.empty() || candidates_.empty()) {
     return nullptr;  // an empty list overlaps everything; no place lies inside the start bound
   }
   const long double radius = r;
-  const long double margin = kRelativeMargin * (std::fabs(radius) + maxAbsRadius_ +
-                                                2 * std::fabs(static_cast<long double>(plotSide_)));
+  const long double margin =
+      kRelativeMargin *
+          (std::fabs(radius) + maxAbsRadius_ + 2 * std::fabs(static_cast<long double>(plotSide_))) +
+      kAbsoluteMargin;
   const long double reach = radius + maxRadius_ + margin;
+  const double threshold = RoundedDown(radius - margin);
   std::size_t start = 0;
   while (true) {
-    const std::size_t position = FirstAdmitting(start, radius - margin);
+    const std::size_t position = FirstAdmitting(start, threshold);
     if (position == npos) {
       return nullptr;
     }
@@ -41,14 +88,17 @@ const TNestPlace* FastPlacement::NearestFreePlace(const NestPlaceList& places,
     bool overlaps = false;
     long double bound = kInfinity;
     if (reach >= 0) {
-      const int x0 = CellOf(candidate.x - static_cast<double>(reach));
-      const int x1 = CellOf(candidate.x + static_cast<double>(reach));
-      const int y0 = CellOf(candidate.y - static_cast<double>(reach));
-      const int y1 = CellOf(candidate.y + static_cast<double>(reach));
+      const auto reachAsDouble = static_cast<double>(reach);
+      const int x0 = nestGrid_.CellOf(candidate.x - reachAsDouble);
+      const int x1 = nestGrid_.CellOf(candidate.x + reachAsDouble);
+      const int y0 = nestGrid_.CellOf(candidate.y - reachAsDouble);
+      const int y1 = nestGrid_.CellOf(candidate.y + reachAsDouble);
       for (int cy = y0; cy <= y1; ++cy) {
         for (int cx = x0; cx <= x1; ++cx) {
-          for (const std::uint32_t number : cells_[static_cast<std::size_t>(cy) * gridSide_ + cx]) {
-            const TNest& nest = *nests_[number];
+          const std::size_t cell = static_cast<std::size_t>(cy) * nestGrid_.side + cx;
+          for (std::int32_t entry = nestCellHead_[cell]; entry >= 0;
+               entry = nestEntries_[entry].nextInCell) {
+            const TNest& nest = *nestEntries_[entry].nest;
             long double distance = 0;
             overlaps |= CirclesOverlap(nest, candidate.x, candidate.y, r, distance);
             bound = std::min(bound, distance - nest.r);
@@ -59,14 +109,14 @@ const TNestPlace* FastPlacement::NearestFreePlace(const NestPlaceList& places,
     if (!overlaps) {
       return candidate.place;
     }
-    SetBound(position, bound);
+    LowerBound(position, static_cast<double>(bound));
     start = position + 1;
   }
 }
 
-void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide) {
+void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide, double startBound) {
   if (built_ && placesList_ == &places && placesGeneration_ == places.generation() &&
-      placesSize_ == places.size() && plotSide_ == plotSide) {
+      placesSize_ == places.size() && plotSide_ == plotSide && gridNests_ == expectedNests_) {
     return;
   }
   built_ = true;
@@ -74,37 +124,108 @@ void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide) {
   placesGeneration_ = places.generation();
   placesSize_ = places.size();
   plotSide_ = plotSide;
+  gridNests_ = expectedNests_;
 
-  // Only places strictly nearer than the start bound can ever be chosen.
-  const double startBound = fp::ToDouble(10.0L * plotSide);
-  std::vector<std::pair<double, Candidate>> sorted;
-  sorted.reserve(places.size());
+  keyed_.clear();
   for (const TNestPlace& place : places) {
     const long double x = place.x;
     const long double y = place.y;
     const double distance = static_cast<double>(std::sqrt(x * x + y * y));
     if (distance < startBound) {
-      sorted.push_back({distance, Candidate{&place, place.x, place.y}});
+      keyed_.push_back({distance, {place.x, place.y, &place}});
     }
   }
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  candidates_.clear();
-  for (const auto& entry : sorted) {
-    candidates_.push_back(entry.second);
-  }
-  leaves_ = 1;
-  while (leaves_ < candidates_.size()) {
-    leaves_ *= 2;
-  }
+  SortCandidates();
+  placeGrid_.Cover(plotSide, std::sqrt(static_cast<double>(candidates_.size())));
+  BuildPlaceGrid();
+  // Without the number of nests, about one place per cell.
+  nestGrid_.Cover(plotSide, gridNests_ > 0
+                                ? kNestCellsPerRoot * std::sqrt(static_cast<double>(gridNests_))
+                                : std::sqrt(static_cast<double>(places.size())));
+  nestsList_ = nullptr;  // the nests are indexed afresh over the new candidates
+}
 
-  // The grid covers the plot, where every place and every nest lies.
-  const long double side = std::fabs(static_cast<long double>(plotSide));
-  gridSide_ = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(places.size())))),
-                         1, kMaxGridSide);
-  cellSize_ = side > 0 && std::isfinite(side) ? side / gridSide_ : 1;
-  gridOrigin_ = -side / 2;
-  nestsList_ = nullptr;  // the nests are indexed afresh over the new grid
+// Puts the candidates in search order: a bucket sort on the distance (distance / largest x count
+// is monotone in the distance, so the buckets come in order) that keeps list order within a
+// bucket, then a stable sort of each bucket.
+void FastPlacement::SortCandidates() {
+  const std::size_t count = keyed_.size();
+  double largest = 0;
+  for (const KeyedCandidate& keyed : keyed_) {
+    largest = std::max(largest, keyed.distance);
+  }
+  bucketOf_.resize(count);
+  bucketStart_.assign(count + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t bucket = 0;
+    if (largest > 0) {
+      const double scaled = keyed_[i].distance / largest * static_cast<double>(count);
+      bucket = std::min(count - 1, static_cast<std::size_t>(scaled));
+    }
+    bucketOf_[i] = static_cast<std::uint32_t>(bucket);
+    ++bucketStart_[bucket + 1];
+  }
+  for (std::size_t b = 1; b <= count; ++b) {
+    bucketStart_[b] += bucketStart_[b - 1];
+  }
+  keyedSorted_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    keyedSorted_[bucketStart_[bucketOf_[i]]++] = keyed_[i];  // the bucket's next free slot
+  }
+  // bucketStart_[b] is now the end of bucket b, the start of bucket b + 1.
+  const auto nearer = [](const KeyedCandidate& a, const KeyedCandidate& b) {
+    return a.distance < b.distance;
+  };
+  std::size_t begin = 0;
+  for (std::size_t b = 0; b < count; ++b) {
+    const std::size_t end = bucketStart_[b];
+    if (end - begin > kInsertionSortMax) {
+      std::stable_sort(keyedSorted_.begin() + begin, keyedSorted_.begin() + end, nearer);
+    } else {
+      for (std::size_t i = begin + 1; i < end; ++i) {
+        const KeyedCandidate moving = keyedSorted_[i];
+        std::size_t j = i;
+        for (; j > begin && nearer(moving, keyedSorted_[j - 1]); --j) {
+          keyedSorted_[j] = keyedSorted_[j - 1];
+        }
+        keyedSorted_[j] = moving;
+      }
+    }
+    begin = end;
+  }
+  candidates_.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    candidates_[k] = keyedSorted_[k].candidate;
+  }
+}
+
+void FastPlacement::BuildPlaceGrid() {
+  const std::size_t count = candidates_.size();
+  cellStart_.assign(placeGrid_.Cells() + 1, 0);
+  bucketOf_.resize(count);  // reused for each candidate's cell
+  for (std::size_t k = 0; k < count; ++k) {
+    const Candidate& candidate = candidates_[k];
+    bucketOf_[k] = static_cast<std::uint32_t>(placeGrid_.CellOf(candidate.y) * placeGrid_.side +
+                                              placeGrid_.CellOf(candidate.x));
+    ++cellStart_[bucketOf_[k] + 1];
+  }
+  for (std::size_t c = 1; c < cellStart_.size(); ++c) {
+    cellStart_[c] += cellStart_[c - 1];
+  }
+  cellPosition_.resize(count);
+  cellX_.resize(count);
+  cellY_.resize(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t slot = cellStart_[bucketOf_[k]]++;
+    cellPosition_[slot] = static_cast<std::uint32_t>(k);
+    cellX_[slot] = candidates_[k].x;
+    cellY_[slot] = candidates_[k].y;
+  }
+  // Each cell's start has moved to its end, the start of the next cell: shift back by one cell.
+  for (std::size_t c = cellStart_.size() - 1; c > 0; --c) {
+    cellStart_[c] = cellStart_[c - 1];
+  }
+  cellStart_[0] = 0;
 }
 
 void FastPlacement::SyncNests(const NestList& nests) {
@@ -114,9 +235,10 @@ void FastPlacement::SyncNests(const NestList& nests) {
     nestsList_ = &nests;
     nestsGeneration_ = nests.generation();
     nestsIndexed_ = 0;
-    nests_.clear();
-    cells_.assign(static_cast<std::size_t>(gridSide_) * gridSide_, {});
-    maxRadius_ = -kInfinity;
+    nestCellHead_.assign(nestGrid_.Cells(), -1);
+    nestEntries_.clear();
+    centreEntry_ = -1;
+    maxRadius_ = -std::numeric_limits<long double>::infinity();
     maxAbsRadius_ = 0;
     ResetBounds();  // bounds from nests that are gone no longer hold
   }
@@ -126,65 +248,129 @@ void FastPlacement::SyncNests(const NestList& nests) {
   // Appends come one at a time between calls, so the new records are at the tail; after anything
   // else the list is walked once.
   if (nestsIndexed_ + 1 == nests.size()) {
-    AddToGrid(*nests.tail());
+    IndexNest(*nests.tail());
   } else {
     std::size_t seen = 0;
     for (const TNest& nest : nests) {
       if (seen++ >= nestsIndexed_) {
-        AddToGrid(nest);
+        IndexNest(nest);
       }
     }
   }
   nestsIndexed_ = nests.size();
 }
 
-void FastPlacement::AddToGrid(const TNest& nest) {
-  const auto number = static_cast<std::uint32_t>(nests_.size());
-  nests_.push_back(&nest);
-  cells_[static_cast<std::size_t>(CellOf(nest.y)) * gridSide_ + CellOf(nest.x)].push_back(number);
+void FastPlacement::IndexNest(const TNest& nest) {
   maxRadius_ = std::max(maxRadius_, static_cast<long double>(nest.r));
   maxAbsRadius_ = std::max(maxAbsRadius_, std::fabs(static_cast<long double>(nest.r)));
+  const bool atCentre = nest.x == 0 && nest.y == 0;
+  if (atCentre && centreEntry_ >= 0) {
+    NestEntry& centre = nestEntries_[centreEntry_];
+    if (nest.r > centre.nest->r) {
+      centre.nest = &nest;
+      LowerBoundsAround(nest);
+    }
+    return;
+  }
+  const std::size_t cell = static_cast<std::size_t>(nestGrid_.CellOf(nest.y)) * nestGrid_.side +
+                           nestGrid_.CellOf(nest.x);
+  const auto entry = static_cast<std::int32_t>(nestEntries_.size());
+  nestEntries_.push_back({&nest, nestCellHead_[cell]});
+  nestCellHead_[cell] = entry;
+  if (atCentre) {
+    centreEntry_ = entry;
+  }
+  LowerBoundsAround(nest);
 }
 
-int FastPlacement::CellOf(double coordinate) const {
-  const long double cell = std::floor((coordinate - gridOrigin_) / cellSize_);
-  if (!(cell > 0)) {
-    return 0;  // also a coordinate that is not a number
+// Lowers the bounds of the candidates that this nest rules out for some radius up to the largest
+// seen so far, row by row of the fine grid over the disc they lie in; candidates farther off keep
+// a looser bound and are tested exactly when reached. Any bound lowered here is a true bound, so
+// which candidates are visited is a matter of speed only. The bounds are worked out in double
+// arithmetic, within the margin of the search.
+void FastPlacement::LowerBoundsAround(const TNest& nest) {
+  const double reach = static_cast<double>(nest.r + maxRadius_);
+  if (!(reach >= 0)) {
+    return;
   }
-  return cell >= gridSide_ - 1 ? gridSide_ - 1 : static_cast<int>(cell);
+  // Copies and plain pointers, so that the stores below do not make the compiler reload members.
+  const Grid grid = placeGrid_;
+  const std::uint32_t* const cellStart = cellStart_.data();
+  const std::uint32_t* const cellPosition = cellPosition_.data();
+  const double* const cellX = cellX_.data();
+  const double* const cellY = cellY_.data();
+  double* const bounds = bound_.data();
+  char* const blockStale = blockStale_.data();
+  const double x = nest.x;
+  const double y = nest.y;
+  const double r = nest.r;
+  const double cellLength = grid.perUnit > 0 ? 1 / grid.perUnit : kInfinity;
+  const int y0 = grid.CellOf(y - reach);
+  const int y1 = grid.CellOf(y + reach);
+  for (int cy = y0; cy <= y1; ++cy) {
+    const double rowLow = grid.origin + cy * cellLength;
+    const double rowHigh = grid.origin + (cy + 1) * cellLength;
+    const double gap = y < rowLow ? rowLow - y : y > rowHigh ? y - rowHigh : 0;
+    const double halfWidth = std::sqrt(std::max(0.0, reach * reach - gap * gap));
+    const std::size_t row = static_cast<std::size_t>(cy) * grid.side;
+    const std::uint32_t first = cellStart[row + grid.CellOf(x - halfWidth)];
+    const std::uint32_t last = cellStart[row + grid.CellOf(x + halfWidth) + 1];
+    for (std::uint32_t slot = first; slot < last; ++slot) {
+      const double dx = x - cellX[slot];
+      const double dy = y - cellY[slot];
+      const double bound = std::sqrt(dx * dx + dy * dy) - r;
+      const std::uint32_t position = cellPosition[slot];
+      // Without branches: whether a bound comes down is as good as random.
+      const bool lower = bound < bounds[position];
+      bounds[position] = lower ? bound : bounds[position];
+      blockStale[position / kBlock] |= static_cast<char>(lower);
+    }
+  }
 }
 
 void FastPlacement::ResetBounds() {
-  tree_.assign(2 * leaves_, kInfinity);
+  bound_.assign(candidates_.size(), kInfinity);
+  const std::size_t blocks = (candidates_.size() + kBlock - 1) / kBlock;
+  blockMax_.assign(blocks, kInfinity);
+  blockStale_.assign(blocks, 0);
 }
 
-void FastPlacement::SetBound(std::size_t position, long double bound) {
-  std::size_t node = leaves_ + position;
-  tree_[node] = std::min(tree_[node], bound);
-  for (node /= 2; node >= 1; node /= 2) {
-    tree_[node] = std::max(tree_[2 * node], tree_[2 * node + 1]);
+void FastPlacement::LowerBound(std::size_t position, double bound) {
+  if (bound < bound_[position]) {
+    bound_[position] = bound;
+    blockStale_[position / kBlock] = 1;
   }
 }
 
-std::size_t FastPlacement::FirstAdmitting(std::size_t start, long double threshold) const {
-  if (start >= candidates_.size()) {
-    return npos;
+std::size_t FastPlacement::FirstAdmitting(std::size_t start, double threshold) {
+  const std::size_t count = candidates_.size();
+  const double* const bounds = bound_.data();
+  double* const blockMax = blockMax_.data();
+  char* const blockStale = blockStale_.data();
+  for (std::size_t block = start / kBlock; block * kBlock < count; ++block) {
+    if (!(blockMax[block] >= threshold)) {
+      continue;
+    }
+    const std::size_t first = block * kBlock;
+    const std::size_t last = std::min(count, first + kBlock);
+    if (blockStale[block]) {
+      double largest = -kInfinity;
+      for (std::size_t i = first; i < last; ++i) {
+        largest = std::max(largest, bounds[i]);
+      }
+      blockMax[block] = largest;
+      blockStale[block] = 0;
+      if (!(largest >= threshold)) {
+        continue;
+      }
+    }
+    for (std::size_t i = std::max(start, first); i < last; ++i) {
+      if (bounds[i] >= threshold) {
+        return i;
+      }
+    }
   }
-  const std::size_t found = FirstAdmitting(1, 0, leaves_, start, threshold);
-  return found < candidates_.size() ? found : npos;
-}
-
-std::size_t FastPlacement::FirstAdmitting(std::size_t node, std::size_t low, std::size_t high,
-                                          std::size_t start, long double threshold) const {
-  if (high <= start || !(tree_[node] >= threshold)) {
-    return npos;
-  }
-  if (high - low == 1) {
-    return low;
-  }
-  const std::size_t middle = (low + high) / 2;
-  const std::size_t left = FirstAdmitting(2 * node, low, middle, start, threshold);
-  return left != npos ? left : FirstAdmitting(2 * node + 1, middle, high, start, threshold);
+  return npos;
 }
 
 }  // namespace sampling

@@ -25,25 +25,18 @@ FloatingPointError::FloatingPointError(Kind kind) : std::runtime_error(TextOf(ki
 
 namespace fp {
 
-// Clearing the x87 flags rewrites its whole environment, which costs far more than reading them;
-// the error flags are almost never set, so they are cleared only when they are.
-void ClearFlags() {
-  if (std::fetestexcept(kErrorFlags) != 0) {
-    std::feclearexcept(kErrorFlags);
-  }
+void ClearRaisedErrorFlags() {
+  std::feclearexcept(kErrorFlags);
 }
 
-void ThrowIfRaised() {
-  const int raised = std::fetestexcept(kErrorFlags);
+void ThrowRaised(int raised) {
   if (raised & FE_INVALID) {
     throw FloatingPointError(FloatingPointError::Kind::InvalidOperation);
   }
   if (raised & FE_DIVBYZERO) {
     throw FloatingPointError(FloatingPointError::Kind::DivisionByZero);
   }
-  if (raised & FE_OVERFLOW) {
-    throw FloatingPointError(FloatingPointError::Kind::Overflow);
-  }
+  throw FloatingPointError(FloatingPointError::Kind::Overflow);
 }
 
 int RoundToInt32(long double value) {

@@ -35,10 +35,39 @@ inline T Settled(T value) {
   return value;
 }
 
-void ClearFlags();
-// Throws FloatingPointError when the step since ClearFlags raised invalid, divide-by-zero or
+// The error flags (invalid, divide-by-zero, overflow) raised since they were last cleared, from
+// both the x87 unit and SSE. Reads the two status registers in place, which costs a few cycles
+// where a library call that saves the whole environment costs far more.
+inline int RaisedErrorFlags() {
+  constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+  unsigned short x87Status = 0;
+  unsigned int sseStatus = 0;
+  asm volatile("fnstsw %0" : "=am"(x87Status) : : "memory");
+  asm volatile("stmxcsr %0" : "=m"(sseStatus) : : "memory");
+  return (x87Status | sseStatus) & kErrorFlags;
+}
+
+// Clears the error flags in the x87 unit and SSE.
+void ClearRaisedErrorFlags();
+// Throws the error for `raised` (not zero): invalid before divide-by-zero before overflow.
+[[noreturn]] void ThrowRaised(int raised);
+
+// Clears the error flags; they stay raised until then, so one reading after several steps sees
+// what any of them raised. Clearing rewrites the whole x87 environment, which costs far more
+// than reading it, so it is done only when a flag is raised.
+inline void ClearFlags() {
+  if (RaisedErrorFlags() != 0) [[unlikely]] {
+    ClearRaisedErrorFlags();
+  }
+}
+
+// Throws FloatingPointError when the steps since ClearFlags raised invalid, divide-by-zero or
 // overflow; underflow and inexact results are part of normal arithmetic and pass.
-void ThrowIfRaised();
+inline void ThrowIfRaised() {
+  if (const int raised = RaisedErrorFlags(); raised != 0) [[unlikely]] {
+    ThrowRaised(raised);
+  }
+}
 
 // Evaluates one step of arithmetic and turns the exception flags it raised into an error.
 template <typename Step>

@@ -2,22 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "sampling/fast_placement.h"
 #include "sampling/floating_point.h"
 #include "sampling/placement.h"
+#include "sampling/placement_lease.h"
 #include "sampling/variates.h"
 
 namespace sampling {
 namespace {
 
-// Below this many places the literal rule is quicker than building the fast search's index.
-constexpr std::int32_t kFastFrom = 256;
+// Below this many places the literal rule is as quick as building the fast search's index.
+constexpr std::int32_t kFastFrom = 16;
 
 void SetRunButtonsEnabled(RunWindow& window, bool enabled) {
   window.SetButtonEnabled(RunButton::Bgenerate, enabled);
   window.SetButtonEnabled(RunButton::Button1, enabled);
   window.SetButtonEnabled(RunButton::Button2, enabled);
+}
+
+// A place's coordinate from its uniform: (u - 1/2) x side in extended precision, as a double.
+double PlaceCoordinate(long double u, double plotSide) {
+  return static_cast<double>((u - 0.5L) * plotSide);
 }
 
 std::int32_t CheckedSum(std::int32_t a, std::int32_t b) {
@@ -58,24 +64,41 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
   window.SetProgressMax(std::max(1, CheckedSum(placeCount, n)));
 
   for (std::int32_t i = 1; i <= placeCount && !state.StopFlag; ++i) {
-    const double x = fp::Checked(
-        [&] { return static_cast<double>((GenUniform(state.uniform) - 0.5L) * plotSide); });
-    const double y = fp::Checked(
-        [&] { return static_cast<double>((GenUniform(state.uniform) - 0.5L) * plotSide); });
+    const long double u1 = GenUniform(state.uniform);
+    const std::uint32_t afterFirst = state.uniform.UniformState;
+    const long double u2 = GenUniform(state.uniform);
+    double x = fp::Settled(PlaceCoordinate(u1, plotSide));
+    double y = fp::Settled(PlaceCoordinate(u2, plotSide));
+    // One reading of the flags per place. A raised flag may come from code that ran before (a
+    // window's progress bar) rather than from these steps: they are then made again one by one,
+    // each checked, with the stream where it stood when that step drew its uniform.
+    if (fp::RaisedErrorFlags() != 0) [[unlikely]] {
+      const std::uint32_t afterBoth = state.uniform.UniformState;
+      state.uniform.UniformState = afterFirst;
+      x = fp::Checked([&] { return PlaceCoordinate(u1, plotSide); });
+      state.uniform.UniformState = afterBoth;
+      y = fp::Checked([&] { return PlaceCoordinate(u2, plotSide); });
+    }
     AddNestPlace(state.NestPlaces, i, x, y);
     window.SetProgressPosition(CheckedSum(i, 1));
   }
 
   const bool useFast =
       rule == PlacementRule::Fast || (rule == PlacementRule::Automatic && placeCount >= kFastFrom);
-  FastPlacement fast;
+  // The search's storage is kept for later runs; its index is rebuilt for each run's lists, which
+  // it recognises by their generation.
+  std::optional<PlacementLease> fast;
+  if (useFast) {
+    fast.emplace();
+    (*fast)->ExpectNests(n);
+  }
   for (std::int32_t j = 1; j <= n && !state.StopFlag; ++j) {
     window.ProcessEvents();
     window.SetProgressPosition(CheckedSum(placeCount, j));
     const double r = GenNormal(state.uniform, m, sigma2);
     // The lists are taken afresh after the event processing: a close may have emptied them.
     const TNestPlace* chosen =
-        useFast ? fast.NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)
+        useFast ? (*fast)->NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)
                 : NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r);
     AddNest(state.Nests, j, chosen ? chosen->x : 0.0, chosen ? chosen->y : 0.0, r);
   }

@@ -25,7 +25,7 @@ long double MeanPlaceCount(long double g, double plotSide);
 
 // How a run finds the free place nearest the centre; all give identical lists. The literal rule
 // tests every place against every nest and is kept as the reference; the fast search indexes the
-// places and nests first, which pays once there are more than a few hundred places.
+// places and nests first, which pays from about a dozen places on.
 enum class PlacementRule { Automatic, Fast, Literal };
 
 // One generation run: fills state.NestPlaces and state.Nests from the window's four parameters

@@ -8,27 +8,25 @@ void (*BeforeRecordAllocation)() = nullptr;
 
 namespace {
 
-// The record is complete before the list sees it, so a failed allocation leaves the list as it
-// was.
-template <typename Record>
-Record* NewRecord(const Record& contents) {
+void BeforeAllocation() {
   if (BeforeRecordAllocation != nullptr) {
     BeforeRecordAllocation();
   }
-  return new Record(contents);
 }
 
 }  // namespace
 
 void AddNestPlace(NestPlaceList& places, int index, double x, double y) {
-  places.Append(NewRecord(TNestPlace{static_cast<std::uint8_t>(index), x, y, nullptr}));
+  BeforeAllocation();
+  places.Emplace(static_cast<std::uint8_t>(index), x, y, nullptr);
 }
 
 void AddNest(NestList& nests, int index, double x, double y, double r) {
+  BeforeAllocation();
   if (nests.empty()) {
-    nests.Append(NewRecord(TNest{1, 0.0, 0.0, r, nullptr}));
+    nests.Emplace(std::uint8_t{1}, 0.0, 0.0, r, nullptr);
   } else {
-    nests.Append(NewRecord(TNest{static_cast<std::uint8_t>(index), x, y, r, nullptr}));
+    nests.Emplace(static_cast<std::uint8_t>(index), x, y, r, nullptr);
   }
 }
 

@@ -24,8 +24,8 @@ struct TNest {
   TNest* next = nullptr;
 };
 
-// Called before each record of either list is allocated, when set; tests make it throw
-// std::bad_alloc to stand for a heap that has run out. Unset in the program.
+// Called before each record of either list is made, when set; tests make it throw std::bad_alloc
+// to stand for a heap that has run out. Unset in the program.
 extern void (*BeforeRecordAllocation)();
 
 using NestPlaceList = OwnedList<TNestPlace>;

@@ -1,16 +1,8 @@
 #include "sampling/uniform.h"
 
 #include <chrono>
-#include <cmath>
 
 namespace sampling {
-namespace {
-
-// Multiplier 8088405 hexadecimal, increment 1: full period 2^32.
-constexpr std::uint32_t kMultiplier = 134775813u;
-constexpr std::uint32_t kIncrement = 1u;
-
-}  // namespace
 
 UtcTimeOfDay SystemUtcTimeOfDay() {
   using namespace std::chrono;
@@ -31,15 +23,10 @@ void SeedUniform(UniformStream& stream, const UtcClock& clock) {
       static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond);
 }
 
-long double GenUniform(UniformStream& stream) {
-  stream.UniformState = stream.UniformState * kMultiplier + kIncrement;  // wraps modulo 2^32
-  return std::ldexp(static_cast<long double>(stream.UniformState), -32);
-}
-
 void SkipUniforms(UniformStream& stream, std::uint64_t count) {
   // k draws map a state s to A s + C (mod 2^32); square the one-draw map for each bit of k.
-  std::uint32_t stepMultiplier = kMultiplier;
-  std::uint32_t stepIncrement = kIncrement;
+  std::uint32_t stepMultiplier = kUniformMultiplier;
+  std::uint32_t stepIncrement = kUniformIncrement;
   std::uint32_t multiplier = 1;
   std::uint32_t increment = 0;
   for (; count > 0; count >>= 1) {

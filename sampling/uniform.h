@@ -5,7 +5,11 @@
 
 namespace sampling {
 
-// The one stream of uniform variates: a linear congruential generator modulo 2^32.
+// The one stream of uniform variates: a linear congruential generator modulo 2^32, multiplier
+// 8088405 hexadecimal and increment 1 (full period 2^32).
+inline constexpr std::uint32_t kUniformMultiplier = 134775813u;
+inline constexpr std::uint32_t kUniformIncrement = 1u;
+
 struct UniformStream {
   std::uint32_t UniformState = 0;
 };
@@ -26,8 +30,11 @@ UtcTimeOfDay SystemUtcTimeOfDay();
 void SeedUniform(UniformStream& stream, const UtcClock& clock = SystemUtcTimeOfDay);
 
 // Advances the stream and returns the new state times 2^-32: a value in [0, 1), exact in the
-// extended format.
-long double GenUniform(UniformStream& stream);
+// extended format. Inline, as it is drawn twice per place and per nest.
+inline long double GenUniform(UniformStream& stream) {
+  stream.UniformState = stream.UniformState * kUniformMultiplier + kUniformIncrement;  // mod 2^32
+  return static_cast<long double>(stream.UniformState) * 0x1p-32L;  // exact: a power of two
+}
 
 // Advances the stream by `count` draws at once, in time logarithmic in the count.
 void SkipUniforms(UniformStream& stream, std::uint64_t count);

@@ -33,6 +33,8 @@ class FakeWindow : public sampling::RunWindow {
   int eventProcessings = 0;
   // Called with the number of the event processing (from 1) while it is handled.
   std::function<void(int)> onProcessEvents;
+  // Called with each new progress position while it is set.
+  std::function<void(int)> onProgressPosition;
   struct Drawing {
     double plotSide;
     bool stopFlag;
@@ -55,7 +57,12 @@ class FakeWindow : public sampling::RunWindow {
     }
     progressMax = value;
   }
-  void SetProgressPosition(int value) override { positions.push_back(value); }
+  void SetProgressPosition(int value) override {
+    positions.push_back(value);
+    if (onProgressPosition) {
+      onProgressPosition(value);
+    }
+  }
   void SetButtonEnabled(sampling::RunButton button, bool on) override {
     calls.push_back(std::string(on ? "enable " : "disable ") + Name(button));
     enabled[button] = on;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -291,11 +292,56 @@ TEST_F(GenerationRun, ErrorsPassOnWithButtonsEnabledAndListsKept) {
 TEST_F(GenerationRun, ZeroUniformForTheLogarithmEndsTheRunAfterTheNestsBuilt) {
   Set(0.01, 0.5, 5, 0.0001);  // no places: draws are 1 Poisson uniform, then 2 per nest
   state.uniform.UniformState = StateBefore(0, 1 + 2 + 2 + 1);  // the third nest's first uniform
-  EXPECT_THROW(BgenerateClick(state, window), FloatingPointError);
+  try {
+    BgenerateClick(state, window);
+    ADD_FAILURE() << "no error";
+  } catch (const FloatingPointError& error) {
+    // The logarithm's step fails; the steps after it, made from its infinite result, must not
+    // change which error is reported.
+    EXPECT_EQ(error.kind(), FloatingPointError::Kind::DivisionByZero);
+  }
+  UniformStream afterTheNestsUniforms{0};
+  GenUniform(afterTheNestsUniforms);
+  EXPECT_EQ(state.uniform.UniformState, afterTheNestsUniforms.UniformState);
   EXPECT_EQ(NestsOf(state).size(), 2u);
   EXPECT_TRUE(window.drawings.empty());
   EXPECT_TRUE(window.AllButtonsEnabled());
   EXPECT_NE(window.positions.back(), 1) << "the progress bar is left where the error struck";
+}
+
+// The window's own code (its progress bar, the event handlers) may leave floating-point flags
+// raised between the steps of a run; they belong to no step and must not fail it.
+TEST_F(GenerationRun, FlagsRaisedByTheWindowBetweenStepsAreNoErrors) {
+  struct Case {
+    const char* name;
+    int flags;
+    bool duringProgress;  // else during event processing
+  };
+  const Case cases[] = {
+      {"invalid while places are made", FE_INVALID, true},
+      {"overflow and division while places are made", FE_OVERFLOW | FE_DIVBYZERO, true},
+      {"invalid while nests are placed", FE_INVALID, false},
+      {"division by zero while nests are placed", FE_DIVBYZERO, false},
+  };
+  for (const PlacementRule rule : {PlacementRule::Literal, PlacementRule::Fast}) {
+    SampleState plain;
+    plain.uniform.UniformState = 45296789u;
+    FakeWindow plainWindow(plain);
+    BgenerateClick(plain, plainWindow, rule);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SampleState raised;
+      raised.uniform.UniformState = 45296789u;
+      FakeWindow raisingWindow(raised);
+      const auto raise = [&](int) { std::feraiseexcept(c.flags); };
+      (c.duringProgress ? raisingWindow.onProgressPosition : raisingWindow.onProcessEvents) = raise;
+      ASSERT_NO_THROW(BgenerateClick(raised, raisingWindow, rule));
+      EXPECT_EQ(NestsOf(raised), NestsOf(plain));
+      EXPECT_EQ(PlacesOf(raised), PlacesOf(plain));
+      EXPECT_EQ(raised.uniform.UniformState, plain.uniform.UniformState);
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST_F(GenerationRun, OutOfMemoryEndsTheRunWithButtonsEnabledAndListsKept) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -147,14 +148,55 @@ TEST(OwnedList, ReleasesFromTheLastRecordToTheFirst) {
   {
     OwnedList<LoggedRecord> list;
     for (int id = 1; id <= 4; ++id) {
-      list.Append(new LoggedRecord{id, &released, nullptr});
+      list.Emplace(id, &released, nullptr);
     }
     list.Clear();
     EXPECT_EQ(released, (std::vector<int>{4, 3, 2, 1}));
-    list.Append(new LoggedRecord{9, &released, nullptr});
+    list.Emplace(9, &released, nullptr);
     EXPECT_EQ(list.head()->id, 9);
   }
   EXPECT_EQ(released.back(), 9) << "the list releases what it holds when it goes";
+}
+
+// Records are made in blocks: the order, the addresses of records already made and the release
+// order must hold across block boundaries, and a list filled again after Clear starts afresh.
+TEST(OwnedList, HoldsOrderAndAddressesAcrossBlocksAndAfterClear) {
+  std::vector<int> released;
+  OwnedList<LoggedRecord> list;
+  for (int round = 0; round < 2; ++round) {
+    const int count = round == 0 ? 2500 : 1100;
+    std::vector<const LoggedRecord*> made;
+    for (int id = 1; id <= count; ++id) {
+      made.push_back(&list.Emplace(id, &released, nullptr));
+    }
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(count));
+    std::size_t position = 0;
+    for (const LoggedRecord& record : list) {
+      ASSERT_EQ(&record, made[position]) << "record " << position;
+      ASSERT_EQ(record.id, static_cast<int>(++position));
+    }
+    EXPECT_EQ(list.tail(), made.back());
+    released.clear();
+    list.Clear();
+    ASSERT_EQ(released.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(released[i], count - i);
+    }
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.head(), nullptr);
+  }
+}
+
+TEST(OwnedList, EveryListAndEveryClearHasAGenerationOfItsOwn) {
+  std::vector<std::uint64_t> generations;
+  for (int i = 0; i < 3; ++i) {
+    NestPlaceList places;  // made where the one before was
+    generations.push_back(places.generation());
+    places.Clear();
+    generations.push_back(places.generation());
+  }
+  std::sort(generations.begin(), generations.end());
+  EXPECT_EQ(std::adjacent_find(generations.begin(), generations.end()), generations.end());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sampling/fast_placement.h"
@@ -94,6 +95,32 @@ TEST(FastPlacement, RunsMatchTheLiteralRuleAcrossAndBeyondTheFieldRanges) {
   EXPECT_GT(nonTrivial, 5000) << "most pairs place nests among places";
 }
 
+// Runs on several threads at once each get a search of their own.
+TEST(FastPlacement, RunsOnSeveralThreadsAtOnceMatchRunsOneAfterAnother) {
+  constexpr int kThreads = 3;
+  constexpr int kRuns = 12;
+  const auto runsFrom = [](int thread) {
+    std::vector<Outcome> outcomes;
+    for (int run = 0; run < kRuns; ++run) {
+      outcomes.push_back(RunWith(PlacementRule::Fast, 1000u * thread + run, 2, 0.5, 60, 0.4));
+    }
+    return outcomes;
+  };
+  std::vector<std::vector<Outcome>> oneAfterAnother;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    oneAfterAnother.push_back(runsFrom(thread));
+  }
+  std::vector<std::vector<Outcome>> atOnce(kThreads);
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    threads.emplace_back([&, thread] { atOnce[thread] = runsFrom(thread); });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(atOnce, oneAfterAnother);
+}
+
 // Places on a lattice give ties, exactly touching circles and places taken twice; radii include
 // zero and negative values; the start bound leaves some places out.
 TEST(FastPlacement, LatticePlacementsMatchTheLiteralRule) {
@@ -124,6 +151,48 @@ TEST(FastPlacement, LatticePlacementsMatchTheLiteralRule) {
       AddNest(literalNests, j, expected ? expected->x : 0, expected ? expected->y : 0, r);
       AddNest(fastNests, j, found ? found->x : 0, found ? found->y : 0, r);
     }
+  }
+}
+
+// Many places at few distances: ties broken by list order in large groups, with and without the
+// number of nests the grid is sized for.
+TEST(FastPlacement, ManyTiedPlacesMatchTheLiteralRule) {
+  std::mt19937 random(11);
+  for (int sequence = 0; sequence < 200; ++sequence) {
+    NestPlaceList places;
+    const int placeCount = 100 + static_cast<int>(random() % 400);
+    for (int i = 1; i <= placeCount; ++i) {
+      AddNestPlace(places, i, static_cast<int>(random() % 7) - 3.0,
+                   static_cast<int>(random() % 7) - 3.0);
+    }
+    NestList literalNests, fastNests;
+    FastPlacement fast;
+    fast.ExpectNests(sequence % 2 == 0 ? 0 : 40);
+    for (int j = 1; j <= 40; ++j) {
+      const double r = 0.25 * static_cast<int>(random() % 6);
+      const TNestPlace* expected = NearestFreePlace(places, literalNests, 8, r);
+      const TNestPlace* found = fast.NearestFreePlace(places, fastNests, 8, r);
+      ASSERT_EQ(found, expected) << "sequence " << sequence << " nest " << j;
+      AddNest(literalNests, j, expected ? expected->x : 0, expected ? expected->y : 0, r);
+      AddNest(fastNests, j, found ? found->x : 0, found ? found->y : 0, r);
+    }
+  }
+}
+
+// Lists made one after another in the same storage, with the same sizes and plot: the index must
+// not take the new records for the old.
+TEST(FastPlacement, ListsMadeWhereEarlierOnesWereAreIndexedAfresh) {
+  FastPlacement fast;
+  for (int round = 0; round < 4; ++round) {
+    const bool firstNearer = round % 2 == 0;
+    NestPlaceList places;
+    NestList nests;
+    AddNest(nests, 1, 0, 0, 0.5);
+    ClearNestPlaces(places);  // as a run does before making its places
+    AddNestPlace(places, 1, firstNearer ? 1 : 3, 0);
+    AddNestPlace(places, 2, 0, firstNearer ? -2.5 : -2);
+    const TNestPlace* nearest = firstNearer ? places.head() : places.head()->next;
+    EXPECT_EQ(fast.NearestFreePlace(places, nests, 10, 0.4), nearest) << round;
   }
 }
 

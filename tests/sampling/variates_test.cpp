@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 #include "sampling/floating_point.h"
@@ -123,6 +124,23 @@ TEST(GenNormal, FailuresAreErrors) {
         }
       },
       FloatingPointError);
+}
+
+// Flags left raised by earlier code belong to no step of a variate.
+TEST(Variates, FlagsRaisedBeforeTheDrawAreNoErrors) {
+  for (const int flags : {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW}) {
+    SCOPED_TRACE(flags);
+    UniformStream plain{11};
+    UniformStream raised{11};
+    const std::int32_t places = GenPoisson(plain, 300.0);
+    std::feraiseexcept(flags);
+    EXPECT_EQ(GenPoisson(raised, 300.0), places);
+    const double r = GenNormal(plain, 2.0, 0.5);
+    std::feraiseexcept(flags);
+    EXPECT_EQ(GenNormal(raised, 2.0, 0.5), r);
+    EXPECT_EQ(raised.UniformState, plain.UniformState);
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 }  // namespace
