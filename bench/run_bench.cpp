@@ -11,6 +11,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "cli/batch.h"
 #include "cli/batch_window.h"
@@ -122,32 +123,46 @@ BENCHMARK_CAPTURE(Batch, HeaviestRadii, kHeaviestRadii, 40)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The batch tool started as a process for a one-nest sample, as a study that starts it once per
-// sample does: spawn, wait for the exit. Mean wall time per start; the output goes to /dev/null.
-void ProcessStart(benchmark::State& bench) {
-  std::string program = NESTSAMPLER_CLI_PATH;
-  std::string seedOption = "--seed", seed = "1", nestsOption = "--N", nests = "1";
-  char* const arguments[] = {program.data(),     seedOption.data(), seed.data(),
-                             nestsOption.data(), nests.data(),      nullptr};
+// A program started as a process, as a study that starts the batch tool once per sample does:
+// spawn, wait for the exit. Mean wall time per start; the output goes to /dev/null. Beside the
+// batch tool for a one-nest sample, two references measured in the same run: a program that does
+// nothing, and the smallest C++ program that loads the C++ library as the tool does, the floor
+// for any dynamically linked C++ program on the machine.
+void ProcessStart(benchmark::State& bench, std::vector<std::string> command) {
+  std::vector<char*> arguments;
+  for (std::string& word : command) {
+    arguments.push_back(word.data());
+  }
+  arguments.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   while (bench.KeepRunning()) {
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ) != 0) {
-      bench.SkipWithError("cannot start the batch tool");
+    if (posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
+      bench.SkipWithError("cannot start the program");
       break;
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      bench.SkipWithError("the batch tool did not end with status 0");
+      bench.SkipWithError("the program did not end with status 0");
       break;
     }
   }
   posix_spawn_file_actions_destroy(&actions);
   bench.SetItemsProcessed(bench.iterations());  // items/s = starts per second
 }
-BENCHMARK(ProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ProcessStart, BatchTool,
+                  std::vector<std::string>{NESTSAMPLER_CLI_PATH, "--seed", "1", "--N", "1"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ProcessStart, EmptyCxxProgram,
+                  std::vector<std::string>{NESTSAMPLER_EMPTY_CXX_PATH})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ProcessStart, True, std::vector<std::string>{"/bin/true"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
