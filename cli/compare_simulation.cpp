@@ -1,12 +1,9 @@
 #include "cli/compare_simulation.h"
 
-#include <exception>
 #include <optional>
 
-#include "cli/batch_window.h"
 #include "cli/run_record.h"
 #include "cli/run_stream.h"
-#include "sampling/generation_run.h"
 
 namespace cli {
 namespace {
@@ -36,27 +33,16 @@ Simulation Execute(const BatchOptions& model, int run, std::uint32_t startState,
                    const analysis::DistanceGrid& grid, bool withRadii, bool keepRows) {
   Simulation simulation;
   simulation.startState = startState;
-  sampling::SampleState state;
-  state.uniform.UniformState = startState;
-  BatchWindow window(model, state);
-  try {
-    const sampling::RunSummary summary = sampling::BgenerateClick(state, window);
-    if (summary.refused) {
-      simulation.kind = RunRecord::Kind::Refused;
-      simulation.err =
-          "run " + std::to_string(run) + " refused: lambda = " + ExtendedText(summary.lambda);
-    } else {
-      simulation.measures = analysis::Measure(PatternOf(state.Nests, withRadii), grid);
-      simulation.kind = RunRecord::Kind::Complete;
-      if (keepRows) {
-        simulation.rows = CsvRows(run, state.Nests);
-      }
-    }
-  } catch (const std::exception& error) {
-    simulation.kind = RunRecord::Kind::Failed;
-    simulation.err = "run " + std::to_string(run) + " failed: " + error.what();
-  }
-  simulation.endState = state.uniform.UniformState;
+  const RunOutcome outcome =
+      ExecuteModelRun(model, run, startState, [&](const sampling::NestList& nests) {
+        simulation.measures = analysis::Measure(PatternOf(nests, withRadii), grid);
+        if (keepRows) {
+          simulation.rows = CsvRows(run, nests);
+        }
+      });
+  simulation.kind = outcome.kind;
+  simulation.err = outcome.why;
+  simulation.endState = outcome.endState;
   return simulation;
 }
 

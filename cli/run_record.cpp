@@ -50,29 +50,43 @@ std::string CsvRows(int run, const sampling::NestList& nests) {
   return rows;
 }
 
-RunRecord ExecuteRun(const BatchOptions& options, int run, std::uint32_t startState) {
-  RunRecord record;
-  record.startState = startState;
+RunOutcome ExecuteModelRun(const BatchOptions& options, int run, std::uint32_t startState,
+                           const std::function<void(const sampling::NestList&)>& complete) {
+  RunOutcome outcome;
   sampling::SampleState state;
   state.uniform.UniformState = startState;
   BatchWindow window(options, state);
   try {
     const sampling::RunSummary summary = sampling::BgenerateClick(state, window);
     if (summary.refused) {
-      record.kind = RunRecord::Kind::Refused;
-      record.err = "nestsampler-cli: run " + std::to_string(run) +
-                   " refused: lambda = " + ExtendedText(summary.lambda) + "\n";
+      outcome.kind = RunRecord::Kind::Refused;
+      outcome.why =
+          "run " + std::to_string(run) + " refused: lambda = " + ExtendedText(summary.lambda);
     } else {
-      record.kind = RunRecord::Kind::Complete;
-      record.out = options.format == OutputFormat::Csv
-                       ? CsvRows(run, state.Nests)
-                       : ExportText(state.Nests, options.decimalComma);
+      complete(state.Nests);
+      outcome.kind = RunRecord::Kind::Complete;
     }
   } catch (const std::exception& error) {
-    record.kind = RunRecord::Kind::Failed;
-    record.err = "nestsampler-cli: run " + std::to_string(run) + " failed: " + error.what() + "\n";
+    outcome.kind = RunRecord::Kind::Failed;
+    outcome.why = "run " + std::to_string(run) + " failed: " + error.what();
   }
-  record.endState = state.uniform.UniformState;
+  outcome.endState = state.uniform.UniformState;
+  return outcome;
+}
+
+RunRecord ExecuteRun(const BatchOptions& options, int run, std::uint32_t startState) {
+  RunRecord record;
+  record.startState = startState;
+  const RunOutcome outcome =
+      ExecuteModelRun(options, run, startState, [&](const sampling::NestList& nests) {
+        record.out = options.format == OutputFormat::Csv ? CsvRows(run, nests)
+                                                         : ExportText(nests, options.decimalComma);
+      });
+  record.kind = outcome.kind;
+  if (outcome.kind != RunRecord::Kind::Complete) {
+    record.err = "nestsampler-cli: " + outcome.why + "\n";
+  }
+  record.endState = outcome.endState;
   return record;
 }
 

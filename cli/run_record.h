@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "cli/batch_options.h"
@@ -29,7 +30,21 @@ std::string ExtendedText(long double value);
 // The batch tool's CSV rows (run,nest,x,y,r) of one run's nests, without the header.
 std::string CsvRows(int run, const sampling::NestList& nests);
 
-// Runs run number `run` from `startState`. Safe to call from several threads at once.
+// How one run of the model ended, as every command of the tool reports it.
+struct RunOutcome {
+  RunRecord::Kind kind = RunRecord::Kind::Failed;
+  std::string why;  // "run K refused: ..." or "run K failed: ...", without the program's name
+  std::uint32_t endState = 0;
+};
+
+// Runs run number `run` of the model from `startState`. A complete run's nests go to `complete`
+// before they are released; an error it raises fails the run like one of the run's own. Safe to
+// call from several threads at once.
+RunOutcome ExecuteModelRun(const BatchOptions& options, int run, std::uint32_t startState,
+                           const std::function<void(const sampling::NestList&)>& complete);
+
+// Runs run number `run` from `startState` with the batch's output. Safe to call from several
+// threads at once.
 RunRecord ExecuteRun(const BatchOptions& options, int run, std::uint32_t startState);
 
 // Where the stream will stand after a run from `startState`: the run draws its Poisson variate
