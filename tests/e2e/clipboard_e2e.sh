@@ -9,22 +9,7 @@ for tool in Xvfb xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR="$work"
+source "$(dirname "$0")/xvfb_session.sh"
 
 # Milliseconds since midnight UTC, the window's seed at the moment.
 time_of_day_ms() { echo $(( $(date -u +%s%3N) % 86400000 )); }
