@@ -21,6 +21,11 @@ ScalarTest ScalarOf(double observed, std::span<const Measures> simulations, doub
 
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
                    const DistanceGrid& grid, double level) {
+  return Compare(colony, simulations, grid, grid, level);
+}
+
+Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
+                   const DistanceGrid& gridG, const DistanceGrid& gridL, double level) {
   Comparison comparison;
   comparison.meanNN = ScalarOf(colony.meanNN, simulations, level,
                                [](const Measures& m) { return std::optional<double>(m.meanNN); });
@@ -37,13 +42,13 @@ Comparison Compare(const Measures& colony, std::span<const Measures> simulations
   for (const Measures& m : simulations) {
     curves.push_back(&m.G);
   }
-  comparison.G = TestFunction(colony.G, curves, grid, level);
+  comparison.G = TestFunction(colony.G, curves, gridG, level);
   if (colony.L) {
     curves.clear();
     for (const Measures& m : simulations) {
       curves.push_back(m.L ? &*m.L : nullptr);
     }
-    comparison.L = TestFunction(*colony.L, curves, grid, level);
+    comparison.L = TestFunction(*colony.L, curves, gridL, level);
   }
   return comparison;
 }

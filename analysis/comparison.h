@@ -20,7 +20,10 @@ struct Comparison {
   std::optional<FunctionTest> L;  // nullopt when the colony's hull area is 0
 };
 
-// `colony` and every simulation measured with Measure on the same `grid`.
+// `colony` and every simulation measured with Measure on the same grids.
+Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
+                   const DistanceGrid& gridG, const DistanceGrid& gridL, double level);
+// Both functions on one grid.
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
                    const DistanceGrid& grid, double level);
 

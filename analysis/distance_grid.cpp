@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace analysis {
@@ -41,6 +42,35 @@ std::optional<double> DefaultRmax(const Pattern& colony) {
     return std::nullopt;
   }
   return rmax;
+}
+
+std::optional<DefaultRanges> DefaultRmaxes(const Pattern& colony) {
+  const std::optional<double> quarter = DefaultRmax(colony);
+  if (!quarter) {
+    return std::nullopt;
+  }
+  const BoundingBox box = BoundsOf(colony.centres);
+  const double width = box.xmax - box.xmin;
+  const double height = box.ymax - box.ymin;
+  const RmaxRule quarterRule =
+      width > 0 && height > 0 ? RmaxRule::QuarterShorterSide : RmaxRule::QuarterLongerSide;
+  const double area = static_cast<double>(ConvexHullArea(colony.centres));
+  if (!(area > 0)) {
+    return DefaultRanges{{*quarter, quarterRule}, {*quarter, quarterRule}};
+  }
+  // In doubles, as R evaluates the rule.
+  const double lambda = static_cast<double>(colony.centres.size()) / area;
+  const double poissonG = std::sqrt(std::log(100000.0) / (std::numbers::pi * lambda));
+  const double halfDiagonal = std::hypot(width, height) / 2;
+  const double thousand = std::sqrt(1000.0 / (std::numbers::pi * lambda));
+  DefaultRanges ranges{{halfDiagonal, RmaxRule::HalfDiagonal}, {*quarter, quarterRule}};
+  if (std::isfinite(poissonG) && poissonG > 0 && poissonG < halfDiagonal) {
+    ranges.G = {poissonG, RmaxRule::PoissonG};
+  }
+  if (std::isfinite(thousand) && thousand > 0 && thousand < *quarter) {
+    ranges.L = {thousand, RmaxRule::ThousandNeighbours};
+  }
+  return ranges;
 }
 
 }  // namespace analysis

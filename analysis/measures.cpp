@@ -12,7 +12,14 @@ namespace analysis {
 
 namespace {
 
-void CheckPattern(const Pattern& pattern, const DistanceGrid& grid) {
+void CheckGrid(const DistanceGrid& grid) {
+  if (grid.r.size() < 2 || !(grid.r.front() == 0) || !(grid.r.back() > 0) ||
+      !std::is_sorted(grid.r.begin(), grid.r.end())) {
+    throw std::invalid_argument("the distance grid must run from 0 up to a positive distance");
+  }
+}
+
+void CheckPattern(const Pattern& pattern) {
   if (pattern.centres.size() < 2) {
     throw std::invalid_argument("a pattern needs at least two nests");
   }
@@ -32,10 +39,6 @@ void CheckPattern(const Pattern& pattern, const DistanceGrid& grid) {
         throw std::invalid_argument("a nest radius is not a finite number");
       }
     }
-  }
-  if (grid.r.size() < 2 || !(grid.r.front() == 0) || !(grid.r.back() > 0) ||
-      !std::is_sorted(grid.r.begin(), grid.r.end())) {
-    throw std::invalid_argument("the distance grid must run from 0 up to a positive distance");
   }
 }
 
@@ -131,7 +134,13 @@ double MeanNearestGap(const Pattern& pattern, const CellIndex& index,
 }  // namespace
 
 Measures Measure(const Pattern& pattern, const DistanceGrid& grid) {
-  CheckPattern(pattern, grid);
+  return Measure(pattern, grid, grid);
+}
+
+Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL) {
+  CheckPattern(pattern);
+  CheckGrid(gridG);
+  CheckGrid(gridL);
   const std::vector<Point>& centres = pattern.centres;
   const std::size_t n = centres.size();
   const CellIndex index(centres);
@@ -158,10 +167,10 @@ Measures Measure(const Pattern& pattern, const DistanceGrid& grid) {
 
   std::vector<long double> sorted = nearest;
   std::sort(sorted.begin(), sorted.end());
-  measures.G = ShareAtMost(sorted, grid.r);
+  measures.G = ShareAtMost(sorted, gridG.r);
 
   if (measures.hullArea > 0) {
-    measures.L = LFunction(centres, index, grid.r, measures.hullArea);
+    measures.L = LFunction(centres, index, gridL.r, measures.hullArea);
   }
   return measures;
 }

@@ -18,20 +18,22 @@ struct Measures {
   std::optional<double> clarkEvans;
   // Mean over nests of min over the others of (d - r_i - r_j); nullopt when the radii are unknown.
   std::optional<double> meanNNGap;
-  // Fraction of nests whose nearest-neighbour distance is <= r, on the grid (spatstat Gest,
+  // Fraction of nests whose nearest-neighbour distance is <= r, on G's grid (spatstat Gest,
   // correction "none").
   std::vector<double> G;
-  // sqrt(K(r) / pi), K(r) = hullArea / (n (n - 1)) * #{ordered pairs i != j, d_ij <= r}, on the
+  // sqrt(K(r) / pi), K(r) = hullArea / (n (n - 1)) * #{ordered pairs i != j, d_ij <= r}, on L's
   // grid (spatstat Lest, correction "none", convex hull as window); nullopt when the hull area
   // is 0.
   std::optional<std::vector<double>> L;
 };
 
-// Measures one pattern on `grid`. Nearest neighbours and close pairs come from a cell index, not
-// from all pairs. Reentrant: may be called from several threads at once.
-// Throws std::invalid_argument for fewer than two centres, a coordinate that is not finite, or
-// radii that are present but not one finite value per centre. Negative radii (the model may draw
-// them) are used as they stand.
+// Measures one pattern, G on `gridG` and L on `gridL`. Nearest neighbours and close pairs come from
+// a cell index, not from all pairs. Reentrant: may be called from several threads at once. Throws
+// std::invalid_argument for fewer than two centres, a coordinate that is not finite, or radii that
+// are present but not one finite value per centre. Negative radii (the model may draw them) are
+// used as they stand.
+Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL);
+// Both functions on one grid.
 Measures Measure(const Pattern& pattern, const DistanceGrid& grid);
 
 }  // namespace analysis

@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@ class Emitter {
       }
       out_ << record.out;
       ++written_;
+      if (record.unplacedNests > 0) {
+        ++runsWithUnplaced_;
+        unplacedNests_ += record.unplacedNests;
+        mostUnplaced_ = std::max(mostUnplaced_, record.unplacedNests);
+      }
     } else {
       err_ << record.err;
       status_ = 1;
@@ -71,6 +77,18 @@ class Emitter {
     }
   }
 
+  // One line when any run put nests at the centre for want of a free place: their positions are
+  // the model's, but a reader of the samples should know they are there. Not an error.
+  void ReportUnplaced() {
+    if (runsWithUnplaced_ == 0) {
+      return;
+    }
+    err_ << "nestsampler-cli: " << runsWithUnplaced_ << " of " << written_
+         << " runs have nests that found no free place and were put at the centre: "
+         << unplacedNests_ << (unplacedNests_ == 1 ? " nest" : " nests") << " in all, at most "
+         << mostUnplaced_ << " in one run; a higher G gives them room\n";
+  }
+
   int status() const { return status_; }
 
  private:
@@ -80,6 +98,9 @@ class Emitter {
   const PictureOutputFactory& makePicture_;
   int written_ = 0;
   int status_ = 0;
+  int runsWithUnplaced_ = 0;
+  long long unplacedNests_ = 0;
+  int mostUnplaced_ = 0;
   bool drew_ = false;
   std::uint32_t lastDrawingStart_ = 0;  // a run's start state names it: it can be made again
 };
@@ -98,6 +119,7 @@ int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ost
       },
       [&out] { out.flush(); });
   out.flush();
+  emitter.ReportUnplaced();
   emitter.WritePicture(state);
   return emitter.status();
 }

@@ -40,7 +40,11 @@ std::string Help() {
          "  --version          the version\n"
          "\n"
          "Numbers are written with a decimal point and an optional exponent.\n"
-         "Exit status: 0 all runs complete, 1 a run was refused or failed, 2 bad arguments.\n";
+         "Exit status: 0 all runs complete, 1 a run was refused or failed, 2 bad arguments.\n"
+         "\n"
+         "nestsampler-cli compare COLONY --G X compares a mapped colony with many samples of\n"
+         "the model (Monte Carlo tests, envelopes, plots); nestsampler-cli compare --help\n"
+         "tells how.\n";
 }
 
 std::array<bool, 6> LayerList(const std::string& text) {

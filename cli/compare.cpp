@@ -1,13 +1,17 @@
 #include "cli/compare.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "cli/colony_model.h"
@@ -69,6 +73,33 @@ bool IsColonyFile(const std::string& output, const std::string& colony) {
   return colony != "-" && std::filesystem::equivalent(output, colony, error);
 }
 
+// Why `path` cannot be written, or empty when it can: an existing file must be writable, a new one
+// must have a folder to go in. Nothing is created or changed, so that the check can run before the
+// simulations, whose results the file will hold.
+std::string WhyUnwritable(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      return "is a folder";
+    }
+    return ::access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+  }
+  if (errno != ENOENT) {
+    return std::strerror(errno);
+  }
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) {
+    folder = ".";
+  }
+  if (::stat(folder.c_str(), &status) != 0) {
+    return "the folder " + folder.string() + " cannot be found";
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return folder.string() + " is not a folder";
+  }
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+}
+
 std::unique_ptr<std::ofstream> OpenOutput(const std::optional<std::string>& name, std::ostream& err,
                                           bool& failed) {
   if (!name) {
@@ -76,10 +107,22 @@ std::unique_ptr<std::ofstream> OpenOutput(const std::optional<std::string>& name
   }
   auto file = std::make_unique<std::ofstream>(*name, std::ios::binary | std::ios::trunc);
   if (!*file) {
-    err << kPrefix << *name << ": cannot write the file\n";
+    const std::string why = WhyUnwritable(*name);
+    err << kPrefix << *name << ": cannot write the file" << (why.empty() ? "" : ": " + why) << '\n';
     failed = true;
   }
   return file;
+}
+
+// CSV as a Russian spreadsheet opens it: semicolons between fields, decimal commas. The tool's
+// CSV holds numbers, NA and plain names, so every point is a decimal point.
+std::string ForSpreadsheet(std::string csv, bool decimalComma) {
+  if (decimalComma) {
+    for (char& c : csv) {
+      c = c == ',' ? ';' : c == '.' ? ',' : c;
+    }
+  }
+  return csv;
 }
 
 }  // namespace
@@ -110,19 +153,24 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   report.model = *model;
   const analysis::Pattern colony = PatternOf(report.colony);
   report.box = analysis::BoundsOf(colony.centres);
-  std::optional<double> rmax = options.rmax;
-  report.rmaxFromBox = !rmax;
-  if (!rmax) {
-    rmax = analysis::DefaultRmax(colony);
-    if (!rmax) {
+  double rmaxG = 0;
+  double rmaxL = 0;
+  if (options.rmax) {
+    rmaxG = rmaxL = *options.rmax;
+  } else {
+    report.rmaxRules = analysis::DefaultRmaxes(colony);
+    if (!report.rmaxRules) {
       err << kPrefix << report.colonyName
           << ": all nests lie at one place, so there is no default rmax: give --rmax\n";
       return 2;
     }
+    rmaxG = report.rmaxRules->G.rmax;
+    rmaxL = report.rmaxRules->L.rmax;
   }
   try {
-    report.grid = analysis::MakeGrid(*rmax);
-    report.colonyMeasures = analysis::Measure(colony, report.grid);
+    report.gridG = analysis::MakeGrid(rmaxG);
+    report.gridL = analysis::MakeGrid(rmaxL);
+    report.colonyMeasures = analysis::Measure(colony, report.gridG, report.gridL);
   } catch (const std::invalid_argument& error) {
     err << kPrefix << report.colonyName << ": " << error.what() << '\n';
     return 2;
@@ -130,6 +178,14 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   for (const auto* output : {&options.samples, &options.curves, &options.plot}) {
     if (*output && IsColonyFile(**output, options.colony)) {
       err << kPrefix << **output << ": is the colony file; the output would overwrite it\n";
+      return 2;
+    }
+  }
+  // The plot is drawn at the end: a name it cannot be written under is found now, before the
+  // simulations, as the other outputs are by opening them.
+  if (options.plot) {
+    if (const std::string why = WhyUnwritable(*options.plot); !why.empty()) {
+      err << kPrefix << *options.plot << ": cannot write the file: " << why << '\n';
       return 2;
     }
   }
@@ -171,17 +227,18 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     if (samples) {
       sinks.rows = [&](const std::string& rows) {
         if (!samplesHeader) {
-          *samples << "run,nest,x,y,r\n";
+          *samples << ForSpreadsheet("run,nest,x,y,r\n", options.decimalComma);
           samplesHeader = true;
         }
-        *samples << rows;
+        *samples << ForSpreadsheet(rows, options.decimalComma);
       };
     }
-    result.simulations = Simulate(batch, seed, report.grid, report.colony.hasRadii, sinks);
+    result.simulations =
+        Simulate(batch, seed, report.gridG, report.gridL, report.colony.hasRadii, sinks);
     bar.Finish();
     if (result.simulations.complete) {
       result.tests = analysis::Compare(report.colonyMeasures, result.simulations.measures,
-                                       report.grid, report.level);
+                                       report.gridG, report.gridL, report.level);
     } else {
       err << kPrefix << "G " << Shortest(static_cast<double>(g)) << ": "
           << result.simulations.stopped << "; the comparison for this G stops\n";
@@ -191,12 +248,16 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   }
 
   if (options.format == ReportFormat::Csv) {
-    WriteCsvReport(report, out);
+    std::ostringstream csv;
+    WriteCsvReport(report, csv);
+    out << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
   } else {
     WriteTextReport(report, out);
   }
   if (curves) {
-    WriteCurves(report, *curves);
+    std::ostringstream csv;
+    WriteCurves(report, csv);
+    *curves << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
     curves->flush();
     if (!*curves) {
       err << kPrefix << *options.curves << ": cannot write the file\n";

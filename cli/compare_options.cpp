@@ -24,8 +24,8 @@ std::string Help() {
          "                     window's coordinate copy (x TAB y), a table with a header naming\n"
          "                     x, y and optionally r (commas, semicolons or TABs), or bare rows\n"
          "                     of x y [r]\n"
-         "  --G X[,X...]       nest places per square metre; several values make a scan, each\n"
-         "                     from the same seed\n"
+         "  --G X[,X...]       nest places per square metre, greater than 0; several values,\n"
+         "                     separated by commas, make a scan, each from the same seed\n"
          "  --M X              mean nest radius (default: the mean of the colony's radii)\n"
          "  --sigma2 X         variance of the nest radius (default: the colony's radii's)\n"
          "  --runs K           simulations per G (1 to 100000, default 999)\n"
@@ -34,11 +34,15 @@ std::string Help() {
          "                     is written to stderr\n"
          "  --jobs J           simulate on J threads (1 to 256, default 1); the output is the\n"
          "                     same for every J\n"
-         "  --rmax R           largest distance of G and L in metres (default: a quarter of the\n"
-         "                     shorter side of the colony's bounding box)\n"
+         "  --rmax R           largest distance of G and L in metres (default: each its own,\n"
+         "                     by spatstat's rule: for G where G of a Poisson pattern of the\n"
+         "                     colony's density reaches 0.99999, for L a quarter of the shorter\n"
+         "                     side of the colony's bounding box, or less for a dense colony)\n"
          "  --level P          envelope and quantile level, between 0 and 1 (default 0.95)\n"
          "  --format text      a readable report (default)\n"
          "  --format csv       G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n"
+         "  --decimal-comma    CSV, curves and samples with semicolons and decimal commas, as a\n"
+         "                     Russian spreadsheet opens them\n"
          "  --curves FILE      the G and L curves and envelopes as CSV\n"
          "  --plot FILE        envelope plots and histograms, .png or .svg\n"
          "  --samples FILE     the simulated samples in the batch tool's CSV (one G only)\n"
@@ -50,17 +54,39 @@ std::string Help() {
          "Exit status: 0 done, 1 a model run was refused or failed, 2 bad arguments or input.\n";
 }
 
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The values of --G, each greater than 0 (at G = 0 there are no places and every nest goes to the
+// centre). Two neighbouring items of plain digits, such as 0,05 or 1,5, are a number typed with a
+// decimal comma far more often than a scan of whole numbers: they are refused rather than read as
+// a scan of G = 0 and G = 5.
 std::vector<long double> GList(const std::string& text) {
-  std::vector<long double> values;
+  std::vector<std::string> items;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
-    values.push_back(RealParameter("G", text.substr(start, comma - start), true));
+    items.push_back(text.substr(start, comma - start));
     if (comma == std::string::npos) {
-      return values;
+      break;
     }
     start = comma + 1;
   }
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (AllDigits(items[i - 1]) && AllDigits(items[i])) {
+      const std::string pair = items[i - 1] + ',' + items[i];
+      throw BadArgument{"--G: '" + pair +
+                        "' looks like a number with a decimal comma: numbers take a decimal "
+                        "point (" +
+                        items[i - 1] + '.' + items[i] + "), and commas separate a list of values"};
+    }
+  }
+  std::vector<long double> values;
+  for (const std::string& item : items) {
+    values.push_back(RealParameter("G", item, false));
+  }
+  return values;
 }
 
 std::string FileName(const std::string& option, const std::string& name) {
@@ -84,8 +110,8 @@ std::string CompareUsage() {
   return std::string("Usage: ") + kProgram +
          " compare COLONY --G X[,X...] [--M X] [--sigma2 X] [--runs K]\n"
          "                       [--seed STATE] [--jobs J] [--rmax R] [--level P]\n"
-         "                       [--format text|csv] [--curves FILE] [--plot FILE]\n"
-         "                       [--samples FILE] [--run K] [--help]\n";
+         "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
+         "                       [--plot FILE] [--samples FILE] [--run K] [--help]\n";
 }
 
 std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<std::string>& args) {
@@ -94,6 +120,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
   std::optional<std::string> colony, g, m, sigma2, runs, seed, jobs, rmax, level, format, curves,
       plot, samples, run;
   bool help = false;
+  bool decimalComma = false;
   app.add_option("COLONY", colony);
   app.add_option("--G", g);
   app.add_option("--M", m);
@@ -108,6 +135,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
   app.add_option("--plot", plot);
   app.add_option("--samples", samples);
   app.add_option("--run", run);
+  app.add_flag("--decimal-comma", decimalComma);
   app.add_flag("--help", help);
 
   try {
@@ -159,6 +187,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
         throw BadArgument{"--format: '" + *format + "' is neither text nor csv"};
       }
     }
+    options.decimalComma = decimalComma;
     if (curves) {
       options.curves = FileName("curves", *curves);
     }

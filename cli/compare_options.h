@@ -21,9 +21,11 @@ struct CompareOptions {
   int runs = 999;                     // simulations per G
   std::optional<std::uint32_t> seed;
   int jobs = 1;
-  std::optional<double> rmax;  // a quarter of the bounding box's shorter side when missing
+  std::optional<double>
+      rmax;  // both functions' largest distance; each its own default when missing
   double level = 0.95;
   ReportFormat format = ReportFormat::Text;
+  bool decimalComma = false;  // CSV outputs with semicolons and decimal commas
   std::optional<std::string> curves;
   std::optional<std::string> plot;
   std::optional<std::string> samples;

@@ -80,8 +80,12 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonReport& report) {
     presentation::ComparisonPlotRow row;
     row.heading = "G = " + Shortest(static_cast<double>(result.G)) + ": " +
                   std::to_string(result.simulations.measures.size()) + " simulations";
-    row.G = Envelope("G", report.colonyMeasures.G, tests.G, report.grid);
-    row.L = Envelope("L", report.colonyMeasures.L, tests.L, report.grid);
+    row.note = UnplacedSentence(report, result);
+    if (!row.note.empty() && row.note[0] >= 'a' && row.note[0] <= 'z') {
+      row.note[0] = static_cast<char>(row.note[0] - 'a' + 'A');  // a sentence of its own
+    }
+    row.G = Envelope("G", report.colonyMeasures.G, tests.G, report.gridG);
+    row.L = Envelope("L", report.colonyMeasures.L, tests.L, report.gridL);
     row.meanNN = Histogram("Mean NN distance", "mean nearest-neighbour distance (m)", tests.meanNN,
                            result.simulations.measures,
                            [](const analysis::Measures& m) { return std::optional(m.meanNN); });

@@ -10,6 +10,7 @@ namespace cli {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::size_t kWidth = 100;  // of the report's paragraphs
 
 std::string FormName(const sampling::Colony& colony) {
   switch (colony.form) {
@@ -101,6 +102,22 @@ void WriteColony(const ComparisonReport& report, std::ostream& out) {
   WriteAligned(rows, 2, "  ", out);
 }
 
+std::string RuleText(analysis::RmaxRule rule) {
+  switch (rule) {
+    case analysis::RmaxRule::PoissonG:
+      return "G of a Poisson pattern of this density reaches 0.99999";
+    case analysis::RmaxRule::HalfDiagonal:
+      return "half the bounding box's diagonal";
+    case analysis::RmaxRule::ThousandNeighbours:
+      return "1000 neighbours per nest in a Poisson pattern of this density";
+    case analysis::RmaxRule::QuarterShorterSide:
+      return "a quarter of the bounding box's shorter side";
+    case analysis::RmaxRule::QuarterLongerSide:
+      return "a quarter of the bounding box's longer side (its shorter side is 0)";
+  }
+  return "";
+}
+
 void WriteModel(const ComparisonReport& report, std::ostream& out) {
   out << "\nModel\n";
   std::vector<std::vector<std::string>> rows;
@@ -116,14 +133,16 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
   rows.push_back({"G", gs, report.results.size() > 1 ? "a scan, each from the same seed" : ""});
   rows.push_back({"simulations", std::to_string(report.runs), "per G"});
   rows.push_back({"seed", std::to_string(report.seed), ""});
-  rows.push_back({"rmax", Readable(report.grid.rmax) + " m",
-                  (report.rmaxFromBox
-                       ? std::string("a quarter of the bounding box's ") +
-                             (report.box.xmax > report.box.xmin && report.box.ymax > report.box.ymin
-                                  ? "shorter side"
-                                  : "longer side (its shorter side is 0)")
-                       : std::string("--rmax")) +
-                      "; " + std::to_string(report.grid.r.size()) + " distances from 0"});
+  const auto rmaxRow = [&](const char* name, const analysis::DistanceGrid& grid,
+                           std::optional<analysis::RmaxRule> rule) {
+    rows.push_back({name, Readable(grid.rmax) + " m",
+                    (rule ? RuleText(*rule) : std::string("--rmax")) + "; " +
+                        std::to_string(grid.r.size()) + " distances from 0"});
+  };
+  rmaxRow("rmax of G", report.gridG,
+          report.rmaxRules ? std::optional(report.rmaxRules->G.rule) : std::nullopt);
+  rmaxRow("rmax of L", report.gridL,
+          report.rmaxRules ? std::optional(report.rmaxRules->L.rule) : std::nullopt);
   rows.push_back({"level", Readable(report.level), ""});
   WriteAligned(rows, 3, "  ", out);
 }
@@ -201,6 +220,9 @@ void WriteComparison(const ComparisonReport& report, const GComparison& result, 
   for (const std::string& note : notes) {
     out << "  note: " << note << "\n";
   }
+  if (const std::string unplaced = UnplacedSentence(report, result); !unplaced.empty()) {
+    WriteWrapped("warning: " + unplaced, "  ", "    ", kWidth, out);
+  }
   out << "\n  Reading at level " << Readable(report.level) << " (each p-value against "
       << Readable(alpha, 4) << "):\n";
   WriteAligned(readings, 5, "    ", out);
@@ -216,13 +238,14 @@ std::string SummaryP(double p, double alpha) {
 
 void WriteSummary(const ComparisonReport& report, std::ostream& out) {
   const double alpha = 1 - report.level;
-  out << "\nSummary across G (p-values; * at most " << Readable(alpha, 4) << ")\n";
+  out << "\nSummary across G (p-values, * at most " << Readable(alpha, 4)
+      << "; unplaced: simulations with nests put at the centre for want of room)\n";
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> header = {"G", "NN less", "NN greater", "CE less", "CE greater"};
   if (report.colony.hasRadii) {
     header.insert(header.end(), {"gap less", "gap greater"});
   }
-  header.insert(header.end(), {"G MAD", "G DCLF", "L MAD", "L DCLF"});
+  header.insert(header.end(), {"G MAD", "G DCLF", "L MAD", "L DCLF", "unplaced"});
   rows.push_back(header);
   for (const GComparison& result : report.results) {
     std::vector<std::string> row = {GText(result.G)};
@@ -244,6 +267,9 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
     row.push_back(SummaryP(t.G.dclfP, alpha));
     row.push_back(SummaryP(t.L ? t.L->madP : kNaN, alpha));
     row.push_back(SummaryP(t.L ? t.L->dclfP : kNaN, alpha));
+    // The share of simulations with nests put at the centre for want of a free place.
+    const auto unplaced = SummariseUnplaced(result.simulations.unplacedNests, report.level);
+    row.push_back(unplaced ? Percent(unplaced->share) : "n/a");
     rows.push_back(row);
   }
   WriteAligned(rows, 1, "  ", out);
@@ -292,7 +318,53 @@ void CurveRows(const std::string& g, const char* name, const analysis::DistanceG
   }
 }
 
+// Once per report: how many tests each G runs and which of them speak for the whole pattern.
+void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
+  // Statistics undefined for the colony (no hull area, no radii) are not tested.
+  const int scalar =
+      2 * (1 + (report.colonyMeasures.clarkEvans ? 1 : 0) + (report.colony.hasRadii ? 1 : 0));
+  const int global = 2 * (1 + (report.colonyMeasures.L ? 1 : 0));
+  const std::string globalNames = report.colonyMeasures.L ? "G(r) and L(r)" : "G(r)";
+  const double alpha = 1 - report.level;
+  const double inverse = std::round(1 / alpha);
+  const std::string chance = std::fabs(1 / alpha - inverse) < 1e-9 && inverse >= 2
+                                 ? "about one in " + Readable(inverse, 6)
+                                 : "about " + Percent(alpha);
+  out << "\nAbout the p-values\n";
+  WriteWrapped("Each G runs " + std::to_string(scalar + global) +
+                   " tests on the one colony. For the pattern as a whole, quote the global tests: "
+                   "MAD and DCLF on " +
+                   globalNames + ". The " + std::to_string(scalar) +
+                   " one-sided tests of single statistics are read one by one, and " + chance +
+                   " of them comes out \"significant\" at level " + Readable(report.level) +
+                   " by chance alone, even when the model is right.",
+               "  ", "  ", kWidth, out);
+}
+
 }  // namespace
+
+std::string UnplacedSentence(const ComparisonReport& report, const GComparison& result) {
+  const std::optional<UnplacedSummary> unplaced =
+      SummariseUnplaced(result.simulations.unplacedNests, report.level);
+  if (!unplaced || unplaced->share == 0) {
+    return "";
+  }
+  // The nearest scanned G above this one whose simulations all found room, if any.
+  std::optional<long double> roomy;
+  for (const GComparison& other : report.results) {
+    const auto summary = SummariseUnplaced(other.simulations.unplacedNests, report.level);
+    if (other.tests && other.G > result.G && summary && summary->share == 0 &&
+        (!roomy || other.G < *roomy)) {
+      roomy = other.G;
+    }
+  }
+  return "in " + Readable(unplaced->share * 100, 3) +
+         "% of the simulations some nests found no free place and were put at the centre (" +
+         Readable(unplaced->mean, 3) + " per simulation on average, " + Readable(unplaced->lo) +
+         " to " + Readable(unplaced->hi) + " in the middle " + Percent(report.level) +
+         "), where they pile up and bias the tests; a higher G gives them room" +
+         (roomy ? " (at G = " + GText(*roomy) + " every nest found a place)" : "") + ".";
+}
 
 std::string CsvNumber(double value) {
   return std::isfinite(value) ? Shortest(value) : "NA";
@@ -307,6 +379,7 @@ void WriteTextReport(const ComparisonReport& report, std::ostream& out) {
   if (report.results.size() > 1) {
     WriteSummary(report, out);
   }
+  WriteAboutTests(report, out);
 }
 
 void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {
@@ -324,6 +397,12 @@ void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {
     }
     CsvFunction(g, "G", t.G, out);
     CsvFunction(g, "L", t.L, out);
+    // The nests put at the centre: the share of simulations with any is the "observed" of no
+    // colony, so the row gives their mean and quantiles only.
+    if (const auto unplaced = SummariseUnplaced(result.simulations.unplacedNests, report.level)) {
+      out << g << ",unplaced_nests,count,NA," << CsvNumber(unplaced->mean) << ','
+          << CsvNumber(unplaced->lo) << ',' << CsvNumber(unplaced->hi) << ",NA\n";
+    }
   }
 }
 
@@ -334,8 +413,8 @@ void WriteCurves(const ComparisonReport& report, std::ostream& out) {
       continue;
     }
     const std::string g = GText(result.G);
-    CurveRows(g, "G", report.grid, report.colonyMeasures.G, result.tests->G, out);
-    CurveRows(g, "L", report.grid, report.colonyMeasures.L, result.tests->L, out);
+    CurveRows(g, "G", report.gridG, report.colonyMeasures.G, result.tests->G, out);
+    CurveRows(g, "L", report.gridL, report.colonyMeasures.L, result.tests->L, out);
   }
 }
 

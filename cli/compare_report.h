@@ -32,8 +32,10 @@ struct ComparisonReport {
   ColonyModel model;
   int runs = 0;
   std::uint32_t seed = 0;
-  analysis::DistanceGrid grid;
-  bool rmaxFromBox = true;  // the default rmax, not --rmax
+  analysis::DistanceGrid gridG;  // G's distances
+  analysis::DistanceGrid gridL;  // L's distances
+  // The rules of the default rmax of G and of L; nullopt when --rmax set both.
+  std::optional<analysis::DefaultRanges> rmaxRules;
   double level = 0.95;
   std::vector<GComparison> results;
 };
@@ -48,6 +50,10 @@ void WriteCsvReport(const ComparisonReport& report, std::ostream& out);
 
 // G,function,r,observed,mean,lo,hi,global_lo,global_hi: one row per grid distance.
 void WriteCurves(const ComparisonReport& report, std::ostream& out);
+
+// One sentence on the nests that the simulations of `result` put at the centre for want of a free
+// place, naming a scanned G at which none was, if any; empty when there were none.
+std::string UnplacedSentence(const ComparisonReport& report, const GComparison& result);
 
 // The shortest round-trip text of a double, or NA when it is not finite.
 std::string CsvNumber(double value);

@@ -55,4 +55,30 @@ void WriteAligned(const std::vector<std::vector<std::string>>& rows, std::size_t
   }
 }
 
+void WriteWrapped(const std::string& text, const std::string& first, const std::string& indent,
+                  std::size_t width, std::ostream& out) {
+  std::string line = first;
+  bool empty = true;  // no word on the line yet
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    const std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) {
+      continue;
+    }
+    if (!empty && line.size() + 1 + word.size() > width) {
+      out << line << '\n';
+      line = indent;
+      empty = true;
+    }
+    line += (empty ? "" : " ") + word;
+    empty = false;
+  }
+  out << line << '\n';
+}
+
 }  // namespace cli

@@ -12,6 +12,11 @@ std::string Readable(double value, int digits = 5);
 
 // Rows of cells written with aligned columns: the first `leftColumns` columns left-aligned, the
 // rest right-aligned, two spaces between columns, each row indented by `indent`.
+// `text` as lines of at most `width` characters (longer words stand alone), broken at spaces, the
+// first line starting with `first`, the others with `indent`.
+void WriteWrapped(const std::string& text, const std::string& first, const std::string& indent,
+                  std::size_t width, std::ostream& out);
+
 void WriteAligned(const std::vector<std::vector<std::string>>& rows, std::size_t leftColumns,
                   const std::string& indent, std::ostream& out);
 

@@ -65,6 +65,7 @@ RunOutcome ExecuteModelRun(const BatchOptions& options, int run, std::uint32_t s
     } else {
       complete(state.Nests);
       outcome.kind = RunRecord::Kind::Complete;
+      outcome.unplacedNests = summary.unplacedNests;
     }
   } catch (const std::exception& error) {
     outcome.kind = RunRecord::Kind::Failed;
@@ -83,6 +84,7 @@ RunRecord ExecuteRun(const BatchOptions& options, int run, std::uint32_t startSt
                                                          : ExportText(nests, options.decimalComma);
       });
   record.kind = outcome.kind;
+  record.unplacedNests = outcome.unplacedNests;
   if (outcome.kind != RunRecord::Kind::Complete) {
     record.err = "nestsampler-cli: " + outcome.why + "\n";
   }

@@ -17,6 +17,7 @@ struct RunRecord {
   std::string err;  // the line reporting a refused or failed run
   std::uint32_t startState = 0;
   std::uint32_t endState = 0;
+  int unplacedNests = 0;  // nests of a complete run that found no free place
 
   // Whether the run reached the picture: a complete run draws the sample, a refused one the
   // notice; a failed run draws nothing.
@@ -35,6 +36,8 @@ struct RunOutcome {
   RunRecord::Kind kind = RunRecord::Kind::Failed;
   std::string why;  // "run K refused: ..." or "run K failed: ...", without the program's name
   std::uint32_t endState = 0;
+  int unplacedNests = 0;  // of a complete run: nests after the first put at the centre for want of
+                          // a free place
 };
 
 // Runs run number `run` of the model from `startState`. A complete run's nests go to `complete`

@@ -101,6 +101,9 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
         useFast ? (*fast)->NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)
                 : NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r);
     AddNest(state.Nests, j, chosen ? chosen->x : 0.0, chosen ? chosen->y : 0.0, r);
+    if (chosen == nullptr && j > 1) {
+      ++summary.unplacedNests;
+    }
   }
 
   window.SetProgressPosition(1);
@@ -117,9 +120,10 @@ double PlotSideOf(std::int32_t n, double m) {
 
 bool IsRefused(std::int32_t n, long double g, double plotSide) {
   const long double e = fp::Checked([g, plotSide] { return std::exp((-g * plotSide) * plotSide); });
-  // A run without nests has nothing to draw and no progress range: it is refused like a run whose
-  // mean is out of reach.
-  return e == 0 || n == 0;
+  // A run without nests has nothing to draw and no progress range, and a plot of side 0 (a mean
+  // radius of 0) gives the picture a scale of 0, on which nothing can be drawn: both are refused
+  // like a run whose mean is out of reach, so that the user sees the notice instead of nothing.
+  return e == 0 || n == 0 || plotSide == 0;
 }
 
 long double MeanPlaceCount(long double g, double plotSide) {

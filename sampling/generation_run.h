@@ -12,13 +12,17 @@ struct RunSummary {
   double plotSide = 0;
   long double lambda = 0;  // mean number of places, in extended precision
   std::int32_t placeCount = 0;
-  bool refused = false;  // the mean is out of reach, or there are no nests to place
+  bool refused = false;  // the mean is out of reach, there are no nests, or the plot has side 0
+  // Nests after the first for which no place was free, put at the centre. The first nest goes
+  // to the centre by rule and is not counted.
+  std::int32_t unplacedNests = 0;
 };
 
 // The arithmetic of a run's set-up, shared with callers that plan runs ahead (the batch tool).
 // The side of the square plot for n nests of mean radius m: sqrt(n) x (3 x m), as a double.
 double PlotSideOf(std::int32_t n, double m);
-// True when e^(-G x side x side) is zero in extended precision, or there are no nests.
+// True when e^(-G x side x side) is zero in extended precision, there are no nests, or the side
+// is 0.
 bool IsRefused(std::int32_t n, long double g, double plotSide);
 // The mean number of places, (G x side) x side in extended precision.
 long double MeanPlaceCount(long double g, double plotSide);

@@ -5,6 +5,7 @@
 #include "../sampling/stream_helpers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ TEST(Batch, CsvHasAHeaderAndOneRowPerNestOfEachRun) {
   options.runs = 3;
   const BatchResult result = RunWith(options);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
+  // Only the note on a nest put at the centre, which these runs have.
+  EXPECT_EQ(result.err.find("1 of 3 runs have nests that found no free place"), 17u) << result.err;
   const auto lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 1u + 3 * 20);
   EXPECT_EQ(lines[0], "run,nest,x,y,r");
@@ -138,6 +140,65 @@ TEST(Batch, AFailedRunIsReportedAndTheBatchGoesOn) {
   EXPECT_EQ(result.err,
             "nestsampler-cli: run 1 failed: Floating point overflow\n"
             "nestsampler-cli: run 2 failed: Floating point overflow\n");
+}
+
+// Nests put at the centre for want of a free place: counted from the rows, reported in one line on
+// stderr, with the output and the status as without the note.
+TEST(Batch, NestsThatFoundNoPlaceAreNotedOnStderr) {
+  struct Case {
+    const char* name;
+    long double m, n, g;
+    int runs;
+    const char* note;  // empty: no note
+  };
+  const Case cases[] = {
+      {"places everywhere", 2, 20, 2, 5, ""},
+      {"the defaults", 2, 20, 0.05, 40, "runs have nests that found no free place"},
+      {"no places at all", 0.01, 5, 0.0001, 2,
+       "2 of 2 runs have nests that found no free place and were put at the centre: 8 nests in "
+       "all, at most 4 in one run; a higher G gives them room\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchOptions options;
+    options.M = c.m;
+    options.N = c.n;
+    options.G = c.g;
+    options.runs = c.runs;
+    const BatchResult result = RunWith(options);
+    EXPECT_EQ(result.status, 0);
+    int runs = 0, unplaced = 0, most = 0, runsWith = 0;
+    int inRun = 0;
+    for (const std::string& line : Lines(result.out)) {
+      int run = 0, nest = 0;
+      char x[64] = {}, y[64] = {};
+      if (std::sscanf(line.c_str(), "%d,%d,%63[^,],%63[^,],", &run, &nest, x, y) != 4) {
+        continue;  // the header
+      }
+      if (nest == 1) {
+        ++runs;
+        inRun = 0;
+      }
+      if (nest > 1 && std::string(x) == "0" && std::string(y) == "0") {
+        ++unplaced;
+        most = std::max(most, ++inRun);
+        runsWith += inRun == 1 ? 1 : 0;
+      }
+    }
+    ASSERT_EQ(runs, c.runs);
+    if (std::string(c.note).empty()) {
+      EXPECT_EQ(unplaced, 0);
+      EXPECT_EQ(result.err, "");
+      continue;
+    }
+    EXPECT_NE(result.err.find(c.note), std::string::npos) << result.err;
+    EXPECT_EQ(result.err, "nestsampler-cli: " + std::to_string(runsWith) + " of " +
+                              std::to_string(runs) +
+                              " runs have nests that found no free place and were put at the "
+                              "centre: " +
+                              std::to_string(unplaced) + " nests in all, at most " +
+                              std::to_string(most) + " in one run; a higher G gives them room\n");
+  }
 }
 
 TEST(Batch, JobsDoNotChangeTheOutput) {

@@ -60,7 +60,7 @@ for args in "--seed 1" "--seed 1 --N 0" "--seed 1 --layers 0,5"; do
   if [ "$size" != "000001f7000001e7" ]; then
     echo "FAIL picture for '$args': header $size"; cat "$err"; failures=$((failures + 1))
   fi
-  if grep -v -e '^nestsampler-cli: run 1 refused' "$err" | grep -q .; then
+  if grep -v -e '^nestsampler-cli: run 1 refused' -e 'found no free place' "$err" | grep -q .; then
     echo "FAIL picture for '$args' wrote to stderr:"; cat "$err"; failures=$((failures + 1))
   fi
 done

@@ -9,11 +9,13 @@ namespace cli {
 namespace {
 
 TEST(CompareOptions, ReadsEveryOption) {
-  const auto parsed = ParseCompareOptions(
-      {"colony.csv", "--G",     "0.05,0.1,2", "--M",        "0.3",    "--sigma2", "0",
-       "--runs",     "99",      "--seed",     "4294967295", "--jobs", "2",        "--rmax",
-       "2.5",        "--level", "0.9",        "--format",   "csv",    "--curves", "c.csv",
-       "--plot",     "p.SVG",   "--run",      "3"});
+  const auto parsed =
+      ParseCompareOptions({"colony.csv",     "--G",    "0.05,0.1,2", "--M",    "0.3",
+                           "--sigma2",       "0",      "--runs",     "99",     "--seed",
+                           "4294967295",     "--jobs", "2",          "--rmax", "2.5",
+                           "--level",        "0.9",    "--format",   "csv",    "--curves",
+                           "c.csv",          "--plot", "p.SVG",      "--run",  "3",
+                           "--decimal-comma"});
   ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
   const CompareOptions& options = std::get<CompareOptions>(parsed);
   EXPECT_EQ(options.colony, "colony.csv");
@@ -29,6 +31,7 @@ TEST(CompareOptions, ReadsEveryOption) {
   EXPECT_EQ(options.curves, "c.csv");
   EXPECT_EQ(options.plot, "p.SVG");
   EXPECT_EQ(options.run, 3);
+  EXPECT_TRUE(options.decimalComma);
 }
 
 TEST(CompareOptions, DefaultsAndStdin) {
@@ -41,6 +44,7 @@ TEST(CompareOptions, DefaultsAndStdin) {
   EXPECT_EQ(options.level, 0.95);
   EXPECT_EQ(options.format, ReportFormat::Text);
   EXPECT_FALSE(options.M || options.sigma2 || options.seed || options.rmax || options.run);
+  EXPECT_FALSE(options.decimalComma);
 }
 
 struct Rejection {
@@ -54,6 +58,12 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
       {{"c"}, "--G is required"},
       {{"c", "--G", "1,,2"}, "--G: '' is not a decimal number"},
       {{"c", "--G", "-1"}, "--G: -1 is out of range"},
+      {{"c", "--G", "0"}, "--G: 0 is out of range (must be greater than 0)"},
+      {{"c", "--G", "0.05,0"}, "--G: 0 is out of range (must be greater than 0)"},
+      {{"c", "--G", "0,05"},
+       "--G: '0,05' looks like a number with a decimal comma: numbers take a decimal point "
+       "(0.05), and commas separate a list of values"},
+      {{"c", "--G", "0.1,1,5"}, "--G: '1,5' looks like a number with a decimal comma"},
       {{"c", "--G", "1", "--M", "0"}, "--M: 0 is out of range"},
       {{"c", "--G", "1", "--sigma2", "1,5"}, "--sigma2: '1,5' is not a decimal number"},
       {{"c", "--G", "1", "--runs", "0"}, "--runs: 0 is out of range (1 to 100000)"},
@@ -62,7 +72,7 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
       {{"c", "--G", "1", "--level", "1"}, "--level: 1 is out of range (between 0 and 1)"},
       {{"c", "--G", "1", "--format", "json"}, "--format: 'json' is neither text nor csv"},
       {{"c", "--G", "1", "--plot", "p.pdf"}, "--plot: 'p.pdf' ends neither in .png nor in .svg"},
-      {{"c", "--G", "1,2", "--samples", "s.csv"}, "--samples: only with a single value of --G"},
+      {{"c", "--G", "1.0,2", "--samples", "s.csv"}, "--samples: only with a single value of --G"},
       {{"c", "--G", "1", "--run", "0"}, "--run: 0 is out of range"},
       {{"c", "--G", "1", "--curves", ""}, "--curves: the file name is empty"},
       {{"c", "d", "--G", "1"}, "nestsampler-cli compare: "},
@@ -77,6 +87,15 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
     EXPECT_EQ(early.err.rfind(std::string("nestsampler-cli compare: ") + "", 0), 0u) << early.err;
     EXPECT_NE(early.err.find(c.reason), std::string::npos) << early.err;
     EXPECT_TRUE(early.err.ends_with(CompareUsage())) << early.err;
+  }
+}
+
+TEST(CompareOptions, AListOfGWithPointsIsAScan) {
+  for (const auto& [text, values] : std::vector<std::pair<std::string, std::vector<long double>>>{
+           {"1.0,5", {1, 5}}, {"0.05,0.5", {0.05L, 0.5L}}, {"1e-2,2", {0.01L, 2}}, {"3", {3}}}) {
+    const auto parsed = ParseCompareOptions({"c", "--G", text});
+    ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << text;
+    EXPECT_EQ(std::get<CompareOptions>(parsed).G, values) << text;
   }
 }
 

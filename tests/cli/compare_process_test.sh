@@ -53,18 +53,41 @@ done
   >"$work/single.csv" 2>/dev/null
 grep '^0.5,' "$work/scan.csv" | cmp -s - <(grep '^0.5,' "$work/single.csv") ||
   fail "the second G of a scan differs from the same G alone"
-[ "$(grep -c '^0.02,' "$work/scan.csv")" = 10 ] || fail "the first G of the scan is missing"
+[ "$(grep -c '^0.02,' "$work/scan.csv")" = 11 ] || fail "the first G of the scan is missing"
 
-# The CSV report's shape: the header, two rows per scalar statistic and per function.
+# The CSV report's shape: the header, two rows per scalar statistic and per function, and the
+# nests that found no place.
 if [ "$(head -1 "$work/csv1.csv")" != "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value" ]; then
   fail "CSV header"
 fi
 rows=$(tail -n +2 "$work/csv1.csv" | cut -d, -f1-3 | tr '\n' ' ')
 expected="0.05,mean_nn,less 0.05,mean_nn,greater 0.05,clark_evans,less 0.05,clark_evans,greater \
-0.05,mean_nn_gap,less 0.05,mean_nn_gap,greater 0.05,G,mad 0.05,G,dclf 0.05,L,mad 0.05,L,dclf "
+0.05,mean_nn_gap,less 0.05,mean_nn_gap,greater 0.05,G,mad 0.05,G,dclf 0.05,L,mad 0.05,L,dclf \
+0.05,unplaced_nests,count "
 [ "$rows" = "$expected" ] || fail "CSV rows: $rows"
 [ "$(wc -l <"$work/curves1.csv")" = $((1 + 2 * 2 * 513)) ] || fail "curves: one row per distance"
 grep -q '^Summary across G' "$work/text1.txt" || fail "no summary for a scan"
+
+# With --decimal-comma every CSV output is the same table with semicolons and decimal commas.
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 199 --seed 12 --format csv \
+  --decimal-comma --samples "$work/samples_ru.csv" --curves "$work/curves_ru.csv" \
+  >"$work/csv_ru.csv" 2>/dev/null || fail "--decimal-comma: exit $?"
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 199 --seed 12 \
+  --curves "$work/curves_pt.csv" >/dev/null 2>&1
+for pair in csv_ru:csv1 samples_ru:samples1 curves_ru:curves_pt; do
+  ru=${pair%%:*} pt=${pair##*:}
+  tr ',.' ';,' <"$work/$pt.csv" | cmp -s - "$work/$ru.csv" || fail "--decimal-comma: $ru"
+done
+
+# Nests that found no place: a warning in the text report when the model puts nests at the centre
+# for want of room, naming a scanned G at which every nest found a place.
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.005,5 --runs 99 --seed 3 \
+  >"$work/unplaced.txt" 2>/dev/null || fail "unplaced: exit $?"
+grep -q '^  warning: in 100% of the simulations some nests found no free place' "$work/unplaced.txt" ||
+  fail "no warning on the nests put at the centre"
+grep -q 'gives them room (at G = 5 every nest found a place)' "$work/unplaced.txt" ||
+  fail "the warning names no roomy G"
+[ "$(grep -c 'warning: ' "$work/unplaced.txt")" = 1 ] || fail "a warning at a G with room"
 
 # The colony from stdin gives the same report as from its file.
 "$cli" compare - --G 0.05 --runs 199 --seed 12 --format csv <"$colonies/radii_semicolon.csv" \
@@ -114,7 +137,8 @@ if ! LD_DEBUG=libs env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv"
   fail "the plot does not come from the Qt module"
 fi
 
-# The plot without a display, as PNG or SVG by the file name; an unwritable one is exit 1.
+# The plot without a display, as PNG or SVG by the file name; an unwritable one is found before
+# the simulations (exit 2).
 for ext in png svg; do
   env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 20 --seed 1 \
     --plot "$work/plot.$ext" >/dev/null 2>"$work/err" || fail "plot .$ext: exit $?"
@@ -124,9 +148,9 @@ done
 grep -q '<svg' "$work/plot.svg" || fail "the .svg plot is not SVG"
 "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 20 --seed 1 \
   --plot /nonexistent-folder/p.png >"$work/out" 2>"$work/err"
-[ $? = 1 ] && grep -q 'cannot write the plot to /nonexistent-folder/p.png' "$work/err" ||
-  fail "unwritable plot not reported"
-[ -s "$work/out" ] || fail "the report is lost when the plot cannot be written"
+[ $? = 2 ] && grep -q '^nestsampler-cli: /nonexistent-folder/p.png: cannot write the file: the folder /nonexistent-folder cannot be found$' "$work/err" ||
+  { fail "unwritable plot not reported"; cat "$work/err"; }
+[ -s "$work/out" ] && fail "a report despite an unwritable plot"
 
 # expect_bad DESCRIPTION STDERR_PATTERN -- ARGS...: exit 2, nothing on stdout, one line on stderr
 # (two or more for argument errors, which end with the usage).
@@ -156,9 +180,12 @@ expect_bad "no radii, no M" "bare.txt: the colony has no radii: give --M" -- "$w
 expect_bad "stacked, no rmax" "give --rmax" -- "$work/stacked.txt" --G 1 --M 1 --sigma2 0
 expect_bad "no G" "--G is required" -- "$work/bare.txt" --M 1 --sigma2 0
 expect_bad "bad G" "--G: 'x' is not a decimal number" -- "$work/bare.txt" --G 1,x --M 1 --sigma2 0
+expect_bad "G with a decimal comma" "--G: '0,05' looks like a number with a decimal comma" -- \
+  "$work/bare.txt" --G 0,05 --M 1 --sigma2 0
+expect_bad "G of 0" "--G: 0 is out of range" -- "$work/bare.txt" --G 0 --M 1 --sigma2 0
 expect_bad "level 1" "--level: 1 is out of range" -- "$work/bare.txt" --G 1 --M 1 --sigma2 0 --level 1
 expect_bad "plot type" "--plot: 'p.jpg'" -- "$work/bare.txt" --G 1 --M 1 --sigma2 0 --plot p.jpg
-expect_bad "samples of a scan" "only with a single value" -- "$work/bare.txt" --G 1,2 --M 1 \
+expect_bad "samples of a scan" "only with a single value" -- "$work/bare.txt" --G 1.0,2 --M 1 \
   --sigma2 0 --samples s.csv
 expect_bad "unwritable curves" "cannot write the file" -- "$work/bare.txt" --G 1 --M 1 --sigma2 0 \
   --curves /nonexistent-folder/c.csv

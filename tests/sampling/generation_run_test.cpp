@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <new>
@@ -164,10 +165,13 @@ TEST_F(GenerationRun, RefusalBoundaryFollowsTheExtendedExponential) {
   EXPECT_TRUE(window.AllButtonsEnabled());
 }
 
-TEST_F(GenerationRun, NoNestsIsRefusedWithoutAnError) {
-  for (const long double n : {0.0L, 0.4L, -0.5L}) {
-    SCOPED_TRACE(static_cast<double>(n));
-    Set(2, 0.5, n, 0.05);
+// No nests, or a mean radius of 0 (a plot of side 0, which the picture cannot scale).
+TEST_F(GenerationRun, NoNestsOrNoPlotIsRefusedWithoutAnError) {
+  const struct { long double m, n; } cases[] = {{2, 0}, {2, 0.4L}, {2, -0.5L}, {0, 20}, {-0.0L, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "M " << static_cast<double>(c.m) << " N " << static_cast<double>(c.n));
+    Set(c.m, 0.5, c.n, 0.05);
     window.drawings.clear();
     const std::uint32_t before = state.uniform.UniformState;
     RunSummary summary;
@@ -180,9 +184,53 @@ TEST_F(GenerationRun, NoNestsIsRefusedWithoutAnError) {
     EXPECT_TRUE(state.StopFlag);
     ASSERT_EQ(window.drawings.size(), 1u);
     EXPECT_TRUE(window.drawings[0].stopFlag);
-    EXPECT_EQ(window.progressMax, 1);
+    EXPECT_EQ(window.progressMax, std::max(1, static_cast<int>(std::nearbyint(c.n))));
     EXPECT_TRUE(window.AllButtonsEnabled());
   }
+}
+
+// A nest after the first for which no place is free goes to the centre and is counted; the first
+// goes there by rule and is not. Checked against the lists over many runs with none, some and all
+// nests unplaced.
+TEST_F(GenerationRun, CountsTheNestsThatFoundNoPlace) {
+  const struct {
+    long double m, sigma2, n, g;
+    int expectAtLeast;  // runs with unplaced nests among the 200
+  } cases[] = {
+      {2, 0.5, 20, 0.05, 20},       // the defaults: often some
+      {2, 0.5, 20, 2, 0},           // places everywhere: hardly ever
+      {0.01, 0.5, 5, 0.0001, 200},  // no places at all: every nest after the first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.g));
+    Set(c.m, c.sigma2, c.n, c.g);
+    int runsWithUnplaced = 0;
+    for (int run = 0; run < 200; ++run) {
+      const RunSummary summary = BgenerateClick(state, window);
+      int atCentre = 0;
+      for (const NestRecord& nest : NestsOf(state)) {
+        atCentre += nest.index > 1 && nest.x == 0 && nest.y == 0 ? 1 : 0;
+      }
+      ASSERT_EQ(summary.unplacedNests, atCentre) << "run " << run;
+      runsWithUnplaced += summary.unplacedNests > 0 ? 1 : 0;
+      if (summary.placeCount == 0) {
+        EXPECT_EQ(summary.unplacedNests, static_cast<int>(c.n) - 1);
+      }
+    }
+    EXPECT_GE(runsWithUnplaced, c.expectAtLeast);
+  }
+}
+
+TEST_F(GenerationRun, UnplacedCountStopsWithTheRun) {
+  Set(0.01, 0.5, 10, 0.0001);  // no places: every nest after the first is unplaced
+  window.onProcessEvents = [&](int k) {
+    if (k == 4) {
+      state.StopFlag = true;
+    }
+  };
+  EXPECT_EQ(BgenerateClick(state, window).unplacedNests, 3);
+  Set(5, 0.5, 64, 0.8);  // refused: no nests at all
+  EXPECT_EQ(BgenerateClick(state, window).unplacedNests, 0);
 }
 
 TEST_F(GenerationRun, ZeroVarianceGivesEveryNestTheMeanRadius) {
