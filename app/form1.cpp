@@ -223,8 +223,21 @@ void TForm1::GKeyPress(QChar key) {
 void TForm1::BgenerateClick() {
   Handle([this] {
     const InProgress running(runInProgress_);
-    sampling::BgenerateClick(sample_, *this);
+    ShowUnplacedNests(std::nullopt);  // until this run tells
+    ShowUnplacedNests(sampling::BgenerateClick(sample_, *this));
   });
+}
+
+// Nests put at the centre for want of a free place are part of the sample as the model makes it,
+// and at the defaults almost every other run has some: the count goes where a user looking at the
+// sample finds it, without a box to close or a change to what the window shows.
+void TForm1::ShowUnplacedNests(const std::optional<sampling::RunSummary>& run) {
+  const QString tip = run && !run->refused
+                          ? QStringLiteral("Гнёзд без свободного места, поставленных в центр: %1")
+                                .arg(run->unplacedNests)
+                          : QString();
+  Image1->setToolTip(tip);
+  TLpoints->setToolTip(tip);
 }
 
 void TForm1::BStopClick() {

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
+#include <optional>
 
 #include "app/check_list_box.h"
 #include "app/numeric_field.h"
@@ -13,6 +14,7 @@
 #include "presentation/clipboard_export.h"
 #include "presentation/qt_picture.h"
 #include "presentation/sample_picture.h"
+#include "sampling/generation_run.h"
 #include "sampling/run_window.h"
 #include "sampling/sample_state.h"
 #include "sampling/uniform.h"
@@ -87,6 +89,7 @@ class TForm1 : public QWidget, public sampling::RunWindow, public presentation::
 
  private:
   void BuildControls();
+  void ShowUnplacedNests(const std::optional<sampling::RunSummary>& run);
   void EnterRule(QChar key);
   template <typename Handler>
   void Handle(Handler&& handler);

@@ -245,6 +245,31 @@ class FormTest : public QObject {
     QTest::keyClick(form->G, Qt::Key_Return);
     QVERIFY(form->Sample().NestPlaces.empty());
     QCOMPARE(CountNests(form->Sample()), 20);
+    // Every nest after the first found no place: the count is shown on hovering the sample.
+    const QString tip = QStringLiteral("Гнёзд без свободного места, поставленных в центр: 19");
+    QCOMPARE(form->Image1->toolTip(), tip);
+    QCOMPARE(form->TLpoints->toolTip(), tip);
+    QVERIFY(messages.shown.empty());
+  }
+
+  // A mean radius of 0, typed and run with Enter before the field brings it into its range, gives
+  // a plot and a scale of 0, on which nothing can be drawn: the run is refused and says so on the
+  // picture.
+  void zeroMeanRadiusIsARefusedRun() {
+    Open();
+    ClickGenerate();
+    QVERIFY(!form->Image1->toolTip().isEmpty());
+    TypeInto(form->M, "0");
+    QTest::keyClick(form->M, Qt::Key_Return);
+    QCOMPARE(form->M->text(), QString("0"));
+    QCOMPARE(Stream(), StateAfterRuns({}, 1));
+    QVERIFY(form->Sample().StopFlag);
+    QVERIFY(!form->PictureStateOf().HaveSample);
+    QCOMPARE(form->PictureImage().Image().pixelColor(100, 100), QColor(255, 0, 0));
+    QVERIFY(form->Image1->toolTip().isEmpty());
+    QVERIFY(form->TLpoints->toolTip().isEmpty());
+    QVERIFY(messages.shown.empty());
+    ExpectIdleWithButtons();
   }
 
   void enterDuringARunDoesNothing() {
