@@ -125,6 +125,71 @@ TEST(DefaultRmax, QuarterOfTheShorterSideOrOfTheLineOrNone) {
   EXPECT_EQ(DefaultRmax({{{3, 5}, {3, 5}}, {}}), std::nullopt);
 }
 
+Pattern Lattice(int side) {
+  Pattern p;
+  for (int i = 0; i < side; ++i) {
+    for (int j = 0; j < side; ++j) {
+      p.centres.push_back({static_cast<double>(i), static_cast<double>(j)});
+    }
+  }
+  return p;
+}
+
+// Each function's default by spatstat's rule, lambda = n / hull area, the bounding box as the
+// frame; the expected values are the rules evaluated in doubles outside this code.
+TEST(DefaultRmaxes, EachFunctionByItsOwnRule) {
+  const struct {
+    const char* name;
+    Pattern pattern;
+    double g;
+    RmaxRule gRule;
+    double l;
+    RmaxRule lRule;
+  } cases[] = {
+      // 100 nests on 81 m^2: G reaches 0.99999 well inside the frame; L by the box.
+      {"lattice 10", Lattice(10), 1.7229013829763102, RmaxRule::PoissonG, 2.25,
+       RmaxRule::QuarterShorterSide},
+      // A sparse triangle: the frame's half diagonal comes first.
+      {"triangle",
+       {{{0, 0}, {1, 0}, {0, 1}}, {}},
+       0.7071067811865476,
+       RmaxRule::HalfDiagonal,
+       0.25,
+       RmaxRule::QuarterShorterSide},
+      // 6400 nests: L stops where a nest has 1000 neighbours.
+      {"lattice 80", Lattice(80), 1.890405684099007, RmaxRule::PoissonG, 17.618225647008614,
+       RmaxRule::ThousandNeighbours},
+      // On a line: no hull area, so both keep the box's rule.
+      {"line",
+       {{{0, 5}, {8, 5}, {4, 5}}, {}},
+       2.0,
+       RmaxRule::QuarterLongerSide,
+       2.0,
+       RmaxRule::QuarterLongerSide},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<DefaultRanges> ranges = DefaultRmaxes(c.pattern);
+    ASSERT_TRUE(ranges);
+    EXPECT_NEAR(ranges->G.rmax, c.g, 1e-15 * c.g);
+    EXPECT_EQ(ranges->G.rule, c.gRule);
+    EXPECT_NEAR(ranges->L.rmax, c.l, 1e-15 * c.l);
+    EXPECT_EQ(ranges->L.rule, c.lRule);
+  }
+  EXPECT_EQ(DefaultRmaxes({{{3, 5}, {3, 5}}, {}}), std::nullopt);
+}
+
+// G and L each on their own grid: the same values as when each is measured on one grid alone.
+TEST(Measure, GAndLOnTheirOwnGrids) {
+  const Pattern p = Lattice(6);
+  const DistanceGrid short_ = MakeGrid(1.5);
+  const DistanceGrid long_ = MakeGrid(4);
+  const Measures both = Measure(p, short_, long_);
+  EXPECT_EQ(both.G, Measure(p, short_).G);
+  EXPECT_EQ(both.L, Measure(p, long_).L);
+  EXPECT_NE(both.G, Measure(p, long_).G);
+}
+
 // Everything measured with the cell index against the same quantities from all pairs, on
 // patterns that stress the index: uniform, clustered with far outliers, on a thin strip,
 // with repeated places, and at large coordinates.

@@ -1,0 +1,61 @@
+#include "cli/compare_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/compare_simulation.h"
+
+namespace cli {
+namespace {
+
+// Counts of nests put at the centre: the share of simulations with any, the mean and the R type 7
+// quantiles at the level.
+TEST(UnplacedNests, SummaryOfTheCounts) {
+  const struct {
+    std::vector<int> counts;
+    double share, mean, lo, hi;
+  } cases[] = {
+      {{0, 0, 0, 0}, 0, 0, 0, 0},
+      {{0, 2, 0, 1, 0}, 0.4, 0.6, 0, 1.9},  // sorted 0 0 0 1 2: at 0.975, 1 + 0.9 x (2 - 1)
+      {{4, 4, 4}, 1, 4, 4, 4},
+  };
+  for (const auto& c : cases) {
+    const std::optional<UnplacedSummary> summary = SummariseUnplaced(c.counts, 0.95);
+    ASSERT_TRUE(summary);
+    EXPECT_DOUBLE_EQ(summary->share, c.share);
+    EXPECT_DOUBLE_EQ(summary->mean, c.mean);
+    EXPECT_DOUBLE_EQ(summary->lo, c.lo);
+    EXPECT_DOUBLE_EQ(summary->hi, c.hi);
+  }
+  EXPECT_FALSE(SummariseUnplaced({}, 0.95));
+}
+
+GComparison Result(long double g, std::vector<int> unplaced) {
+  GComparison result;
+  result.G = g;
+  result.simulations.complete = true;
+  result.simulations.unplacedNests = std::move(unplaced);
+  result.tests = analysis::Comparison{};
+  return result;
+}
+
+// The warning names the nearest scanned G above whose simulations all found room, and is silent
+// where there was room.
+TEST(UnplacedNests, SentenceNamesAScannedGWithRoom) {
+  ComparisonReport report;
+  report.results = {Result(0.01L, {3, 0, 1, 2}), Result(0.1L, {0, 1, 0, 0}),
+                    Result(1, {0, 0, 0, 0}), Result(2, {0, 0, 0, 0})};
+  EXPECT_EQ(UnplacedSentence(report, report.results[0]),
+            "in 75% of the simulations some nests found no free place and were put at the centre "
+            "(1.5 per simulation on average, 0.075 to 2.925 in the middle 95%), where they pile "
+            "up and bias the tests; a higher G gives them room (at G = 1 every nest found a "
+            "place).");
+  EXPECT_NE(UnplacedSentence(report, report.results[1]).find("(at G = 1 every"), std::string::npos);
+  EXPECT_EQ(UnplacedSentence(report, report.results[2]), "");
+  report.results.resize(2);
+  EXPECT_TRUE(UnplacedSentence(report, report.results[1]).ends_with("gives them room."));
+}
+
+}  // namespace
+}  // namespace cli
