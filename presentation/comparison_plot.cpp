@@ -4,9 +4,11 @@
 #include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QTextDocument>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
@@ -27,12 +29,15 @@ constexpr int kPanelHeight = 460;
 constexpr int kMargin = 16;
 constexpr int kTitleHeight = 44;
 constexpr int kRowHeadingHeight = 30;
+constexpr int kNoteGap = 8;  // between a row's note and its panels
 
 const QColor kBandGrey(205, 205, 205);
 const QColor kGlobalGrey(120, 120, 120);
 const QColor kMeanRed(200, 30, 30);
 const QColor kBarFill(170, 190, 215);
 const QColor kBarEdge(70, 90, 120);
+// A row's note is a caution about its simulations, not an error: dark red, not bright.
+const QColor kNoteRed(150, 20, 20);
 
 QFont Font(int pointSize, bool bold = false) {
   QFont font("DejaVu Sans");
@@ -453,6 +458,19 @@ bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& pa
     auto* heading = scene.addSimpleText(QString::fromStdString(row.heading), Font(12, true));
     heading->setPos(kMargin, top);
     top += kRowHeadingHeight;
+    if (!row.note.empty()) {
+      // Wrapped to the page's width, so that a long note pushes the panels down instead of running
+      // off the side.
+      auto* note = new QGraphicsTextItem;
+      note->document()->setDocumentMargin(0);
+      note->setFont(heading->font());
+      note->setDefaultTextColor(kNoteRed);
+      note->setTextWidth(width - 2 * kMargin);
+      note->setPlainText(QString::fromStdString(row.note));
+      note->setPos(kMargin, top);
+      scene.addItem(note);
+      top += static_cast<int>(std::ceil(note->boundingRect().height())) + kNoteGap;
+    }
     std::unique_ptr<QChart> panels[4] = {EnvelopeChart(row.G, level), EnvelopeChart(row.L, level),
                                          HistogramChart(row.meanNN, level),
                                          HistogramChart(row.clarkEvans, level)};

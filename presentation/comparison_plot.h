@@ -29,6 +29,7 @@ struct HistogramPanel {
 // histograms.
 struct ComparisonPlotRow {
   std::string heading;  // e.g. the value of G and the number of simulations
+  std::string note;     // a warning about this G's simulations, under the heading; empty for none
   EnvelopePanel G, L;
   HistogramPanel meanNN, clarkEvans;
 };

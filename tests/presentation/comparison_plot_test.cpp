@@ -344,5 +344,56 @@ TEST(ComparisonPlot, SvgSeriesStayInsideTheirPlotAreas) {
   std::remove(svg.c_str());
 }
 
+// A row's note shows under the row's heading and above its panels, wrapped when it is longer than
+// the page is wide, and makes the row taller.
+TEST(ComparisonPlot, RowNoteShowsBetweenHeadingAndPanels) {
+  const std::string sentence =
+      "Nests that found no place: in 45% of the simulations, 0.6 per simulation on average; a "
+      "higher G gives them room.";
+  const std::string notes[] = {sentence, sentence + " " + sentence + " " + sentence};
+  const std::string png = testing::TempDir() + "comparison_plot_note.png";
+  const std::string svg = testing::TempDir() + "comparison_plot_note.svg";
+  std::string error;
+  ASSERT_TRUE(WriteComparisonPlot({"Colony", "95%", {SampleRow()}}, png, error)) << error;
+  const int plainHeight = QImage(QString::fromStdString(png)).height();
+  ASSERT_GT(plainHeight, 0);
+  for (const std::string& note : notes) {
+    SCOPED_TRACE(note);
+    ComparisonPlotRow row = SampleRow();
+    row.note = note;
+    const ComparisonPlotInput input{"Colony", "95%", {row}};
+    ASSERT_TRUE(WriteComparisonPlot(input, png, error)) << error;
+    EXPECT_GT(QImage(QString::fromStdString(png)).height(), plainHeight);
+
+    ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
+    const SvgPage page = ReadSvg(svg);
+    double headingBaseline = NAN;
+    double panelsTop = INFINITY;  // the top of the panels' frames
+    for (const SvgShape& shape : page.shapes) {
+      if (shape.tag == "text" && shape.text == QString::fromStdString(row.heading)) {
+        headingBaseline = page.OnPage(shape).front().y();
+      }
+      const QRectF bounds = Bounds(page.OnPage(shape));
+      if (shape.tag == "rect" && bounds.top() > 0 && bounds.width() > 300) {
+        panelsTop = std::min(panelsTop, bounds.top());
+      }
+    }
+    ASSERT_TRUE(std::isfinite(headingBaseline));
+    ASSERT_TRUE(std::isfinite(panelsTop));
+    QStringList lines;
+    for (const SvgShape& shape : page.shapes) {
+      const double baseline = shape.tag == "text" ? page.OnPage(shape).front().y() : NAN;
+      if (baseline > headingBaseline && baseline < panelsTop) {
+        lines.append(shape.text);
+        EXPECT_GT(baseline, headingBaseline + 12) << "overlaps the heading";
+        EXPECT_LT(baseline + 5, panelsTop) << "overlaps the panels";
+      }
+    }
+    EXPECT_EQ(lines.join(' ').simplified().toStdString(), note);
+  }
+  std::remove(png.c_str());
+  std::remove(svg.c_str());
+}
+
 }  // namespace
 }  // namespace presentation
