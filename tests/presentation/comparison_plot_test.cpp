@@ -227,6 +227,16 @@ std::vector<const SvgShape*> SeriesIn(const SvgPage& page, const QRectF& area) {
   return series;
 }
 
+// The first rows' plot areas, left to right and top to bottom: a row's G, L, mean NN distance and
+// Clark-Evans panels in turn.
+std::vector<QRectF> SortedPlotAreas(const SvgPage& page) {
+  std::vector<QRectF> areas = PlotAreas(page);
+  std::sort(areas.begin(), areas.end(), [](const QRectF& a, const QRectF& b) {
+    return std::fabs(a.top() - b.top()) > 1 ? a.top() < b.top() : a.left() < b.left();
+  });
+  return areas;
+}
+
 bool Near(const QRectF& a, const QRectF& b, double tolerance) {
   return std::fabs(a.left() - b.left()) < tolerance &&
          std::fabs(a.right() - b.right()) < tolerance && std::fabs(a.top() - b.top()) < tolerance &&
@@ -341,6 +351,71 @@ TEST(ComparisonPlot, SvgSeriesStayInsideTheirPlotAreas) {
   }
   EXPECT_EQ(alongEdges, 0) << "line segments along an edge of a plot area, the first "
                            << firstAlongAnEdge;
+  std::remove(svg.c_str());
+}
+
+// The G and L panels have distance grids of their own, here G's to 3 m and L's to 12 m: each
+// distance axis runs to its own panel's last r, so that every curve spans its plot area from side
+// to side with all of its points.
+TEST(ComparisonPlot, EachEnvelopePanelHasItsOwnDistanceAxis) {
+  ComparisonPlotRow row = SampleRow();
+  const auto fill = [](EnvelopePanel& panel, double rmax, int n, double top) {
+    panel = {panel.function, panel.title, true, "", {}, {}, {}, {}, {}, {}, {}};
+    for (int i = 0; i < n; ++i) {
+      const double r = rmax * i / (n - 1);
+      const double v = top * r / rmax;
+      panel.r.push_back(r);
+      panel.observed.push_back(v);
+      panel.mean.push_back(0.9 * v);
+      panel.lo.push_back(0.8 * v);
+      panel.hi.push_back(0.95 * v);
+      panel.globalLo.push_back(0.7 * v);
+      panel.globalHi.push_back(v);
+    }
+  };
+  struct Case {
+    EnvelopePanel* panel;
+    double rmax;
+    int n;
+    double top;
+  };
+  const Case cases[] = {{&row.G, 3, 301, 1}, {&row.L, 12, 241, 10}};
+  for (const Case& c : cases) {
+    fill(*c.panel, c.rmax, c.n, c.top);
+  }
+  ComparisonPlotInput input{"Own distance axes", "95%", {row}};
+  const std::string svg = testing::TempDir() + "comparison_plot_distances.svg";
+  std::string error;
+  ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
+  const SvgPage page = ReadSvg(svg);
+  const std::vector<QRectF> areas = SortedPlotAreas(page);
+  ASSERT_EQ(areas.size(), 4u);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    const QRectF& area = areas[k];  // G's panel comes first, then L's
+    SCOPED_TRACE(c.panel->function);
+    // A solid line is drawn a segment at a time, a dashed one as one path: the vertices of all
+    // of them together, one distance apart, stand at the panel's r.
+    std::vector<double> xs;
+    for (const SvgShape* shape : SeriesIn(page, area)) {
+      if (shape->fill == "none") {
+        for (const QPointF& p : page.OnPage(*shape)) {
+          xs.push_back(p.x());
+        }
+      }
+    }
+    ASSERT_FALSE(xs.empty());
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return b - a < 0.05; }),
+             xs.end());
+    EXPECT_NEAR(xs.front(), area.left(), 0.05);
+    EXPECT_NEAR(xs.back(), area.right(), 0.05);
+    ASSERT_EQ(xs.size(), static_cast<std::size_t>(c.n));
+    const double step = area.width() / (c.n - 1);
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+      ASSERT_NEAR(xs[i] - xs[i - 1], step, 0.05) << "at " << xs[i];
+    }
+  }
   std::remove(svg.c_str());
 }
 
