@@ -4,9 +4,11 @@
 #include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <QTextDocument>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace presentation {
 namespace {
@@ -25,12 +29,15 @@ constexpr int kPanelHeight = 460;
 constexpr int kMargin = 16;
 constexpr int kTitleHeight = 44;
 constexpr int kRowHeadingHeight = 30;
+constexpr int kNoteGap = 8;  // between a row's note and its panels
 
 const QColor kBandGrey(205, 205, 205);
 const QColor kGlobalGrey(120, 120, 120);
 const QColor kMeanRed(200, 30, 30);
 const QColor kBarFill(170, 190, 215);
 const QColor kBarEdge(70, 90, 120);
+// A row's note is a caution about its simulations, not an error: dark red, not bright.
+const QColor kNoteRed(150, 20, 20);
 
 QFont Font(int pointSize, bool bold = false) {
   QFont font("DejaVu Sans");
@@ -39,11 +46,8 @@ QFont Font(int pointSize, bool bold = false) {
   return font;
 }
 
-QLineSeries* Line(const std::vector<double>& x, const std::vector<double>& y, const QPen& pen,
-                  const QString& name) {
-  auto* series = new QLineSeries;
-  series->setName(name);
-  series->setPen(pen);
+// The finite (x, y) pairs, in order.
+QList<QPointF> Points(const std::vector<double>& x, const std::vector<double>& y) {
   const std::size_t n = std::min(x.size(), y.size());
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(n));
@@ -52,8 +56,174 @@ QLineSeries* Line(const std::vector<double>& x, const std::vector<double>& y, co
       points.append(QPointF(x[i], y[i]));
     }
   }
-  series->replace(points);
-  return series;
+  return points;
+}
+
+// The part of the plane a panel shows, in data units. Series are cut to it before they reach the
+// chart: the chart clips them when it paints, but the SVG writer drops clipping, so uncut curves
+// would run over the titles and below the axes there.
+struct Window {
+  double x0, x1, y0, y1;
+
+  QPointF Clamp(QPointF p) const {
+    return QPointF(std::clamp(p.x(), x0, x1), std::clamp(p.y(), y0, y1));
+  }
+};
+
+Window WindowOf(const QValueAxis& x, const QValueAxis& y) {
+  return {x.min(), x.max(), y.min(), y.max()};
+}
+
+// The pieces of a polyline inside the window, by Liang and Barsky's segment clipping; a curve that
+// leaves the window and comes back gives two pieces, with no line drawn along the edge.
+std::vector<QList<QPointF>> InsidePieces(const QList<QPointF>& points, const Window& w) {
+  std::vector<QList<QPointF>> pieces;
+  if (points.size() == 1) {
+    if (w.Clamp(points[0]) == points[0]) {
+      pieces.push_back(points);
+    }
+    return pieces;
+  }
+  bool open = false;  // the last piece ends at the current point, so the next segment extends it
+  for (qsizetype i = 1; i < points.size(); ++i) {
+    const QPointF a = points[i - 1];
+    const QPointF b = points[i];
+    const QPointF d = b - a;
+    double t0 = 0;
+    double t1 = 1;
+    // Keeps the part of the segment where p t <= q.
+    const auto keep = [&](double p, double q) {
+      if (p == 0) {
+        return q >= 0;
+      }
+      const double t = q / p;
+      if (p < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+      return t0 <= t1;
+    };
+    if (!(keep(-d.x(), a.x() - w.x0) && keep(d.x(), w.x1 - a.x()) && keep(-d.y(), a.y() - w.y0) &&
+          keep(d.y(), w.y1 - a.y()))) {
+      open = false;
+      continue;
+    }
+    const QPointF start = t0 > 0 ? w.Clamp(a + t0 * d) : a;
+    const QPointF end = t1 < 1 ? w.Clamp(a + t1 * d) : b;
+    if (!open) {
+      pieces.push_back({start});
+    }
+    pieces.back().append(end);
+    open = t1 >= 1;
+  }
+  return pieces;
+}
+
+// The edge of a filled area, cut at the window's sides and held between its bottom and top, with a
+// point added wherever it crosses either: the area under such an edge, or between two, is then
+// exactly the part of the original area inside the window. The edge runs left to right.
+QList<QPointF> ClampedEdge(const QList<QPointF>& points, const Window& w) {
+  QList<QPointF> edge;
+  const auto add = [&](QPointF p) {
+    p = w.Clamp(p);
+    if (edge.isEmpty() || edge.back() != p) {
+      edge.append(p);
+    }
+  };
+  if (points.size() == 1 && points[0].x() >= w.x0 && points[0].x() <= w.x1) {
+    add(points[0]);
+  }
+  for (qsizetype i = 1; i < points.size(); ++i) {
+    const QPointF a = points[i - 1];
+    const QPointF d = points[i] - a;
+    double t0 = 0;
+    double t1 = 1;
+    if (d.x() == 0) {
+      if (a.x() < w.x0 || a.x() > w.x1) {
+        continue;
+      }
+    } else {
+      const double ta = (w.x0 - a.x()) / d.x();
+      const double tb = (w.x1 - a.x()) / d.x();
+      t0 = std::max(t0, std::min(ta, tb));
+      t1 = std::min(t1, std::max(ta, tb));
+      if (t0 > t1) {
+        continue;
+      }
+    }
+    std::vector<double> at = {t0};
+    if (d.y() != 0) {
+      for (const double level : {w.y0, w.y1}) {
+        const double t = (level - a.y()) / d.y();
+        if (t > t0 && t < t1) {
+          at.push_back(t);
+        }
+      }
+    }
+    std::sort(at.begin(), at.end());
+    at.push_back(t1);
+    for (const double t : at) {
+      add(a + t * d);
+    }
+  }
+  return edge;
+}
+
+void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y) {
+  chart.addSeries(series);
+  series->attachAxis(x);
+  series->attachAxis(y);
+  if (series->type() == QAbstractSeries::SeriesTypeArea) {
+    // A filled series shows as a filled square; drawn from the series it would be cut short.
+    for (QLegendMarker* marker : chart.legend()->markers(series)) {
+      marker->setShape(QLegend::MarkerShapeRectangle);
+    }
+  }
+}
+
+// A line of the panel, cut to the axes' window: one series per piece, the first of them in the
+// legend under `name` unless that is empty. A line wholly outside keeps its legend entry.
+void AddLine(QChart& chart, QValueAxis* x, QValueAxis* y, const QList<QPointF>& points,
+             const QPen& pen, const QString& name) {
+  std::vector<QList<QPointF>> pieces = InsidePieces(points, WindowOf(*x, *y));
+  if (pieces.empty()) {
+    pieces.emplace_back();
+  }
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    auto* series = new QLineSeries;
+    series->setName(name);
+    series->setPen(pen);
+    series->replace(pieces[i]);
+    Attach(chart, series, x, y);
+    if (i > 0 || name.isEmpty()) {
+      for (QLegendMarker* marker : chart.legend()->markers(series)) {
+        marker->setVisible(false);
+      }
+    }
+  }
+}
+
+// An area under `upper` (down to the window's bottom) or between `upper` and `lower`, cut to the
+// axes' window.
+QAreaSeries* AddArea(QChart& chart, QValueAxis* x, QValueAxis* y, const QList<QPointF>& upper,
+                     const std::optional<QList<QPointF>>& lower, const QString& name) {
+  const Window window = WindowOf(*x, *y);
+  auto* upperSeries = new QLineSeries;
+  upperSeries->replace(ClampedEdge(upper, window));
+  QLineSeries* lowerSeries = nullptr;
+  if (lower) {
+    lowerSeries = new QLineSeries;
+    lowerSeries->replace(ClampedEdge(*lower, window));
+  }
+  auto* area = new QAreaSeries(upperSeries, lowerSeries);
+  upperSeries->setParent(area);
+  if (lowerSeries != nullptr) {
+    lowerSeries->setParent(area);
+  }
+  area->setName(name);
+  Attach(chart, area, x, y);
+  return area;
 }
 
 // A round tick step giving about five intervals over `span`: 1, 2, 2.5 or 5 times a power of 10.
@@ -116,18 +286,6 @@ void StyleChart(QChart& chart, const std::string& title) {
   chart.legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 }
 
-void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y) {
-  chart.addSeries(series);
-  series->attachAxis(x);
-  series->attachAxis(y);
-  if (series->type() == QAbstractSeries::SeriesTypeArea) {
-    // A filled series shows as a filled square; drawn from the series it would be cut short.
-    for (QLegendMarker* marker : chart.legend()->markers(series)) {
-      marker->setShape(QLegend::MarkerShapeRectangle);
-    }
-  }
-}
-
 std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString& level) {
   auto chart = std::make_unique<QChart>();
   StyleChart(*chart, panel.title);
@@ -163,30 +321,19 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString&
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
 
-  auto* upper = Line(panel.r, panel.hi, QPen(Qt::NoPen), "");
-  auto* lower = Line(panel.r, panel.lo, QPen(Qt::NoPen), "");
-  auto* band = new QAreaSeries(upper, lower);
-  upper->setParent(band);
-  lower->setParent(band);
-  band->setName("pointwise " + level);
+  QAreaSeries* band = AddArea(*chart, x, y, Points(panel.r, panel.hi), Points(panel.r, panel.lo),
+                              "pointwise " + level);
   band->setBrush(kBandGrey);
   band->setPen(QPen(kBandGrey, 0.5));
-  Attach(*chart, band, x, y);
-
-  QPen globalPen(kGlobalGrey, 1.2, Qt::DashDotLine);
-  auto* globalHi = Line(panel.r, panel.globalHi, globalPen, "global " + level);
-  auto* globalLo = Line(panel.r, panel.globalLo, globalPen, "");
-  Attach(*chart, globalHi, x, y);
-  Attach(*chart, globalLo, x, y);
-
-  QPen meanPen(kMeanRed, 1.6, Qt::DashLine);
-  Attach(*chart, Line(panel.r, panel.mean, meanPen, "simulated mean"), x, y);
-  Attach(*chart, Line(panel.r, panel.observed, QPen(Qt::black, 2.2), "colony"), x, y);
 
   // The lower edge of the global envelope shares the upper edge's legend entry.
-  for (QLegendMarker* marker : chart->legend()->markers(globalLo)) {
-    marker->setVisible(false);
-  }
+  QPen globalPen(kGlobalGrey, 1.2, Qt::DashDotLine);
+  AddLine(*chart, x, y, Points(panel.r, panel.globalHi), globalPen, "global " + level);
+  AddLine(*chart, x, y, Points(panel.r, panel.globalLo), globalPen, "");
+
+  AddLine(*chart, x, y, Points(panel.r, panel.mean), QPen(kMeanRed, 1.6, Qt::DashLine),
+          "simulated mean");
+  AddLine(*chart, x, y, Points(panel.r, panel.observed), QPen(Qt::black, 2.2), "colony");
   return chart;
 }
 
@@ -228,7 +375,6 @@ std::unique_ptr<QChart> HistogramChart(const HistogramPanel& panel, const QStrin
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
 
-  auto* outline = new QLineSeries;
   QList<QPointF> steps;
   steps.append(QPointF(lowest, 0));
   for (int b = 0; b < bins; ++b) {
@@ -236,29 +382,19 @@ std::unique_ptr<QChart> HistogramChart(const HistogramPanel& panel, const QStrin
     steps.append(QPointF(lowest + (b + 1) * width, counts[b]));
   }
   steps.append(QPointF(highest, 0));
-  outline->replace(steps);
-  auto* bars = new QAreaSeries(outline);
-  outline->setParent(bars);
-  bars->setName("simulations");
+  QAreaSeries* bars = AddArea(*chart, x, y, steps, std::nullopt, "simulations");
   bars->setBrush(kBarFill);
   bars->setPen(QPen(kBarEdge, 1));
-  Attach(*chart, bars, x, y);
 
   const double top = y->max();
+  const auto vertical = [top](double at) { return QList<QPointF>{{at, 0}, {at, top}}; };
   if (panel.lo && panel.hi && std::isfinite(*panel.lo) && std::isfinite(*panel.hi)) {
     QPen quantilePen(kGlobalGrey, 1.2, Qt::DashLine);
-    auto* loLine = Line({*panel.lo, *panel.lo}, {0, top}, quantilePen, "quantiles " + level);
-    auto* hiLine = Line({*panel.hi, *panel.hi}, {0, top}, quantilePen, "");
-    Attach(*chart, loLine, x, y);
-    Attach(*chart, hiLine, x, y);
-    for (QLegendMarker* marker : chart->legend()->markers(hiLine)) {
-      marker->setVisible(false);
-    }
+    AddLine(*chart, x, y, vertical(*panel.lo), quantilePen, "quantiles " + level);
+    AddLine(*chart, x, y, vertical(*panel.hi), quantilePen, "");
   }
   if (panel.observed && std::isfinite(*panel.observed)) {
-    Attach(*chart,
-           Line({*panel.observed, *panel.observed}, {0, top}, QPen(Qt::black, 2.5), "colony"), x,
-           y);
+    AddLine(*chart, x, y, vertical(*panel.observed), QPen(Qt::black, 2.5), "colony");
   }
   return chart;
 }
@@ -322,6 +458,19 @@ bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& pa
     auto* heading = scene.addSimpleText(QString::fromStdString(row.heading), Font(12, true));
     heading->setPos(kMargin, top);
     top += kRowHeadingHeight;
+    if (!row.note.empty()) {
+      // Wrapped to the page's width, so that a long note pushes the panels down instead of running
+      // off the side.
+      auto* note = new QGraphicsTextItem;
+      note->document()->setDocumentMargin(0);
+      note->setFont(heading->font());
+      note->setDefaultTextColor(kNoteRed);
+      note->setTextWidth(width - 2 * kMargin);
+      note->setPlainText(QString::fromStdString(row.note));
+      note->setPos(kMargin, top);
+      scene.addItem(note);
+      top += static_cast<int>(std::ceil(note->boundingRect().height())) + kNoteGap;
+    }
     std::unique_ptr<QChart> panels[4] = {EnvelopeChart(row.G, level), EnvelopeChart(row.L, level),
                                          HistogramChart(row.meanNN, level),
                                          HistogramChart(row.clarkEvans, level)};

@@ -29,7 +29,7 @@ struct HistogramPanel {
 // histograms.
 struct ComparisonPlotRow {
   std::string heading;  // e.g. the value of G and the number of simulations
-  std::string note;     // a warning under the heading, or empty
+  std::string note;     // a warning about this G's simulations, under the heading; empty for none
   EnvelopePanel G, L;
   HistogramPanel meanNN, clarkEvans;
 };
@@ -41,8 +41,9 @@ struct ComparisonPlotInput {
 };
 
 // Draws the plot and writes it to `path`, as SVG when the name ends in ".svg" (any case), else as
-// PNG. Needs no display: without a running application one is made on the offscreen platform.
-// Returns false with a one-line `error` when the file cannot be written.
+// PNG. Each envelope panel's distance axis runs from 0 to that panel's own last r. Needs no
+// display: without a running application one is made on the offscreen platform. Returns false with
+// a one-line `error` when the file cannot be written.
 bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,
                          std::string& error);
 

@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QTransform>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 // GCC 12 at -O3 warns falsely about assigning short literals to std::string (its bug 105329).
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -53,6 +63,186 @@ std::string Contents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A shape or text of an SVG file, with what it inherits from its groups.
+struct SvgShape {
+  QString tag;
+  QString stroke, fill;
+  QTransform toPage;            // from the shape's own coordinates to the page's
+  std::vector<QPointF> points;  // the vertices of a path or polyline, the corners of a rect
+  QString clip;                 // the id of the clip path in force, or empty
+  QString text;                 // for a text
+};
+
+struct SvgPage {
+  std::vector<SvgShape> shapes;
+  std::map<QString, QRectF> clipRects;  // in the coordinates of the shapes they clip
+
+  std::vector<QPointF> OnPage(const SvgShape& shape) const {
+    std::vector<QPointF> page;
+    for (const QPointF& p : shape.points) {
+      page.push_back(shape.toPage.map(p));
+    }
+    return page;
+  }
+};
+
+std::vector<double> Numbers(const QString& text) {
+  static const QRegularExpression number(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)");
+  std::vector<double> values;
+  for (const QRegularExpressionMatch& m : number.globalMatch(text)) {
+    values.push_back(m.captured().toDouble());
+  }
+  return values;
+}
+
+std::vector<QPointF> Pairs(const QString& text) {
+  const std::vector<double> v = Numbers(text);
+  std::vector<QPointF> points;
+  for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+    points.emplace_back(v[i], v[i + 1]);
+  }
+  return points;
+}
+
+QTransform ParseTransform(const QString& text) {
+  const std::vector<double> v = Numbers(text);
+  if (text.startsWith("matrix") && v.size() == 6) {
+    return QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+  }
+  if (text.startsWith("translate") && !v.empty()) {
+    return QTransform::fromTranslate(v[0], v.size() > 1 ? v[1] : 0);
+  }
+  return QTransform();
+}
+
+SvgPage ReadSvg(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+  QXmlStreamReader xml(&file);
+  SvgPage page;
+  std::vector<SvgShape> context = {SvgShape{}};  // what each open element passes on
+  QString clipPathId;                            // inside a <clipPath>
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement()) {
+      if (xml.name() == u"clipPath") {
+        clipPathId.clear();
+      }
+      context.pop_back();
+      continue;
+    }
+    if (!xml.isStartElement()) {
+      continue;
+    }
+    const QXmlStreamAttributes a = xml.attributes();
+    SvgShape shape = context.back();
+    shape.tag = xml.name().toString();
+    shape.points.clear();
+    shape.toPage = ParseTransform(a.value("transform").toString()) * shape.toPage;
+    if (a.hasAttribute("stroke")) {
+      shape.stroke = a.value("stroke").toString();
+    }
+    if (a.hasAttribute("fill")) {
+      shape.fill = a.value("fill").toString();
+    }
+    if (a.hasAttribute("clip-path")) {
+      shape.clip = a.value("clip-path").toString().remove("url(#").remove(")");
+    }
+    if (shape.tag == "clipPath") {
+      clipPathId = a.value("id").toString();
+    }
+    if (shape.tag == "path") {
+      shape.points = Pairs(a.value("d").toString());
+    } else if (shape.tag == "polyline" || shape.tag == "polygon") {
+      shape.points = Pairs(a.value("points").toString());
+    } else if (shape.tag == "rect") {
+      const QRectF r(a.value("x").toDouble(), a.value("y").toDouble(), a.value("width").toDouble(),
+                     a.value("height").toDouble());
+      shape.points = {r.topLeft(), r.bottomRight()};
+    } else if (shape.tag == "text") {
+      shape.points = {QPointF(a.value("x").toDouble(), a.value("y").toDouble())};
+      shape.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+      page.shapes.push_back(shape);  // its end element is read already
+      continue;
+    }
+    if (!clipPathId.isEmpty() && !shape.points.empty()) {
+      QRectF bounds;
+      for (const QPointF& p : shape.points) {
+        bounds |= QRectF(p, QSizeF(1e-9, 1e-9));
+      }
+      page.clipRects[clipPathId] |= bounds;
+    } else if (!shape.points.empty()) {
+      page.shapes.push_back(shape);
+    }
+    context.push_back(shape);
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return page;
+}
+
+QRectF Bounds(const std::vector<QPointF>& points) {
+  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  for (const QPointF& p : points) {
+    x0 = std::min(x0, p.x());
+    x1 = std::max(x1, p.x());
+    y0 = std::min(y0, p.y());
+    y1 = std::max(y1, p.y());
+  }
+  return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+// The plot areas of the panels, on the page: each the extent of its grid, major and minor lines,
+// since horizontal lines span the area's width and vertical ones its height.
+std::vector<QRectF> PlotAreas(const SvgPage& page) {
+  std::vector<QRectF> areas;
+  for (const SvgShape& shape : page.shapes) {
+    if (shape.stroke != "#e1e1e1" && shape.stroke != "#f3f3f3") {
+      continue;
+    }
+    QRectF line = Bounds(page.OnPage(shape));
+    for (auto it = areas.begin(); it != areas.end();) {
+      if (it->adjusted(-1, -1, 1, 1).intersects(line.adjusted(-1, -1, 1, 1))) {
+        line |= *it;
+        it = areas.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    areas.push_back(line);
+  }
+  return areas;
+}
+
+// The series drawn in a plot area: the chart draws each in coordinates whose origin is the
+// area's top left corner.
+std::vector<const SvgShape*> SeriesIn(const SvgPage& page, const QRectF& area) {
+  std::vector<const SvgShape*> series;
+  for (const SvgShape& shape : page.shapes) {
+    const QPointF origin = shape.toPage.map(QPointF(0, 0));
+    if ((shape.tag == "path" || shape.tag == "polyline" || shape.tag == "polygon") &&
+        std::fabs(origin.x() - area.left()) < 0.5 && std::fabs(origin.y() - area.top()) < 0.5) {
+      series.push_back(&shape);
+    }
+  }
+  return series;
+}
+
+// The first rows' plot areas, left to right and top to bottom: a row's G, L, mean NN distance and
+// Clark-Evans panels in turn.
+std::vector<QRectF> SortedPlotAreas(const SvgPage& page) {
+  std::vector<QRectF> areas = PlotAreas(page);
+  std::sort(areas.begin(), areas.end(), [](const QRectF& a, const QRectF& b) {
+    return std::fabs(a.top() - b.top()) > 1 ? a.top() < b.top() : a.left() < b.left();
+  });
+  return areas;
+}
+
+bool Near(const QRectF& a, const QRectF& b, double tolerance) {
+  return std::fabs(a.left() - b.left()) < tolerance &&
+         std::fabs(a.right() - b.right()) < tolerance && std::fabs(a.top() - b.top()) < tolerance &&
+         std::fabs(a.bottom() - b.bottom()) < tolerance;
+}
+
 TEST(ComparisonPlot, WritesPngAndSvgByTheFileName) {
   ComparisonPlotInput input{"Colony against the model", "95%", {SampleRow()}};
   const std::string png = testing::TempDir() + "comparison_plot.png";
@@ -88,6 +278,196 @@ TEST(ComparisonPlot, UnwritableFileIsReported) {
     EXPECT_FALSE(WriteComparisonPlot(input, path, error)) << path;
     EXPECT_NE(error.find(path), std::string::npos) << error;
   }
+}
+
+// Curves beyond the ranges the axes show, on every side the data allow: each must be cut at its
+// panel's plot area in the SVG too, where nothing clips them.
+TEST(ComparisonPlot, SvgSeriesStayInsideTheirPlotAreas) {
+  ComparisonPlotRow row = SampleRow();
+  for (std::size_t i = 0; i < row.G.r.size(); ++i) {
+    row.G.hi[i] = 1.3 * row.G.hi[i] + 0.05;  // the band above G = 1
+    row.G.globalHi[i] += 0.3;                // a line leaving through the top
+    row.G.globalLo[i] -= 0.3;                // and one coming up from below the axis
+    row.L.globalLo[i] = row.L.r[i] - 1;      // L below 0
+    row.L.lo[i] = row.L.r[i] - 0.5;          // the band's lower edge below 0
+    // Lifted off the bottom edge, which they would otherwise touch at r = 0.
+    row.G.observed[i] += 0.05;
+    row.G.mean[i] += 0.05;
+    row.L.observed[i] += 0.3;
+    row.L.mean[i] += 0.3;
+  }
+  // The observed G dips below the axis and comes back: two pieces, not a line along the edge.
+  for (int i = 190; i < 210; ++i) {
+    row.G.observed[i] = -0.2;
+  }
+  row.meanNN.lo = 0.2;  // a quantile line left of the whole axis
+  ComparisonPlotInput input{"Curves beyond the axes", "95%", {row}};
+  const std::string svg = testing::TempDir() + "comparison_plot_clipped.svg";
+  std::string error;
+  ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
+  const SvgPage page = ReadSvg(svg);
+  const std::vector<QRectF> areas = PlotAreas(page);
+  ASSERT_EQ(areas.size(), 4u);
+  constexpr double kTolerance = 0.05;  // the SVG's numbers have six significant digits
+  int alongEdges = 0;
+  std::string firstAlongAnEdge;
+  for (const QRectF& area : areas) {
+    const std::vector<const SvgShape*> series = SeriesIn(page, area);
+    EXPECT_FALSE(series.empty()) << "no series found in the plot area at " << area.left() << ", "
+                                 << area.top();
+    for (const SvgShape* shape : series) {
+      if (!shape->clip.isEmpty() && page.clipRects.count(shape->clip) != 0 &&
+          Near(shape->toPage.mapRect(page.clipRects.at(shape->clip)), area, 0.5)) {
+        continue;
+      }
+      const std::vector<QPointF> points = page.OnPage(*shape);
+      const QRectF inside = area.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        ASSERT_TRUE(inside.contains(points[i]))
+            << shape->tag.toStdString() << " stroked " << shape->stroke.toStdString() << " at "
+            << points[i].x() << ", " << points[i].y() << " outside the plot area " << area.left()
+            << ".." << area.right() << " x " << area.top() << ".." << area.bottom();
+      }
+      // A line cut at the edge stops there: one held on the edge would draw a level the data do
+      // not have. No line of this input touches an edge without crossing it.
+      if (shape->fill == "none") {
+        for (std::size_t i = 1; i < points.size(); ++i) {
+          const QPointF a = points[i - 1];
+          const QPointF b = points[i];
+          const auto on = [](double u, double v, double edge) {
+            return std::fabs(u - edge) < 0.01 && std::fabs(v - edge) < 0.01;
+          };
+          if (QLineF(a, b).length() > 0.1 &&
+              (on(a.x(), b.x(), area.left()) || on(a.x(), b.x(), area.right()) ||
+               on(a.y(), b.y(), area.top()) || on(a.y(), b.y(), area.bottom())) &&
+              alongEdges++ == 0) {
+            firstAlongAnEdge = shape->stroke.toStdString() + " from " + std::to_string(a.x()) +
+                               ", " + std::to_string(a.y()) + " to " + std::to_string(b.x()) +
+                               ", " + std::to_string(b.y());
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(alongEdges, 0) << "line segments along an edge of a plot area, the first "
+                           << firstAlongAnEdge;
+  std::remove(svg.c_str());
+}
+
+// The G and L panels have distance grids of their own, here G's to 3 m and L's to 12 m: each
+// distance axis runs to its own panel's last r, so that every curve spans its plot area from side
+// to side with all of its points.
+TEST(ComparisonPlot, EachEnvelopePanelHasItsOwnDistanceAxis) {
+  ComparisonPlotRow row = SampleRow();
+  const auto fill = [](EnvelopePanel& panel, double rmax, int n, double top) {
+    panel = {panel.function, panel.title, true, "", {}, {}, {}, {}, {}, {}, {}};
+    for (int i = 0; i < n; ++i) {
+      const double r = rmax * i / (n - 1);
+      const double v = top * r / rmax;
+      panel.r.push_back(r);
+      panel.observed.push_back(v);
+      panel.mean.push_back(0.9 * v);
+      panel.lo.push_back(0.8 * v);
+      panel.hi.push_back(0.95 * v);
+      panel.globalLo.push_back(0.7 * v);
+      panel.globalHi.push_back(v);
+    }
+  };
+  struct Case {
+    EnvelopePanel* panel;
+    double rmax;
+    int n;
+    double top;
+  };
+  const Case cases[] = {{&row.G, 3, 301, 1}, {&row.L, 12, 241, 10}};
+  for (const Case& c : cases) {
+    fill(*c.panel, c.rmax, c.n, c.top);
+  }
+  ComparisonPlotInput input{"Own distance axes", "95%", {row}};
+  const std::string svg = testing::TempDir() + "comparison_plot_distances.svg";
+  std::string error;
+  ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
+  const SvgPage page = ReadSvg(svg);
+  const std::vector<QRectF> areas = SortedPlotAreas(page);
+  ASSERT_EQ(areas.size(), 4u);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    const QRectF& area = areas[k];  // G's panel comes first, then L's
+    SCOPED_TRACE(c.panel->function);
+    // A solid line is drawn a segment at a time, a dashed one as one path: the vertices of all
+    // of them together, one distance apart, stand at the panel's r.
+    std::vector<double> xs;
+    for (const SvgShape* shape : SeriesIn(page, area)) {
+      if (shape->fill == "none") {
+        for (const QPointF& p : page.OnPage(*shape)) {
+          xs.push_back(p.x());
+        }
+      }
+    }
+    ASSERT_FALSE(xs.empty());
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return b - a < 0.05; }),
+             xs.end());
+    EXPECT_NEAR(xs.front(), area.left(), 0.05);
+    EXPECT_NEAR(xs.back(), area.right(), 0.05);
+    ASSERT_EQ(xs.size(), static_cast<std::size_t>(c.n));
+    const double step = area.width() / (c.n - 1);
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+      ASSERT_NEAR(xs[i] - xs[i - 1], step, 0.05) << "at " << xs[i];
+    }
+  }
+  std::remove(svg.c_str());
+}
+
+// A row's note shows under the row's heading and above its panels, wrapped when it is longer than
+// the page is wide, and makes the row taller.
+TEST(ComparisonPlot, RowNoteShowsBetweenHeadingAndPanels) {
+  const std::string sentence =
+      "Nests that found no place: in 45% of the simulations, 0.6 per simulation on average; a "
+      "higher G gives them room.";
+  const std::string notes[] = {sentence, sentence + " " + sentence + " " + sentence};
+  const std::string png = testing::TempDir() + "comparison_plot_note.png";
+  const std::string svg = testing::TempDir() + "comparison_plot_note.svg";
+  std::string error;
+  ASSERT_TRUE(WriteComparisonPlot({"Colony", "95%", {SampleRow()}}, png, error)) << error;
+  const int plainHeight = QImage(QString::fromStdString(png)).height();
+  ASSERT_GT(plainHeight, 0);
+  for (const std::string& note : notes) {
+    SCOPED_TRACE(note);
+    ComparisonPlotRow row = SampleRow();
+    row.note = note;
+    const ComparisonPlotInput input{"Colony", "95%", {row}};
+    ASSERT_TRUE(WriteComparisonPlot(input, png, error)) << error;
+    EXPECT_GT(QImage(QString::fromStdString(png)).height(), plainHeight);
+
+    ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
+    const SvgPage page = ReadSvg(svg);
+    double headingBaseline = NAN;
+    double panelsTop = INFINITY;  // the top of the panels' frames
+    for (const SvgShape& shape : page.shapes) {
+      if (shape.tag == "text" && shape.text == QString::fromStdString(row.heading)) {
+        headingBaseline = page.OnPage(shape).front().y();
+      }
+      const QRectF bounds = Bounds(page.OnPage(shape));
+      if (shape.tag == "rect" && bounds.top() > 0 && bounds.width() > 300) {
+        panelsTop = std::min(panelsTop, bounds.top());
+      }
+    }
+    ASSERT_TRUE(std::isfinite(headingBaseline));
+    ASSERT_TRUE(std::isfinite(panelsTop));
+    QStringList lines;
+    for (const SvgShape& shape : page.shapes) {
+      const double baseline = shape.tag == "text" ? page.OnPage(shape).front().y() : NAN;
+      if (baseline > headingBaseline && baseline < panelsTop) {
+        lines.append(shape.text);
+        EXPECT_GT(baseline, headingBaseline + 12) << "overlaps the heading";
+        EXPECT_LT(baseline + 5, panelsTop) << "overlaps the panels";
+      }
+    }
+    EXPECT_EQ(lines.join(' ').simplified().toStdString(), note);
+  }
+  std::remove(png.c_str());
+  std::remove(svg.c_str());
 }
 
 }  // namespace
