@@ -631,7 +631,8 @@ std::string ColumnName(std::string_view field) {
   return LowerCase(Trim(name));
 }
 
-// Cyrillic names of the columns, in lower case: ha and u look like x and y.
+// Cyrillic names of the columns, in lower case, spelt in bytes: х and у cannot be told from x and y
+// on screen.
 constexpr std::string_view kCyrillicX = "\xD1\x85";  // х
 constexpr std::string_view kCyrillicY = "\xD1\x83";  // у
 constexpr std::string_view kCyrillicRadius =
@@ -688,8 +689,8 @@ std::size_t ReadTable(std::string_view text, const std::vector<std::string_view>
                       std::optional<long long> wantedRun, Colony& colony) {
   colony.form = ColonyForm::Table;
   colony.hasRadii = columns.r.has_value();
-  // Exactly the header the batch tool writes: a spreadsheet that saved the file again would have
-  // changed its delimiter or the case of its names.
+  // Only the header the batch tool writes, to the letter: any other table is a mapped colony, where
+  // a negative radius is a mistake.
   colony.modelOutput = lines[headerIndex] == "run,nest,x,y,r";
   if (wantedRun && !columns.run) {
     Fail(headerIndex + 1, 1,
