@@ -2,9 +2,13 @@
 // whether a run is asked for (the batch tool's --run) and which.
 //
 // Whatever the bytes, the reader answers: a colony of 2 nests or more with finite coordinates and,
-// when it has radii, finite radii of 0 or more; or an error with a one-line message at a line and
-// a column inside the text (the line after the last, for a colony that is too short).
+// when it has radii, finite radii of 0 or more (of any sign in the batch tool's own CSV), each nest
+// on a line of its own inside the text, the lines rising; or an error with a one-line UTF-8
+// message at a line and a column inside the text (the line after the last, for a colony that is
+// too short). Lines are counted over the bytes: a decoded text has no more lines than its bytes
+// have line-end bytes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +24,27 @@ namespace {
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   std::abort();
+}
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || text.size() - i < length) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    i += length;
+  }
+  return true;
 }
 
 std::size_t LineCount(std::string_view text) {
@@ -49,13 +74,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (colony->nests.size() < 2) {
       Fail("a colony of fewer than 2 nests");
     }
+    if (colony->modelOutput && !colony->hasRadii) {
+      Fail("the batch tool's CSV without its radii");
+    }
+    const std::size_t lines = LineCount(text);
+    std::size_t previousLine = 0;
     for (const sampling::ColonyNest& nest : colony->nests) {
       if (!std::isfinite(nest.x) || !std::isfinite(nest.y) || !std::isfinite(nest.r)) {
         Fail("a value that is not finite");
       }
-      if (colony->hasRadii ? !(nest.r >= 0) || std::signbit(nest.r) : nest.r != 0) {
+      if (colony->hasRadii ? !colony->modelOutput && (!(nest.r >= 0) || std::signbit(nest.r))
+                           : nest.r != 0) {
         Fail("a negative radius, or a radius without a radius column");
       }
+      if (nest.line <= previousLine || nest.line > lines) {
+        Fail("a nest's line outside the text or out of order");
+      }
+      previousLine = nest.line;
+    }
+    // Every group holds two nests or more, in rising lines, and no nest is in two groups.
+    std::size_t grouped = 0;
+    for (const sampling::DuplicateGroup& group : sampling::FindDuplicateNests(*colony)) {
+      if (group.lines.size() < 2 || !std::is_sorted(group.lines.begin(), group.lines.end())) {
+        Fail("a group of duplicate nests that is too small or out of order");
+      }
+      grouped += group.lines.size();
+    }
+    if (grouped > colony->nests.size()) {
+      Fail("a nest in two groups of duplicates");
     }
     if (run && colony->run != run) {
       Fail("another run than the one asked for");
@@ -65,6 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const sampling::ColonyReadError& error = std::get<sampling::ColonyReadError>(result);
   if (error.what.empty() || error.what.find('\n') != std::string::npos) {
     Fail("an error message that is not one line");
+  }
+  if (!IsUtf8(error.what)) {
+    Fail("an error message that is not UTF-8");
   }
   if (error.line < 1 || error.column < 1 || error.line > LineCount(text) + 1) {
     Fail("an error outside the text");

@@ -1,8 +1,10 @@
 #include "sampling/colony_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "sampling/parameter_text.h"
 
@@ -16,6 +18,215 @@ struct ReadFailure {
 
 [[noreturn]] void Fail(std::size_t line, std::size_t column, std::string what) {
   throw ReadFailure{{line, column, std::move(what)}};
+}
+
+// A fault of the file's encoding, which no later step may move: its place is already counted in
+// characters.
+struct EncodingFailure {
+  ColonyReadError error;
+};
+
+// A code point read from UTF-8, and how many bytes it took; 0 bytes when the text there is not
+// UTF-8 (overlong forms, surrogates and values beyond U+10FFFF are not).
+struct CodePoint {
+  char32_t value = 0;
+  std::size_t length = 0;
+};
+
+CodePoint DecodeUtf8(std::string_view text, std::size_t pos) {
+  const unsigned char lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) {
+    return {lead, 1};
+  }
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+    least = 0x10000;
+  } else {
+    return {};
+  }
+  if (text.size() - pos < length) {
+    return {};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[pos + i]);
+    if ((c & 0xC0) != 0x80) {
+      return {};
+    }
+    value = (value << 6) | (c & 0x3Fu);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return {};
+  }
+  return {value, length};
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The place of the character that follows `before` (UTF-8): its line and its column in
+// characters.
+ColonyReadError PlaceAfter(std::string_view before, std::string what) {
+  ColonyReadError error{1, 1, std::move(what)};
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const char c = before[i];
+    if (c == '\r' && i + 1 < before.size() && before[i + 1] == '\n') {
+      continue;  // the LF ends this line
+    }
+    if (c == '\n' || c == '\r') {
+      ++error.line;
+      error.column = 1;
+    } else if (!IsContinuationByte(c)) {
+      ++error.column;
+    }
+  }
+  return error;
+}
+
+[[noreturn]] void FailEncoding(std::string_view before, std::string_view what) {
+  constexpr std::string_view kNotText =
+      "the file is not text in UTF-8, UTF-16 with a byte-order mark or Windows-1251: ";
+  throw EncodingFailure{PlaceAfter(before, std::string(kNotText) + std::string(what))};
+}
+
+std::string Hex(unsigned value, int digits) {
+  std::string hex = "0x";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    hex += "0123456789ABCDEF"[(value >> shift) & 0xF];
+  }
+  return hex;
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::string text;
+  text.reserve(bytes.size());
+  const std::size_t units = bytes.size() / 2;
+  const auto unit = [&](std::size_t i) {
+    const unsigned first = static_cast<unsigned char>(bytes[2 * i]);
+    const unsigned second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+  };
+  for (std::size_t i = 0; i < units; ++i) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 &&
+        unit(i + 1) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      FailEncoding(text, "an unpaired UTF-16 surrogate " + Hex(c, 4));
+    }
+    if (c == 0) {
+      FailEncoding(text, "a NUL character in UTF-16 text");
+    }
+    AppendUtf8(text, c);
+  }
+  if (bytes.size() % 2 != 0) {
+    FailEncoding(text, "the UTF-16 text ends in half a character");
+  }
+  return text;
+}
+
+// Windows-1251 from 0x80 to 0xBF; 0x98 is not a character. From 0xC0 on the letters А to я
+// follow in the order of Unicode.
+constexpr std::array<char16_t, 64> kWindows1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  //
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  //
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  //
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  //
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  //
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  //
+};
+
+constexpr std::string_view kNulByte =
+    "a NUL byte, as in UTF-16 or UTF-32 without a byte-order mark (save the file as UTF-8)";
+
+std::string DecodeWindows1251(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const char byte : bytes) {
+    const unsigned char b = static_cast<unsigned char>(byte);
+    if (b == 0) {
+      FailEncoding(text, kNulByte);
+    }
+    const char32_t c = b < 0x80 ? b : b >= 0xC0 ? 0x0410 + (b - 0xC0) : kWindows1251High[b - 0x80];
+    if (c == 0) {
+      FailEncoding(text, "byte " + Hex(b, 2) + " is neither UTF-8 nor a Windows-1251 character");
+    }
+    AppendUtf8(text, c);
+  }
+  return text;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The file as UTF-8, without a byte-order mark. Text that is not valid UTF-8 and carries no
+// byte-order mark is taken for Windows-1251, which a Russian spreadsheet writes as its CSV:
+// Cyrillic text in Windows-1251 is practically never valid UTF-8.
+std::string ToUtf8(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  if (StartsWith(bytes, "\xFF\xFE\0\0"sv) || StartsWith(bytes, "\0\0\xFE\xFF"sv)) {
+    FailEncoding("", "a UTF-32 byte-order mark (save the file as UTF-8)");
+  }
+  if (StartsWith(bytes, "\xFF\xFE")) {
+    return DecodeUtf16(bytes.substr(2), false);
+  }
+  if (StartsWith(bytes, "\xFE\xFF")) {
+    return DecodeUtf16(bytes.substr(2), true);
+  }
+  const bool utf8Mark = StartsWith(bytes, "\xEF\xBB\xBF");
+  if (utf8Mark) {
+    bytes.remove_prefix(3);
+  }
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    if (bytes[pos] == '\0') {
+      FailEncoding(bytes.substr(0, pos), kNulByte);
+    }
+    const std::size_t length = DecodeUtf8(bytes, pos).length;
+    if (length == 0) {
+      if (utf8Mark) {
+        FailEncoding(bytes.substr(0, pos),
+                     "byte " + Hex(static_cast<unsigned char>(bytes[pos]), 2) +
+                         " is not UTF-8, though the file starts with a UTF-8 byte-order mark");
+      }
+      return DecodeWindows1251(bytes);
+    }
+    pos += length;
+  }
+  return std::string(bytes);
 }
 
 bool IsBlank(char c) {
@@ -35,12 +246,36 @@ char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Lower case in the Latin and the Cyrillic alphabet; `text` is UTF-8.
 std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    c = Lower(c);
+  std::string lower;
+  lower.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const CodePoint c = DecodeUtf8(text, i);
+    if (c.length == 0) {
+      lower += text[i++];
+      continue;
+    }
+    char32_t value = c.value;
+    if ((value >= 'A' && value <= 'Z') || (value >= 0x0410 && value <= 0x042F)) {
+      value += 0x20;
+    } else if (value == 0x0401) {  // Ё
+      value = 0x0451;
+    }
+    AppendUtf8(lower, value);
+    i += c.length;
   }
   return lower;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
 }
 
 // A piece of the input fit for a one-line message: control bytes shown as '?', long text cut at
@@ -111,21 +346,28 @@ double ReadValue(const Field& field, std::string_view name, bool commaAllowed) {
   return value + 0.0;  // no negative zero in the colony
 }
 
-ColonyNest ReadNest(const Field& x, const Field& y, const Field* r, bool commaAllowed) {
+// How the values of a row are written.
+struct ValueRules {
+  bool commaAllowed = false;   // a decimal comma as well as a point
+  bool negativeRadii = false;  // the model's own sample, whose radii may be negative
+};
+
+ColonyNest ReadNest(const Field& x, const Field& y, const Field* r, ValueRules rules,
+                    std::size_t line) {
   ColonyNest nest;
-  nest.x = ReadValue(x, "x", commaAllowed);
-  nest.y = ReadValue(y, "y", commaAllowed);
+  nest.x = ReadValue(x, "x", rules.commaAllowed);
+  nest.y = ReadValue(y, "y", rules.commaAllowed);
+  nest.line = line;
   if (r != nullptr) {
-    nest.r = ReadValue(*r, "r", commaAllowed);
-    if (nest.r < 0) {
+    nest.r = ReadValue(*r, "r", rules.commaAllowed);
+    if (nest.r < 0 && !rules.negativeRadii) {
       Fail(r->line, r->column, "r: " + Quoted(r->text) + " is a negative radius");
     }
   }
   return nest;
 }
 
-// The text as lines: CR LF, LF and a lone CR all end a line; a leading byte-order mark is
-// dropped.
+// The text as lines: CR LF, LF and a lone CR all end a line.
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
@@ -184,12 +426,23 @@ void ReadCoordinateCopy(const std::vector<std::string_view>& lines, std::size_t 
     const std::size_t tab = lines[i].find('\t');
     const Field x{std::string(lines[i].substr(0, tab)), i + 1, 1};
     const Field y{std::string(lines[i].substr(tab + 1)), i + 1, tab + 2};
-    colony.nests.push_back(ReadNest(x, y, nullptr, true));
+    colony.nests.push_back(ReadNest(x, y, nullptr, {.commaAllowed = true}, i + 1));
   }
 }
 
-// Bare rows: numbers separated by blanks, or by one comma or semicolon with blanks around it.
+// A bare row with a semicolon or a TAB has its numbers apart without commas, so a comma in it is a
+// decimal comma, as a Russian spreadsheet writes it; elsewhere a comma separates numbers.
+bool CommaIsDecimal(std::string_view line) {
+  return line.find_first_of(";\t") != std::string_view::npos;
+}
+
+// Bare rows: numbers separated by blanks, or by one semicolon or separating comma with blanks
+// around it.
 std::vector<Field> SplitBareRow(std::string_view line, std::size_t lineNumber) {
+  const bool commaSeparates = !CommaIsDecimal(line);
+  const auto isSeparator = [commaSeparates](char c) {
+    return c == ';' || (c == ',' && commaSeparates);
+  };
   std::vector<Field> fields;
   std::size_t pos = 0;
   while (pos < line.size() && IsBlank(line[pos])) {
@@ -197,7 +450,7 @@ std::vector<Field> SplitBareRow(std::string_view line, std::size_t lineNumber) {
   }
   while (pos < line.size()) {
     const std::size_t start = pos;
-    while (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ',' && line[pos] != ';') {
+    while (pos < line.size() && !IsBlank(line[pos]) && !isSeparator(line[pos])) {
       ++pos;
     }
     if (pos == start) {
@@ -207,7 +460,7 @@ std::vector<Field> SplitBareRow(std::string_view line, std::size_t lineNumber) {
     while (pos < line.size() && IsBlank(line[pos])) {
       ++pos;
     }
-    if (pos < line.size() && (line[pos] == ',' || line[pos] == ';')) {
+    if (pos < line.size() && isSeparator(line[pos])) {
       const std::size_t separator = pos++;
       while (pos < line.size() && IsBlank(line[pos])) {
         ++pos;
@@ -229,11 +482,15 @@ void ReadBareRows(const std::vector<std::string_view>& lines, std::size_t first,
     const std::vector<Field> fields = SplitBareRow(lines[i], i + 1);
     if (i == first) {
       if (fields.size() < 2 || fields.size() > 3) {
-        const bool commaAndTab = lines[i].find('\t') != std::string_view::npos &&
-                                 lines[i].find(',') != std::string_view::npos;
+        // Decimal commas between blanks split every number in two.
+        const bool commaAndSpace = !CommaIsDecimal(lines[i]) &&
+                                   lines[i].find(',') != std::string_view::npos &&
+                                   lines[i].find(' ') != std::string_view::npos;
         Fail(i + 1, 1,
              "expected 2 or 3 numbers (x y [r]), found " + std::to_string(fields.size()) +
-                 (commaAndTab ? "; decimal commas need a header row naming x and y" : ""));
+                 (commaAndSpace
+                      ? "; numbers with decimal commas must be separated by semicolons or TABs"
+                      : ""));
       }
       width = fields.size();
       colony.hasRadii = width == 3;
@@ -243,8 +500,8 @@ void ReadBareRows(const std::vector<std::string_view>& lines, std::size_t first,
            "expected " + std::to_string(width) + " numbers as on line " +
                std::to_string(first + 1) + ", found " + std::to_string(fields.size()));
     }
-    colony.nests.push_back(
-        ReadNest(fields[0], fields[1], width == 3 ? &fields[2] : nullptr, false));
+    colony.nests.push_back(ReadNest(fields[0], fields[1], width == 3 ? &fields[2] : nullptr,
+                                    {.commaAllowed = CommaIsDecimal(lines[i])}, i + 1));
   }
 }
 
@@ -359,23 +616,39 @@ struct TableColumns {
   std::optional<std::size_t> x, y, r, run;
 };
 
+// A header field as a column name: without the blanks around it and a unit after it ("x, м",
+// "x (м)", "X [m]"), in lower case.
+std::string ColumnName(std::string_view field) {
+  std::string_view name = Trim(field);
+  if (const std::size_t comma = name.find(','); comma != std::string_view::npos) {
+    name = name.substr(0, comma);
+  } else if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
+    const std::size_t open = name.rfind(name.back() == ')' ? '(' : '[');
+    if (open != std::string_view::npos) {
+      name = name.substr(0, open);
+    }
+  }
+  return LowerCase(Trim(name));
+}
+
+// Cyrillic names of the columns, in lower case, spelt in bytes: х and у cannot be told from x and y
+// on screen.
+constexpr std::string_view kCyrillicX = "\xD1\x85";  // х
+constexpr std::string_view kCyrillicY = "\xD1\x83";  // у
+constexpr std::string_view kCyrillicRadius =
+    "\xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81";  // радиус
+
 std::optional<TableColumns> HeaderColumns(const std::vector<Field>& fields) {
   TableColumns columns;
   columns.count = fields.size();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    std::string_view name = fields[i].text;
-    while (!name.empty() && IsBlank(name.front())) {
-      name.remove_prefix(1);
-    }
-    while (!name.empty() && IsBlank(name.back())) {
-      name.remove_suffix(1);
-    }
-    const std::string lower = LowerCase(name);
-    std::optional<std::size_t>* slot = lower == "x"     ? &columns.x
-                                       : lower == "y"   ? &columns.y
-                                       : lower == "r"   ? &columns.r
-                                       : lower == "run" ? &columns.run
-                                                        : nullptr;
+    const std::string_view name = Trim(fields[i].text);
+    const std::string lower = ColumnName(name);
+    std::optional<std::size_t>* slot = lower == "x" || lower == kCyrillicX        ? &columns.x
+                                       : lower == "y" || lower == kCyrillicY      ? &columns.y
+                                       : lower == "r" || lower == kCyrillicRadius ? &columns.r
+                                       : lower == "run"                           ? &columns.run
+                                                                                  : nullptr;
     if (slot != nullptr) {
       if (*slot) {
         Fail(fields[i].line, fields[i].column, "a second column named " + Quoted(name));
@@ -390,13 +663,7 @@ std::optional<TableColumns> HeaderColumns(const std::vector<Field>& fields) {
 }
 
 long long ReadRun(const Field& field) {
-  std::string_view text = field.text;
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
+  const std::string_view text = Trim(field.text);
   long long value = 0;
   if (text.empty() || text.size() > 18) {
     Fail(field.line, field.column, "run: " + Quoted(field.text) + " is not a run number");
@@ -422,6 +689,9 @@ std::size_t ReadTable(std::string_view text, const std::vector<std::string_view>
                       std::optional<long long> wantedRun, Colony& colony) {
   colony.form = ColonyForm::Table;
   colony.hasRadii = columns.r.has_value();
+  // Only the header the batch tool writes, to the letter: any other table is a mapped colony, where
+  // a negative radius is a mistake.
+  colony.modelOutput = lines[headerIndex] == "run,nest,x,y,r";
   if (wantedRun && !columns.run) {
     Fail(headerIndex + 1, 1,
          "--run " + std::to_string(*wantedRun) + ": the table has no run column");
@@ -432,7 +702,7 @@ std::size_t ReadTable(std::string_view text, const std::vector<std::string_view>
   while (last > headerIndex + 1 && IsBlankText(lines[last - 1])) {
     --last;
   }
-  const bool commaAllowed = delimiter != ',';
+  const ValueRules rules{.commaAllowed = delimiter != ',', .negativeRadii = colony.modelOutput};
   std::optional<long long> run = wantedRun;
   if (last > headerIndex + 1) {
     const std::size_t start = OffsetOfLine(text, lines, headerIndex + 1);
@@ -453,7 +723,7 @@ std::size_t ReadTable(std::string_view text, const std::vector<std::string_view>
                  std::to_string(fields.size()));
       }
       const ColonyNest nest = ReadNest(fields[*columns.x], fields[*columns.y],
-                                       columns.r ? &fields[*columns.r] : nullptr, commaAllowed);
+                                       columns.r ? &fields[*columns.r] : nullptr, rules, rowLine);
       if (columns.run) {
         const long long rowRun = ReadRun(fields[*columns.run]);
         if (!run) {
@@ -498,15 +768,34 @@ std::optional<std::pair<char, TableColumns>> FindHeader(std::string_view text,
   return std::nullopt;
 }
 
-// A first line with letters (other than an exponent's e) or quotes is meant as a header.
+// A first line with letters (other than an exponent's e), Latin or Cyrillic, or quotes is meant as
+// a header.
 bool LooksLikeHeader(std::string_view line) {
   for (const char c : line) {
     const char lower = Lower(c);
-    if (c == '"' || (lower >= 'a' && lower <= 'z' && lower != 'e')) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || (lower >= 'a' && lower <= 'z' && lower != 'e') ||
+        (byte >= 0xD0 && byte <= 0xD3)) {  // the lead bytes of U+0400 to U+04FF
       return true;
     }
   }
   return false;
+}
+
+// A column counted in bytes of line `line` of `text`, counted in characters instead.
+std::size_t CharacterColumn(std::string_view text, std::size_t line, std::size_t byteColumn) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  if (line == 0 || line > lines.size()) {
+    return byteColumn;
+  }
+  const std::string_view bytes = lines[line - 1];
+  std::size_t column = 1;
+  for (std::size_t i = 0; i + 1 < byteColumn; ++i) {
+    if (i >= bytes.size() || !IsContinuationByte(bytes[i])) {
+      ++column;
+    }
+  }
+  return column;
 }
 
 Colony Read(std::string_view text, std::optional<long long> run) {
@@ -524,8 +813,9 @@ Colony Read(std::string_view text, std::optional<long long> run) {
     endLine = ReadTable(text, lines, first, header->first, header->second, run, colony) + 1;
   } else if (LooksLikeHeader(lines[first])) {
     Fail(first + 1, 1,
-         "the header row must name columns x and y (separated by commas, "
-         "semicolons or TABs)");
+         "the header row must name columns x and y, optionally r (in Cyrillic \xD1\x85, "
+         "\xD1\x83, \xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81), separated by "
+         "commas, semicolons or TABs");
   } else {
     if (run) {
       Fail(first + 1, 1,
@@ -551,15 +841,65 @@ Colony Read(std::string_view text, std::optional<long long> run) {
 
 std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
                                                  std::optional<long long> run) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
+  std::string utf8;
   try {
-    return Read(text, run);
-  } catch (const ReadFailure& failure) {
+    utf8 = ToUtf8(text);
+  } catch (const EncodingFailure& failure) {
     return failure.error;
   }
+  try {
+    return Read(utf8, run);
+  } catch (const ReadFailure& failure) {
+    ColonyReadError error = failure.error;
+    error.column = CharacterColumn(utf8, error.line, error.column);
+    return error;
+  }
+}
+
+std::vector<DuplicateGroup> FindDuplicateNests(const Colony& colony) {
+  const std::vector<ColonyNest>& nests = colony.nests;
+  std::vector<std::size_t> order;
+  order.reserve(nests.size());
+  for (std::size_t i = 0; i < nests.size(); ++i) {
+    if (!std::isnan(nests[i].x) && !std::isnan(nests[i].y)) {
+      order.push_back(i);
+    }
+  }
+  // By place, and in the colony's order at one place; -0 and 0 compare equal, so they meet.
+  std::sort(order.begin(), order.end(), [&nests](std::size_t a, std::size_t b) {
+    if (nests[a].x != nests[b].x) {
+      return nests[a].x < nests[b].x;
+    }
+    if (nests[a].y != nests[b].y) {
+      return nests[a].y < nests[b].y;
+    }
+    return a < b;
+  });
+  std::vector<std::pair<std::size_t, DuplicateGroup>> groups;  // with the first nest's index
+  for (std::size_t start = 0; start < order.size();) {
+    const ColonyNest& place = nests[order[start]];
+    std::size_t end = start + 1;
+    while (end < order.size() && nests[order[end]].x == place.x && nests[order[end]].y == place.y) {
+      ++end;
+    }
+    if (end - start >= 2) {
+      DuplicateGroup group{place.x, place.y, {}};
+      group.lines.reserve(end - start);
+      for (std::size_t k = start; k < end; ++k) {
+        group.lines.push_back(nests[order[k]].line);
+      }
+      groups.emplace_back(order[start], std::move(group));
+    }
+    start = end;
+  }
+  std::sort(groups.begin(), groups.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<DuplicateGroup> result;
+  result.reserve(groups.size());
+  for (auto& group : groups) {
+    result.push_back(std::move(group.second));
+  }
+  return result;
 }
 
 }  // namespace sampling

@@ -13,34 +13,56 @@ namespace sampling {
 struct ColonyNest {
   double x = 0;
   double y = 0;
-  double r = 0;  // 0 when the colony has no radii
+  double r = 0;          // 0 when the colony has no radii
+  std::size_t line = 0;  // the 1-based line of the file where the nest's row starts
 };
 
 // The three ways a colony reaches the program, told apart by the text itself.
 enum class ColonyForm {
   CoordinateCopy,  // the window's copy: x TAB y per line, decimal comma or point
   Table,           // a header row naming x, y and optionally r (and run), then delimited rows
-  BareRows,        // x y [r] per line, separated by blanks, commas or semicolons
+  BareRows,        // x y [r] per line, separated by blanks, commas, semicolons or TABs
 };
 
 struct Colony {
   ColonyForm form = ColonyForm::BareRows;
   std::vector<ColonyNest> nests;
   bool hasRadii = false;
+  // The batch tool's own CSV (header run,nest,x,y,r): the model's sample, whose radii may be
+  // negative since the model draws them from a normal distribution.
+  bool modelOutput = false;
   std::optional<long long> run;  // the run read from a table with a run column
 };
 
-// Where the text is wrong, 1-based; columns count bytes after a leading byte-order mark.
+// Where the text is wrong, 1-based. Lines end at CR LF, LF or a lone CR. Columns count characters
+// of the line as an editor shows them, whatever the file's encoding: a byte-order mark is not
+// counted, a TAB is one character, and so is a Cyrillic letter or any other code point (a UTF-16
+// surrogate pair included). An encoding fault is placed at the first character that cannot be
+// read. Any text of the file that `what` repeats is valid UTF-8.
 struct ColonyReadError {
   std::size_t line = 1;
   std::size_t column = 1;
   std::string what;
 };
 
-// Reads a whole colony file. `run` picks the rows of one run from a table with a run column (the
-// batch tool's CSV); without it the first run in the table is read. Every value must be a finite
-// number within the range of a double, every radius 0 or more, and there must be 2 nests or more.
+// Reads a whole colony file. The file may be UTF-8 (with or without a byte-order mark), UTF-16
+// with a byte-order mark (a spreadsheet's "Unicode text") or, when it is not valid UTF-8,
+// Windows-1251 (a Russian spreadsheet's CSV). `run` picks the rows of one run from a table with a
+// run column (the batch tool's CSV); without it the first run in the table is read. Every value
+// must be a finite number within the range of a double, every radius 0 or more unless the table is
+// the batch tool's own CSV, and there must be 2 nests or more.
 std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
                                                  std::optional<long long> run = std::nullopt);
+
+// Nests that share one place exactly (x and y equal as doubles, so -0 and 0 are one place).
+struct DuplicateGroup {
+  double x = 0;  // the place, as the group's first nest has it
+  double y = 0;
+  std::vector<std::size_t> lines;  // the lines of its nests, two or more, in the colony's order
+};
+
+// Every place held by two nests or more, in the order of each group's first nest; nests with a NaN
+// coordinate are at no place. O(N log N) in the number of nests.
+std::vector<DuplicateGroup> FindDuplicateNests(const Colony& colony);
 
 }  // namespace sampling

@@ -2,11 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace sampling {
 namespace {
+
+using namespace std::string_literals;
+
+// Cyrillic text spelt in bytes, since Cyrillic х and у cannot be told from x and y on screen.
+constexpr const char* kHa = "\xD1\x85";                                              // х
+constexpr const char* kCapitalHa = "\xD0\xA5";                                       // Х
+constexpr const char* kU = "\xD1\x83";                                               // у
+constexpr const char* kCapitalU = "\xD0\xA3";                                        // У
+constexpr const char* kRadius = "\xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81";  // радиус
+constexpr const char* kMetres = "\xD0\xBC";                                          // м
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || text.size() - i < length) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    i += length;
+  }
+  return true;
+}
 
 struct GoodCase {
   const char* name;
@@ -115,6 +151,41 @@ INSTANTIATE_TEST_SUITE_P(
                  ColonyForm::BareRows,
                  true,
                  kTwoWithRadii},
+        // Decimal commas where semicolons or TABs keep the numbers apart.
+        GoodCase{"BareRowsWithTabsAndDecimalCommas",
+                 "0\t0\t2\n1,5\t-2,25\t0,5\n",
+                 {},
+                 ColonyForm::BareRows,
+                 true,
+                 kTwoWithRadii},
+        GoodCase{"BareRowsWithSemicolonsAndDecimalCommas",
+                 "0 ; 0\n1,5;-2,25\n",
+                 {},
+                 ColonyForm::BareRows,
+                 false,
+                 kTwo},
+        // Cyrillic names, any case, with units after a comma, in parentheses or brackets.
+        GoodCase{"CyrillicNames",
+                 kCapitalU + ";"s + kCapitalHa +
+                     ";\xD0\xA0\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81\n" +
+                     "0;0;2\n-2,25;1,5;0,5\n",
+                 {},
+                 ColonyForm::Table,
+                 true,
+                 kTwoWithRadii},
+        GoodCase{"NamesWithUnits",
+                 "\"x, "s + kMetres + "\",\" Y (" + kMetres + ") \",r [m]\n0,0,2\n1.5,-2.25,0.5\n",
+                 {},
+                 ColonyForm::Table,
+                 true,
+                 kTwoWithRadii},
+        GoodCase{"CyrillicNamesWithUnits",
+                 kHa + ", "s + kMetres + "\t" + kU + "[m]\t" + kRadius + " (" + kMetres +
+                     ")\n0\t0\t2\n1,5\t-2,25\t0,5\n",
+                 {},
+                 ColonyForm::Table,
+                 true,
+                 kTwoWithRadii},
         GoodCase{"NegativeZeroRadiusIsZero",
                  "0 0 -0\n1.5 -2.25 0\n",
                  {},
@@ -167,11 +238,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"QuoteInUnquotedField", "x,y\n0,0\n1a\"b,1\n", {}, 3, 3, "quote inside"},
         BadCase{"TextAfterClosingQuote", "x,y\n0,0\n\"1\"2,1\n", {}, 3, 4, "after the closing"},
         BadCase{"HeaderWithoutY", "x,z\n0,0\n1,1\n", {}, 1, 1, "name columns x and y"},
+        BadCase{"CyrillicHeaderWithoutXY",
+                "\xD1\x88\xD0\xB8\xD1\x80\xD0\xBE\xD1\x82\xD0\xB0;"           // широта
+                "\xD0\xB4\xD0\xBE\xD0\xBB\xD0\xB3\xD0\xBE\xD1\x82\xD0\xB0\n"  // долгота
+                "1;2\n3;4\n",
+                {},
+                1,
+                1,
+                "name columns x and y"},
+        BadCase{"SecondColumnInTheOtherAlphabet",
+                "x;y;"s + kHa + "\n0;0;0\n1;1;1\n",
+                {},
+                1,
+                5,
+                "second column"},
         BadCase{"DuplicateColumn", "x,y,X\n0,0,0\n1,1,1\n", {}, 1, 5, "second column"},
         BadCase{"EmptyLineBetweenRows", "0 0\n\n1 1\n", {}, 2, 1, "empty line"},
         BadCase{"EmptyLineBetweenTableRows", "x,y\n0,0\n\n1,1\n", {}, 3, 1, "empty line"},
         BadCase{"TooManyBareNumbers", "0 0 0 0\n1 1 1 1\n", {}, 1, 1, "expected 2 or 3"},
-        BadCase{"DecimalCommasWithoutHeader", "0,5\t1,5\t2\n1\t1\t1\n", {}, 1, 1, "need a header"},
+        BadCase{"DecimalCommasBetweenBlanks",
+                "0,5 1,5\n1 1\n",
+                {},
+                1,
+                1,
+                "separated by semicolons or TABs"},
+        BadCase{
+            "TwoCommasInTabRow", "0\t0\t1\n1,5\t2,5,5\t1\n", {}, 2, 5, "'2,5,5' is not a number"},
+        BadCase{"EmptyFieldBetweenSemicolons", "0;0\n1,5;;2\n", {}, 2, 5, "missing before ';'"},
         BadCase{"RowsOfDifferentWidth", "0 0 1\n1 1\n", {}, 2, 4, "expected 3 numbers"},
         BadCase{"TrailingSeparator", "0 0\n1, 1,\n", {}, 2, 5, "missing after"},
         BadCase{"DoubleSeparator", "0 0\n1,,1\n", {}, 2, 3, "missing before"},
@@ -187,6 +280,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RunOfBareRows", "0 0\n1 1\n", 1, 1, 1, "only a table"},
         BadCase{"RunNotInFile", "run,x,y\n1,0,0\n1,1,1\n", 3, 1, 1, "no rows of that run"},
         BadCase{"BadRunNumber", "run,x,y\n1,0,0\nfirst,1,1\n", {}, 3, 1, "not a run number"},
+        // Columns count characters, so a Cyrillic letter is one column, not two bytes.
+        BadCase{"ColumnsCountCharacters",
+                "\xE2\x84\x96;"s + kHa + ";" + kU + "\n1;0;0\n" +
+                    "\xD0\xB3\xD0\xBD\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xBE;1,5;2,5x\n",  // гнездо
+                {},
+                3,
+                12,
+                "'2,5x' is not a number"},
+        // Not UTF-8, so Windows-1251: 0xE0 is а, and the message shows it in UTF-8.
+        BadCase{"Windows1251EchoedAsUtf8",
+                "x;y\n0;0\n1;\xE0\n",
+                {},
+                3,
+                3,
+                "'\xD0\xB0' is not a number"},
+        BadCase{"NotUtf8AfterUtf8Mark",
+                "\xEF\xBB\xBFx;y\n0;0\n1;\xE0\n",
+                {},
+                3,
+                3,
+                "0xE0 is not UTF-8"},
+        BadCase{"NulByte", "x,y\n0\0,0\n1,1\n"s, {}, 2, 2, "NUL byte"},
         BadCase{"ControlBytesShownSafely",
                 "0 0\n1 \x01\x02\n",
                 {},
@@ -195,6 +310,245 @@ INSTANTIATE_TEST_SUITE_P(
                 "'?"
                 "?'"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+// The batch tool's CSV holds the model's sample as it was drawn, negative radii included; every
+// other table is a mapped colony, where a negative radius is a mistake.
+struct HeaderCase {
+  const char* name;
+  std::string header;
+  bool modelOutput;
+};
+
+class NegativeRadius : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(NegativeRadius, ReadOnlyUnderTheBatchToolsHeader) {
+  const HeaderCase& c = GetParam();
+  const std::string separator = c.header.find(';') != std::string::npos ? ";" : ",";
+  const std::string text = c.header + "\r\n" + "1" + separator + "1" + separator + "0" + separator +
+                           "0" + separator + "2\r\n" + "1" + separator + "2" + separator + "3" +
+                           separator + "4" + separator + "-0.5\r\n";
+  const auto result = ReadColony(text);
+  if (c.modelOutput) {
+    ASSERT_TRUE(std::holds_alternative<Colony>(result)) << std::get<ColonyReadError>(result).what;
+    const Colony& colony = std::get<Colony>(result);
+    EXPECT_TRUE(colony.modelOutput);
+    ASSERT_EQ(colony.nests.size(), 2u);
+    EXPECT_EQ(colony.nests[1].r, -0.5);
+    return;
+  }
+  ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
+  const ColonyReadError& error = std::get<ColonyReadError>(result);
+  EXPECT_EQ(error.line, 3u);
+  EXPECT_NE(error.what.find("negative radius"), std::string::npos) << error.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, NegativeRadius,
+                         testing::Values(HeaderCase{"BatchTool", "run,nest,x,y,r", true},
+                                         HeaderCase{"OtherNames", "run,id,x,y,r", false},
+                                         HeaderCase{"UpperCase", "RUN,NEST,X,Y,R", false},
+                                         HeaderCase{"Semicolons", "run;nest;x;y;r", false},
+                                         HeaderCase{"ExtraSpace", "run,nest,x,y, r", false}),
+                         [](const testing::TestParamInfo<HeaderCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST(NegativeRadius, RefusedInAColonyReadWithoutHeader) {
+  const auto result = ReadColony("0 0 1\n1 1 -1\n");
+  ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
+  EXPECT_NE(std::get<ColonyReadError>(result).what.find("negative radius"), std::string::npos);
+}
+
+// Files as spreadsheets and editors save them, made by colonies/make_colonies.sh.
+struct Reading {
+  ColonyForm form;
+  bool hasRadii;
+  bool modelOutput;
+  std::vector<ColonyNest> nests;  // with their lines
+};
+
+struct Refusal {
+  std::size_t line;
+  std::size_t column;
+  std::vector<std::string> words;  // each in the message
+};
+
+struct FileCase {
+  const char* file;
+  std::variant<Reading, Refusal> expected;
+};
+
+std::string FixtureText(const std::string& file) {
+  const std::string path = std::string(NESTSAMPLER_COLONY_FIXTURES) + "/" + file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot open " << path;
+    return {};
+  }
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ColonyFile : public testing::TestWithParam<FileCase> {};
+
+TEST_P(ColonyFile, ReadsAsSaved) {
+  const FileCase& c = GetParam();
+  const auto result = ReadColony(FixtureText(c.file));
+  if (const auto* reading = std::get_if<Reading>(&c.expected)) {
+    ASSERT_TRUE(std::holds_alternative<Colony>(result))
+        << std::get<ColonyReadError>(result).line << ":" << std::get<ColonyReadError>(result).column
+        << ": " << std::get<ColonyReadError>(result).what;
+    const Colony& colony = std::get<Colony>(result);
+    EXPECT_EQ(colony.form, reading->form);
+    EXPECT_EQ(colony.hasRadii, reading->hasRadii);
+    EXPECT_EQ(colony.modelOutput, reading->modelOutput);
+    ASSERT_EQ(colony.nests.size(), reading->nests.size());
+    for (std::size_t i = 0; i < colony.nests.size(); ++i) {
+      EXPECT_EQ(colony.nests[i].x, reading->nests[i].x) << "nest " << i;
+      EXPECT_EQ(colony.nests[i].y, reading->nests[i].y) << "nest " << i;
+      EXPECT_EQ(colony.nests[i].r, reading->nests[i].r) << "nest " << i;
+      EXPECT_EQ(colony.nests[i].line, reading->nests[i].line) << "nest " << i;
+    }
+    return;
+  }
+  const Refusal& refusal = std::get<Refusal>(c.expected);
+  ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
+  const ColonyReadError& error = std::get<ColonyReadError>(result);
+  EXPECT_EQ(error.line, refusal.line) << error.what;
+  EXPECT_EQ(error.column, refusal.column) << error.what;
+  for (const std::string& word : refusal.words) {
+    EXPECT_NE(error.what.find(word), std::string::npos) << word << " in: " << error.what;
+  }
+  EXPECT_TRUE(IsUtf8(error.what)) << error.what;
+}
+
+const std::string kNotText = "not text in UTF-8, UTF-16 with a byte-order mark or Windows-1251";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ColonyFile,
+    testing::Values(
+        FileCase{"utf8_bom_cyrillic_units.csv",
+                 Reading{ColonyForm::Table, true, false, {{0, 0, 2, 2}, {1.5, -2.25, 0.5, 3}}}},
+        FileCase{"utf8_latin_units.csv",
+                 Reading{ColonyForm::Table, true, false, {{0, 0, 2, 2}, {1.5, -2.25, 0.5, 3}}}},
+        FileCase{"utf16le_unicode_text.txt",
+                 Reading{ColonyForm::Table, true, false, {{0, 0, 2, 2}, {1.5, -2.25, 0.5, 3}}}},
+        FileCase{"utf16be_unicode_text.txt",
+                 Reading{ColonyForm::Table, false, false, {{0, 0, 0, 2}, {1.5, -2.25, 0, 3}}}},
+        FileCase{"cp1251_semicolons.csv",
+                 Reading{ColonyForm::Table, true, false, {{0, 0, 2, 2}, {1.5, -2.25, 0.5, 3}}}},
+        FileCase{"bare_semicolons.txt",
+                 Reading{ColonyForm::BareRows, true, false, {{0, 0, 2, 1}, {1.5, -2.25, 0.5, 2}}}},
+        FileCase{"bare_tabs.txt",
+                 Reading{ColonyForm::BareRows, true, false, {{0, 0, 2, 1}, {1.5, -2.25, 0.5, 2}}}},
+        FileCase{"batch_negative_radius.csv",
+                 Reading{ColonyForm::Table, true, true, {{0, 0, 2, 2}, {1.5, -2.25, -0.5, 3}}}},
+        FileCase{"utf16le_without_bom.txt", Refusal{1, 2, {kNotText, "NUL byte"}}},
+        FileCase{"utf32le_with_bom.txt", Refusal{1, 1, {kNotText, "UTF-32"}}},
+        FileCase{"cp1251_undefined_byte.csv", Refusal{3, 4, {kNotText, "0x98"}}},
+        FileCase{"utf16le_lone_surrogate.txt", Refusal{3, 3, {kNotText, "surrogate 0xD83D"}}},
+        // Columns in characters, the field shown in UTF-8.
+        FileCase{"cp1251_bad_value.csv", Refusal{3, 12, {"'2,5"s + kMetres + "' is not a number"}}},
+        FileCase{
+            "utf16be_bad_value.txt",
+            Refusal{
+                3, 7, {"'\xD0\xB0\xD0\xB1\xD0\xB2\xF0\x9F\x90\x9C' is not a number"}}}),  // абв🐜
+    [](const testing::TestParamInfo<FileCase>& info) {
+      std::string name = info.param.file;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+          c = '_';
+        }
+      }
+      return name;
+    });
+
+// Nests at one place: the groups, each with its lines in order, in the order of first lines.
+struct DuplicateCase {
+  const char* name;
+  std::vector<ColonyNest> nests;
+  std::vector<DuplicateGroup> groups;
+};
+
+class DuplicateNests : public testing::TestWithParam<DuplicateCase> {};
+
+TEST_P(DuplicateNests, GroupsEveryPlaceHeldTwice) {
+  const DuplicateCase& c = GetParam();
+  Colony colony;
+  colony.nests = c.nests;
+  const std::vector<DuplicateGroup> groups = FindDuplicateNests(colony);
+  ASSERT_EQ(groups.size(), c.groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    EXPECT_EQ(groups[i].x, c.groups[i].x) << "group " << i;
+    EXPECT_EQ(groups[i].y, c.groups[i].y) << "group " << i;
+    EXPECT_EQ(groups[i].lines, c.groups[i].lines) << "group " << i;
+  }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Colonies, DuplicateNests,
+    testing::Values(
+        DuplicateCase{"None",
+                      // Same x or same y alone is no place in common.
+                      {{0, 0, 0, 1}, {0, 1, 0, 2}, {1, 0, 0, 3}, {1, 1, 0, 4}},
+                      {}},
+        DuplicateCase{"OnePair", {{3, 4, 0, 2}, {0, 0, 0, 3}, {3, 4, 1, 4}}, {{3, 4, {2, 4}}}},
+        // The pair's first nest comes before the triple's, though its place sorts after it.
+        DuplicateCase{"TripleAndPair",
+                      {{5, 5, 0, 2},
+                       {-1, 2, 0, 3},
+                       {-1, 2, 0, 5},
+                       {5, 5, 0, 6},
+                       {5, 5, 0, 7},
+                       {9, 9, 0, 8},
+                       {-1, 2, 0, 9}},
+                      {{5, 5, {2, 6, 7}}, {-1, 2, {3, 5, 9}}}},
+        DuplicateCase{
+            "NegativeZeroIsZero",
+            {{-0.0, 1, 0, 2}, {7, 7, 0, 3}, {0.0, 1, 0, 4}, {1, -0.0, 0, 5}, {1, 0, 0, 6}},
+            {{-0.0, 1, {2, 4}}, {1, -0.0, {5, 6}}}},
+        DuplicateCase{"NaNIsNowhere", {{kNaN, 0, 0, 1}, {kNaN, 0, 0, 2}, {0, kNaN, 0, 3}}, {}},
+        DuplicateCase{"NearlyOnePlace", {{0.1 + 0.2, 0, 0, 1}, {0.3, 0, 0, 2}}, {}}),
+    [](const testing::TestParamInfo<DuplicateCase>& info) { return info.param.name; });
+
+// A nest's line is where its row starts, counted over leading empty lines, rows of other runs and
+// quoted fields that span lines.
+TEST(DuplicateNests, NamesTheLinesOfTheRows) {
+  const auto result = ReadColony(
+      "\n\nrun,note,x,y\n1,a,2.5,1\n2,\"other\nrun\",2.5,1\n1,\"two\nlines\",0,0\n1,b,2.5,1\n");
+  ASSERT_TRUE(std::holds_alternative<Colony>(result)) << std::get<ColonyReadError>(result).what;
+  const Colony& colony = std::get<Colony>(result);
+  ASSERT_EQ(colony.nests.size(), 3u);
+  EXPECT_EQ(colony.nests[0].line, 4u);
+  EXPECT_EQ(colony.nests[1].line, 7u);
+  EXPECT_EQ(colony.nests[2].line, 9u);
+  const std::vector<DuplicateGroup> groups = FindDuplicateNests(colony);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].lines, (std::vector<std::size_t>{4, 9}));
+}
+
+// A large colony read and searched whole: every place of a grid twice, the second time in reverse
+// order, so each group's lines are far apart.
+TEST(DuplicateNests, LargeColony) {
+  constexpr int kSide = 200;
+  std::string text = "x;y\n";
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = 0; k < kSide * kSide; ++k) {
+      const int i = pass == 0 ? k : kSide * kSide - 1 - k;
+      text += std::to_string(i % kSide) + ",5;" + std::to_string(i / kSide) + "\n";
+    }
+  }
+  const auto result = ReadColony(text);
+  ASSERT_TRUE(std::holds_alternative<Colony>(result)) << std::get<ColonyReadError>(result).what;
+  const std::vector<DuplicateGroup> groups = FindDuplicateNests(std::get<Colony>(result));
+  ASSERT_EQ(groups.size(), static_cast<std::size_t>(kSide * kSide));
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const std::size_t first = k + 2;
+    const std::size_t second = 2 * kSide * kSide + 1 - k;
+    ASSERT_EQ(groups[k].lines, (std::vector<std::size_t>{first, second})) << "group " << k;
+    ASSERT_EQ(groups[k].x, static_cast<double>(k % kSide) + 0.5);
+  }
+}
 
 }  // namespace
 }  // namespace sampling
