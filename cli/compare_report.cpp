@@ -1,5 +1,6 @@
 #include "cli/compare_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,10 @@ std::string FormName(const sampling::Colony& colony) {
     case sampling::ColonyForm::CoordinateCopy:
       return "coordinate copy";
     case sampling::ColonyForm::Table:
+      if (colony.modelOutput) {
+        // Its radii are read as the model drew them, negative ones included.
+        return "the batch tool's samples, run " + std::to_string(colony.run.value_or(1));
+      }
       return colony.run ? "table, run " + std::to_string(*colony.run) : "table";
     case sampling::ColonyForm::BareRows:
       return "rows of numbers";
@@ -73,6 +78,41 @@ std::string UsedNote(const std::string& name, std::size_t used, std::size_t unde
          " left out (undefined for them)";
 }
 
+// Two nests at one place are most often a row entered twice; the comparison runs on as the file
+// says, but the user should know. The first few groups are named by their lines.
+std::string DuplicatesSentence(const sampling::Colony& colony) {
+  constexpr std::size_t kNamed = 3;
+  const std::vector<sampling::DuplicateGroup> groups = sampling::FindDuplicateNests(colony);
+  if (groups.empty()) {
+    return "";
+  }
+  std::size_t nests = 0;
+  for (const sampling::DuplicateGroup& group : groups) {
+    nests += group.lines.size();
+  }
+  std::string named;
+  for (std::size_t i = 0; i < groups.size() && i < kNamed; ++i) {
+    std::string lines;
+    for (const std::size_t line : groups[i].lines) {
+      lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+    }
+    named += (i == 0 ? "" : "; ") + std::string("lines ") + lines + " at (" +
+             Shortest(groups[i].x) + ", " + Shortest(groups[i].y) + ")";
+  }
+  if (groups.size() > kNamed) {
+    named += "; and " + std::to_string(groups.size() - kNamed) + " more";
+  }
+  const bool atCentre = std::any_of(
+      groups.begin(), groups.end(),
+      [](const sampling::DuplicateGroup& group) { return group.x == 0 && group.y == 0; });
+  return std::to_string(nests) + " nests share " + std::to_string(groups.size()) +
+         (groups.size() == 1 ? " place" : " places") + " exactly (" + named +
+         "); they are compared as they stand, at distance 0 from each other" +
+         (colony.modelOutput && atCentre
+              ? " (the model puts nests that found no free place at the centre)."
+              : ".");
+}
+
 void WriteColony(const ComparisonReport& report, std::ostream& out) {
   const sampling::Colony& colony = report.colony;
   out << "Colony: " << report.colonyName << " (" << FormName(colony) << ")\n";
@@ -100,6 +140,9 @@ void WriteColony(const ComparisonReport& report, std::ostream& out) {
   }
   rows.push_back({"mean NN distance", Readable(report.colonyMeasures.meanNN) + " m"});
   WriteAligned(rows, 2, "  ", out);
+  if (const std::string duplicates = DuplicatesSentence(report.colony); !duplicates.empty()) {
+    WriteWrapped("warning: " + duplicates, "  ", "    ", kWidth, out);
+  }
 }
 
 std::string RuleText(analysis::RmaxRule rule) {

@@ -644,11 +644,12 @@ std::optional<TableColumns> HeaderColumns(const std::vector<Field>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::string_view name = Trim(fields[i].text);
     const std::string lower = ColumnName(name);
-    std::optional<std::size_t>* slot = lower == "x" || lower == kCyrillicX        ? &columns.x
-                                       : lower == "y" || lower == kCyrillicY      ? &columns.y
-                                       : lower == "r" || lower == kCyrillicRadius ? &columns.r
-                                       : lower == "run"                           ? &columns.run
-                                                                                  : nullptr;
+    std::optional<std::size_t>* slot =
+        lower == "x" || lower == kCyrillicX                             ? &columns.x
+        : lower == "y" || lower == kCyrillicY                           ? &columns.y
+        : lower == "r" || lower == "radius" || lower == kCyrillicRadius ? &columns.r
+        : lower == "run"                                                ? &columns.run
+                                                                        : nullptr;
     if (slot != nullptr) {
       if (*slot) {
         Fail(fields[i].line, fields[i].column, "a second column named " + Quoted(name));
@@ -813,7 +814,7 @@ Colony Read(std::string_view text, std::optional<long long> run) {
     endLine = ReadTable(text, lines, first, header->first, header->second, run, colony) + 1;
   } else if (LooksLikeHeader(lines[first])) {
     Fail(first + 1, 1,
-         "the header row must name columns x and y, optionally r (in Cyrillic \xD1\x85, "
+         "the header row must name columns x and y, optionally r or radius (in Cyrillic \xD1\x85, "
          "\xD1\x83, \xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81), separated by "
          "commas, semicolons or TABs");
   } else {

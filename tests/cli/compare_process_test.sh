@@ -200,6 +200,25 @@ for file in nan.csv one.txt empty.txt negative.csv; do
   [ "$(wc -l <"$work/err")" = 1 ] || fail "$file: not one line on stderr"
 done
 
+# The batch tool's own CSV is a colony as the model wrote it, negative radii included; the same
+# rows under another header keep being refused.
+"$cli" --seed 2 --M 1 --sigma2 1 --N 10 --G 1 >"$work/model.csv" 2>/dev/null
+grep -q ',-[0-9.e]*$' "$work/model.csv" || fail "the model's sample has no negative radius to read"
+"$cli" compare "$work/model.csv" --G 1 --runs 19 --seed 1 >"$work/out" 2>"$work/err" ||
+  { fail "the batch tool's CSV: exit $?"; cat "$work/err"; }
+grep -q "^Colony: $work/model.csv (the batch tool's samples, run 1)" "$work/out" ||
+  fail "the batch tool's CSV is not named as such"
+sed '1s/.*/run,nest,x,y,radius/' "$work/model.csv" >"$work/renamed.csv"
+expect_bad "negative radius outside the batch tool's CSV" "is a negative radius" -- \
+  "$work/renamed.csv" --G 1
+
+# Two nests at one place: a warning with their lines, and the comparison runs.
+printf 'x;y;r\n0;0;1\n3;4;1\n0;0;2\n5;5;1\n3;4;1\n' >"$work/dup.csv"
+"$cli" compare "$work/dup.csv" --G 0.5 --runs 19 --seed 1 >"$work/out" 2>"$work/err" ||
+  fail "duplicates: exit $?"
+grep -q '^  warning: 4 nests share 2 places exactly (lines 2, 4 at (0, 0); lines 3, 6 at (3, 4))' \
+  "$work/out" || { fail "no warning on duplicate nests"; cat "$work/out"; }
+
 # Help is the compare command's own, on stdout.
 "$cli" compare --help >"$work/out" 2>"$work/err" || fail "help: exit $?"
 grep -q '^Usage: nestsampler-cli compare COLONY' "$work/out" || fail "help text"

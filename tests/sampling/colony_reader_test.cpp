@@ -179,6 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                  ColonyForm::Table,
                  true,
                  kTwoWithRadii},
+        GoodCase{"RadiusSpeltOut",
+                 "X;Y;Radius\n0;0;2\n1,5;-2,25;0,5\n",
+                 {},
+                 ColonyForm::Table,
+                 true,
+                 kTwoWithRadii},
         GoodCase{"CyrillicNamesWithUnits",
                  kHa + ", "s + kMetres + "\t" + kU + "[m]\t" + kRadius + " (" + kMetres +
                      ")\n0\t0\t2\n1,5\t-2,25\t0,5\n",
