@@ -6,18 +6,62 @@ namespace analysis {
 
 namespace {
 
-template <typename Pick>
-ScalarTest ScalarOf(double observed, std::span<const Measures> simulations, double level,
-                    Pick&& pick) {
-  std::vector<std::optional<double>> values;
-  values.reserve(simulations.size());
-  for (const Measures& m : simulations) {
-    values.push_back(pick(m));
+// The colony's scalar statistics checked as Finish will test them, so that a colony that cannot be
+// tested is refused before any simulation, with the message Compare gives.
+double CheckedLevel(const Measures& colony, double level) {
+  for (const std::optional<double>& observed :
+       {std::optional<double>(colony.meanNN), colony.clarkEvans, colony.meanNNGap}) {
+    if (observed) {
+      TestScalar(*observed, {}, level);
+    }
   }
-  return TestScalar(observed, values, level);
+  return level;
 }
 
 }  // namespace
+
+ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG,
+                                     const DistanceGrid& gridL, double level)
+    : colony_{colony.hullArea, colony.meanNN, colony.clarkEvans, colony.meanNNGap, {}, {}},
+      level_(CheckedLevel(colony, level)),
+      G_(colony.G, gridG, level) {
+  if (colony.L) {
+    L_.emplace(*colony.L, gridL, level);
+  }
+}
+
+void ComparisonBuilder::Add(const Measures& simulation) {
+  scalars_.meanNN.push_back(simulation.meanNN);
+  scalars_.clarkEvans.push_back(simulation.clarkEvans);
+  scalars_.meanNNGap.push_back(simulation.meanNNGap);
+  G_.Add(&simulation.G);
+  if (L_) {
+    L_->Add(simulation.L ? &*simulation.L : nullptr);
+  }
+}
+
+void ComparisonBuilder::AddAgain(const Measures& simulation) {
+  G_.AddAgain(&simulation.G);
+  if (L_) {
+    L_->AddAgain(simulation.L ? &*simulation.L : nullptr);
+  }
+}
+
+Comparison ComparisonBuilder::Finish() {
+  Comparison comparison;
+  comparison.meanNN = TestScalar(colony_.meanNN, scalars_.meanNN, level_);
+  if (colony_.clarkEvans) {
+    comparison.clarkEvans = TestScalar(*colony_.clarkEvans, scalars_.clarkEvans, level_);
+  }
+  if (colony_.meanNNGap) {
+    comparison.meanNNGap = TestScalar(*colony_.meanNNGap, scalars_.meanNNGap, level_);
+  }
+  comparison.G = G_.Finish();
+  if (L_) {
+    comparison.L = L_->Finish();
+  }
+  return comparison;
+}
 
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
                    const DistanceGrid& grid, double level) {
@@ -26,31 +70,14 @@ Comparison Compare(const Measures& colony, std::span<const Measures> simulations
 
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
                    const DistanceGrid& gridG, const DistanceGrid& gridL, double level) {
-  Comparison comparison;
-  comparison.meanNN = ScalarOf(colony.meanNN, simulations, level,
-                               [](const Measures& m) { return std::optional<double>(m.meanNN); });
-  if (colony.clarkEvans) {
-    comparison.clarkEvans = ScalarOf(*colony.clarkEvans, simulations, level,
-                                     [](const Measures& m) { return m.clarkEvans; });
-  }
-  if (colony.meanNNGap) {
-    comparison.meanNNGap = ScalarOf(*colony.meanNNGap, simulations, level,
-                                    [](const Measures& m) { return m.meanNNGap; });
-  }
-  std::vector<const std::vector<double>*> curves;
-  curves.reserve(simulations.size());
+  ComparisonBuilder builder(colony, gridG, gridL, level);
   for (const Measures& m : simulations) {
-    curves.push_back(&m.G);
+    builder.Add(m);
   }
-  comparison.G = TestFunction(colony.G, curves, gridG, level);
-  if (colony.L) {
-    curves.clear();
-    for (const Measures& m : simulations) {
-      curves.push_back(m.L ? &*m.L : nullptr);
-    }
-    comparison.L = TestFunction(*colony.L, curves, gridL, level);
+  for (const Measures& m : simulations) {
+    builder.AddAgain(m);
   }
-  return comparison;
+  return builder.Finish();
 }
 
 }  // namespace analysis

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "analysis/function_test.h"
 #include "analysis/measures.h"
@@ -18,6 +20,40 @@ struct Comparison {
   std::optional<ScalarTest> meanNNGap;   // nullopt when the colony's radii are unknown
   FunctionTest G;
   std::optional<FunctionTest> L;  // nullopt when the colony's hull area is 0
+};
+
+// Each simulation's scalar statistics, in simulation order; nullopt where one is undefined.
+struct SimulatedScalars {
+  std::vector<std::optional<double>> meanNN;
+  std::vector<std::optional<double>> clarkEvans;
+  std::vector<std::optional<double>> meanNNGap;
+};
+
+// Builds the Comparison that Compare makes from simulations handed over one at a time, so that
+// their curves need not all be kept: every simulation once, in simulation order (Add), then the
+// same simulations again in the same order (AddAgain), then Finish. The numbers are Compare's bit
+// for bit. Kept: the scalar statistics and what each FunctionTestBuilder keeps.
+class ComparisonBuilder {
+ public:
+  // `colony` measured with Measure on the grids the simulations are measured on. Throws
+  // std::invalid_argument as TestFunction does for the level and the colony's curves.
+  ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG, const DistanceGrid& gridL,
+                    double level);
+
+  void Add(const Measures& simulation);
+  void AddAgain(const Measures& simulation);
+  Comparison Finish();
+
+  const SimulatedScalars& Scalars() const { return scalars_; }
+  // The scalars, moved out; after Finish.
+  SimulatedScalars TakeScalars() { return std::move(scalars_); }
+
+ private:
+  Measures colony_;  // without its curves
+  double level_;
+  SimulatedScalars scalars_;
+  FunctionTestBuilder G_;
+  std::optional<FunctionTestBuilder> L_;  // when the colony has L
 };
 
 // `colony` and every simulation measured with Measure on the same grids.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "analysis/quantile.h"
 
@@ -57,118 +58,176 @@ Summary Summarise(std::vector<double> simulated, double observed, long double le
           static_cast<double>((1 + atLeast) / (static_cast<long double>(simulated.size()) + 1))};
 }
 
+bool Finite(std::span<const double> curve) {
+  return std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Keeps the `rank` smallest values handed to it in heap[0, rank) as a max-heap when `before` is
+// std::less, the `rank` largest as a min-heap when it is std::greater; `filled` values so far.
+// An equal value is not taken in: the multiset of values kept, and so the top, is the same.
+template <typename Before>
+void KeepExtreme(double* heap, std::size_t rank, std::size_t filled, double value, Before before) {
+  if (filled < rank) {
+    heap[filled] = value;
+    std::push_heap(heap, heap + filled + 1, before);
+  } else if (before(value, heap[0])) {
+    std::pop_heap(heap, heap + rank, before);
+    heap[rank - 1] = value;
+    std::push_heap(heap, heap + rank, before);
+  }
+}
+
 }  // namespace
 
-FunctionTest TestFunction(std::span<const double> observed,
-                          std::span<const std::vector<double>* const> simulated,
-                          const DistanceGrid& grid, double level) {
+FunctionTestBuilder::FunctionTestBuilder(std::span<const double> observed, const DistanceGrid& grid,
+                                         double level)
+    : observed_(observed.begin(), observed.end()),
+      points_(grid.r.size()),
+      rmax_(grid.r.empty() ? 0 : grid.r.back()),
+      share_(1 - static_cast<long double>(level)),
+      level_(level) {
   if (!(level > 0 && level < 1)) {
     throw std::invalid_argument("the level must lie strictly between 0 and 1");
   }
-  const std::size_t points = grid.r.size();
-  if (observed.size() != points || points == 0) {
+  if (observed.size() != points_ || points_ == 0) {
     throw std::invalid_argument("the observed curve does not match the distance grid");
   }
-  const auto finite = [](std::span<const double> curve) {
-    return std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
-  };
-  if (!finite(observed)) {
+  if (!Finite(observed)) {
     throw std::invalid_argument("the observed curve has a value that is not a finite number");
   }
-  std::vector<const std::vector<double>*> curves;
-  for (const std::vector<double>* curve : simulated) {
-    if (curve == nullptr) {
-      continue;
-    }
-    if (curve->size() != points) {
-      throw std::invalid_argument("a simulated curve does not match the distance grid");
-    }
-    if (finite(*curve)) {  // otherwise undefined on that simulation, like a missing curve
-      curves.push_back(curve);
-    }
+  sum_.assign(points_, 0);
+}
+
+void FunctionTestBuilder::Add(const std::vector<double>* curve) {
+  if (secondPass_) {
+    throw std::logic_error("a curve was added after the second pass began");
   }
-  const std::size_t K = curves.size();
+  if (curve != nullptr && curve->size() != points_) {
+    throw std::invalid_argument("a simulated curve does not match the distance grid");
+  }
+  ++seen_;
+  if (curve == nullptr || !Finite(*curve)) {  // undefined on that simulation
+    return;
+  }
+  ++used_;
+  // Sums over the simulations at each distance, in simulation order.
+  for (std::size_t k = 0; k < points_; ++k) {
+    sum_[k] += (*curve)[k];
+  }
+}
+
+void FunctionTestBuilder::StartSecondPass() {
+  secondPass_ = true;
+  const std::size_t K = used_;
+  if (K == 0) {
+    return;
+  }
+  pointwiseRank_ = RankFor(share_ / 2, K);
+  globalRank_ = RankFor(share_, K);
+  mean_.resize(points_);
+  for (std::size_t k = 0; k < points_; ++k) {
+    mean_[k] = sum_[k] / static_cast<long double>(K);
+  }
+  smallest_.resize(points_ * pointwiseRank_);
+  largest_.resize(points_ * pointwiseRank_);
+  departure_.reserve(K);
+  mads_.reserve(K);
+  dclfs_.reserve(K);
+}
+
+void FunctionTestBuilder::AddAgain(const std::vector<double>* curve) {
+  if (!secondPass_) {
+    StartSecondPass();
+  }
+  if (seenAgain_ == seen_) {
+    throw std::logic_error("the second pass has more curves than the first");
+  }
+  ++seenAgain_;
+  if (curve == nullptr || curve->size() != points_ || !Finite(*curve)) {
+    if (seenAgain_ - usedAgain_ > seen_ - used_) {
+      throw std::logic_error("a curve of the second pass is undefined, unlike the first");
+    }
+    return;
+  }
+  if (usedAgain_ == used_) {
+    throw std::logic_error("a curve of the second pass is defined, unlike the first");
+  }
+  const std::vector<double>& values = *curve;
+  const std::size_t j = pointwiseRank_;
+  for (std::size_t k = 0; k < points_; ++k) {
+    KeepExtreme(smallest_.data() + k * j, j, usedAgain_, values[k], std::less<>());
+    KeepExtreme(largest_.data() + k * j, j, usedAgain_, values[k], std::greater<>());
+  }
+  ++usedAgain_;
+
+  // The curve's largest departure from m, for the global envelope.
+  long double largest = 0;
+  for (std::size_t k = 0; k < points_; ++k) {
+    largest = std::max(largest, std::fabs(values[k] - mean_[k]));
+  }
+  departure_.push_back(largest);
+
+  // MAD and DCLF with one curve left out: simulated curve c is compared with the mean of the other
+  // K curves, the colony's among them, so that all K + 1 curves are treated alike (spatstat's
+  // leaveout = 1).
+  const long double others = static_cast<long double>(used_);
+  const Statistics s = Deviations(points_, rmax_, [&](std::size_t k) {
+    return values[k] - (sum_[k] - values[k] + observed_[k]) / others;
+  });
+  mads_.push_back(s.mad);
+  dclfs_.push_back(s.dclf);
+}
+
+FunctionTest FunctionTestBuilder::Finish() {
+  if (!secondPass_) {
+    StartSecondPass();
+  }
+  if (seenAgain_ != seen_ || usedAgain_ != used_) {
+    throw std::logic_error("the second pass has not handed over every curve again");
+  }
+  const std::size_t K = used_;
   FunctionTest test{};
   test.used = K;
-  test.undefined = simulated.size() - K;
+  test.undefined = seen_ - K;
   test.madObserved = test.madSimMean = test.madSimLo = test.madSimHi = test.madP = kNaN;
   test.dclfObserved = test.dclfSimMean = test.dclfSimLo = test.dclfSimHi = test.dclfP = kNaN;
   for (std::vector<double>* curve :
        {&test.mean, &test.lo, &test.hi, &test.globalLo, &test.globalHi}) {
-    curve->assign(points, kNaN);
+    curve->assign(points_, kNaN);
   }
   if (K == 0) {
     return test;
   }
-  const long double share = 1 - static_cast<long double>(level);
-  test.pointwiseRank = RankFor(share / 2, K);
-  test.globalRank = RankFor(share, K);
-
-  // Sums over the simulations at each distance, and their mean m(r).
-  std::vector<long double> sum(points, 0);
-  for (const std::vector<double>* curve : curves) {
-    for (std::size_t k = 0; k < points; ++k) {
-      sum[k] += (*curve)[k];
-    }
-  }
-  std::vector<long double> mean(points);
-  for (std::size_t k = 0; k < points; ++k) {
-    mean[k] = sum[k] / static_cast<long double>(K);
-    test.mean[k] = static_cast<double>(mean[k]);
+  test.pointwiseRank = pointwiseRank_;
+  test.globalRank = globalRank_;
+  for (std::size_t k = 0; k < points_; ++k) {
+    test.mean[k] = static_cast<double>(mean_[k]);
   }
 
-  // Pointwise envelope: order statistics of the simulated values at each distance.
-  std::vector<double> column(K);
-  const std::size_t j = test.pointwiseRank;
-  for (std::size_t k = 0; k < points; ++k) {
-    for (std::size_t c = 0; c < K; ++c) {
-      column[c] = (*curves[c])[k];
-    }
-    std::nth_element(column.begin(), column.begin() + (j - 1), column.end());
-    test.lo[k] = column[j - 1];
-    std::nth_element(column.begin(), column.begin() + (K - j), column.end());
-    test.hi[k] = column[K - j];
+  // Pointwise envelope: the pointwiseRank-th smallest and largest simulated value at each r.
+  const std::size_t j = pointwiseRank_;
+  for (std::size_t k = 0; k < points_; ++k) {
+    test.lo[k] = smallest_[k * j];
+    test.hi[k] = largest_[k * j];
   }
 
   // Global envelope: m(r) -/+ the globalRank-th largest of the curves' largest departure from m.
-  std::vector<long double> departure(K);
-  for (std::size_t c = 0; c < K; ++c) {
-    long double largest = 0;
-    for (std::size_t k = 0; k < points; ++k) {
-      largest = std::max(largest, std::fabs((*curves[c])[k] - mean[k]));
-    }
-    departure[c] = largest;
-  }
-  std::nth_element(departure.begin(), departure.begin() + (test.globalRank - 1), departure.end(),
+  std::nth_element(departure_.begin(), departure_.begin() + (globalRank_ - 1), departure_.end(),
                    std::greater<>());
-  const long double halfWidth = departure[test.globalRank - 1];
-  for (std::size_t k = 0; k < points; ++k) {
-    test.globalLo[k] = static_cast<double>(mean[k] - halfWidth);
-    test.globalHi[k] = static_cast<double>(mean[k] + halfWidth);
+  const long double halfWidth = departure_[globalRank_ - 1];
+  for (std::size_t k = 0; k < points_; ++k) {
+    test.globalLo[k] = static_cast<double>(mean_[k] - halfWidth);
+    test.globalHi[k] = static_cast<double>(mean_[k] + halfWidth);
   }
 
-  // MAD and DCLF with one curve left out: the colony's curve is compared with the mean of the K
-  // simulated curves; simulated curve c with the mean of the other K curves, the colony's among
-  // them, so that all K + 1 curves are treated alike (spatstat's leaveout = 1).
-  const long double rmax = grid.r.back();
+  // The colony's curve is compared with the mean of the K simulated curves.
   const Statistics colony =
-      Deviations(points, rmax, [&](std::size_t k) { return observed[k] - mean[k]; });
-  const long double others = static_cast<long double>(K);
-  std::vector<double> mads(K);
-  std::vector<double> dclfs(K);
-  for (std::size_t c = 0; c < K; ++c) {
-    const std::vector<double>& curve = *curves[c];
-    const Statistics s = Deviations(points, rmax, [&](std::size_t k) {
-      return curve[k] - (sum[k] - curve[k] + observed[k]) / others;
-    });
-    mads[c] = s.mad;
-    dclfs[c] = s.dclf;
-  }
+      Deviations(points_, rmax_, [&](std::size_t k) { return observed_[k] - mean_[k]; });
   test.madObserved = colony.mad;
   test.dclfObserved = colony.dclf;
-  const long double lvl = level;
-  const Summary madSummary = Summarise(std::move(mads), colony.mad, lvl);
-  const Summary dclfSummary = Summarise(std::move(dclfs), colony.dclf, lvl);
+  const long double lvl = level_;
+  const Summary madSummary = Summarise(std::move(mads_), colony.mad, lvl);
+  const Summary dclfSummary = Summarise(std::move(dclfs_), colony.dclf, lvl);
   test.madSimMean = madSummary.mean;
   test.madSimLo = madSummary.lo;
   test.madSimHi = madSummary.hi;
@@ -178,6 +237,19 @@ FunctionTest TestFunction(std::span<const double> observed,
   test.dclfSimHi = dclfSummary.hi;
   test.dclfP = dclfSummary.p;
   return test;
+}
+
+FunctionTest TestFunction(std::span<const double> observed,
+                          std::span<const std::vector<double>* const> simulated,
+                          const DistanceGrid& grid, double level) {
+  FunctionTestBuilder builder(observed, grid, level);
+  for (const std::vector<double>* curve : simulated) {
+    builder.Add(curve);
+  }
+  for (const std::vector<double>* curve : simulated) {
+    builder.AddAgain(curve);
+  }
+  return builder.Finish();
 }
 
 }  // namespace analysis

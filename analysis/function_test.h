@@ -43,6 +43,55 @@ struct FunctionTest {
   std::size_t globalRank;     // floor((1 - level)(K + 1) + 1e-9), at least 1, at most K
 };
 
+// Builds the FunctionTest of curves handed over one at a time, so that they need not all be kept:
+// every simulation's curve once, in simulation order (Add), then the same curves again in the same
+// order (AddAgain), then Finish. The mean curve is known only after the first pass, and each
+// curve's departures from it are measured in the second. Sums, their order and every rank rule
+// are those of TestFunction, which is this builder over kept curves: the numbers are the same bit
+// for bit however the curves are handed over. Kept: the sums and the pointwise envelope's order
+// statistics (pointwiseRank values per distance and side), and three numbers per curve.
+class FunctionTestBuilder {
+ public:
+  // Throws std::invalid_argument unless 0 < level < 1 and the observed curve is finite and
+  // matches the grid.
+  FunctionTestBuilder(std::span<const double> observed, const DistanceGrid& grid, double level);
+
+  // A null pointer, or a curve with a value that is not finite, marks a simulation on which the
+  // function is undefined. Throws std::invalid_argument when a curve does not match the grid.
+  void Add(const std::vector<double>* curve);
+  // The same curve as the Add of the same place in the order. Throws std::logic_error when the
+  // second pass departs from the first (more curves, or a different one undefined).
+  void AddAgain(const std::vector<double>* curve);
+  // Throws std::logic_error when the second pass has not handed over every curve again.
+  FunctionTest Finish();
+
+ private:
+  void StartSecondPass();
+
+  std::vector<double> observed_;
+  std::size_t points_;
+  long double rmax_;
+  long double share_;  // 1 - level
+  double level_;
+  std::size_t seen_ = 0;  // first pass: every simulation
+  std::size_t used_ = 0;  // first pass: curves with a value at every distance
+  std::vector<long double> sum_;
+  // Second pass.
+  bool secondPass_ = false;
+  std::size_t seenAgain_ = 0;
+  std::size_t usedAgain_ = 0;
+  std::size_t pointwiseRank_ = 0;
+  std::size_t globalRank_ = 0;
+  std::vector<long double> mean_;
+  // Per distance, pointwiseRank_ slots: a max-heap of the smallest values so far (`smallest_`) and
+  // a min-heap of the largest (`largest_`); their tops are the pointwise envelope.
+  std::vector<double> smallest_;
+  std::vector<double> largest_;
+  std::vector<long double> departure_;  // per curve: max_r |T_k - m|
+  std::vector<double> mads_;
+  std::vector<double> dclfs_;
+};
+
 // `simulated` holds one entry per simulation; a null pointer, or a curve with a value that is not
 // finite, marks one on which the function is undefined. Every curve has one value per grid
 // distance.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "cli/colony_model.h"
 #include "cli/compare_plot.h"
@@ -221,7 +222,11 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     batch.G = g;
     GComparison result;
     result.G = g;
-    ProgressBar bar(err, progressBar, "G " + Shortest(static_cast<double>(g)), options.runs);
+    // Runs too many to keep their curves are made twice; the bar counts both passes.
+    const int passes = SimulationPasses(options.runs, report.gridG, report.gridL);
+    ProgressBar bar(err, progressBar,
+                    "G " + Shortest(static_cast<double>(g)) + (passes > 1 ? " (2 passes)" : ""),
+                    options.runs * passes);
     SimulationSinks sinks;
     sinks.progress = [&bar](int done) { bar.Update(done); };
     if (samples) {
@@ -233,12 +238,11 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
         *samples << ForSpreadsheet(rows, options.decimalComma);
       };
     }
-    result.simulations =
-        Simulate(batch, seed, report.gridG, report.gridL, report.colony.hasRadii, sinks);
+    result.simulations = Simulate(batch, seed, report.colonyMeasures, report.gridG, report.gridL,
+                                  report.colony.hasRadii, report.level, sinks);
     bar.Finish();
     if (result.simulations.complete) {
-      result.tests = analysis::Compare(report.colonyMeasures, result.simulations.measures,
-                                       report.gridG, report.gridL, report.level);
+      result.tests = std::exchange(result.simulations.tests, std::nullopt);
     } else {
       err << kPrefix << "G " << Shortest(static_cast<double>(g)) << ": "
           << result.simulations.stopped << "; the comparison for this G stops\n";

@@ -36,15 +36,13 @@ presentation::EnvelopePanel Envelope(const char* function,
   return panel;
 }
 
-template <class Pick>
 presentation::HistogramPanel Histogram(const std::string& name, const std::string& axis,
                                        const std::optional<analysis::ScalarTest>& test,
-                                       const std::vector<analysis::Measures>& simulations,
-                                       Pick pick) {
+                                       const std::vector<std::optional<double>>& simulated) {
   presentation::HistogramPanel panel;
   panel.axis = axis;
-  for (const analysis::Measures& m : simulations) {
-    if (const std::optional<double> value = pick(m)) {
+  for (const std::optional<double>& value : simulated) {
+    if (value) {
       panel.simulated.push_back(*value);
     }
   }
@@ -79,7 +77,7 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonReport& report) {
     const analysis::Comparison& tests = *result.tests;
     presentation::ComparisonPlotRow row;
     row.heading = "G = " + Shortest(static_cast<double>(result.G)) + ": " +
-                  std::to_string(result.simulations.measures.size()) + " simulations";
+                  std::to_string(result.simulations.runs) + " simulations";
     row.note = UnplacedSentence(report, result);
     if (!row.note.empty() && row.note[0] >= 'a' && row.note[0] <= 'z') {
       row.note[0] = static_cast<char>(row.note[0] - 'a' + 'A');  // a sentence of its own
@@ -87,11 +85,9 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonReport& report) {
     row.G = Envelope("G", report.colonyMeasures.G, tests.G, report.gridG);
     row.L = Envelope("L", report.colonyMeasures.L, tests.L, report.gridL);
     row.meanNN = Histogram("Mean NN distance", "mean nearest-neighbour distance (m)", tests.meanNN,
-                           result.simulations.measures,
-                           [](const analysis::Measures& m) { return std::optional(m.meanNN); });
+                           result.simulations.scalars.meanNN);
     row.clarkEvans = Histogram("Clark-Evans index", "Clark-Evans index", tests.clarkEvans,
-                               result.simulations.measures,
-                               [](const analysis::Measures& m) { return m.clarkEvans; });
+                               result.simulations.scalars.clarkEvans);
     input.rows.push_back(std::move(row));
   }
   return input;

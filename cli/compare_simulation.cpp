@@ -1,6 +1,8 @@
 #include "cli/compare_simulation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "analysis/quantile.h"
@@ -70,14 +72,33 @@ std::optional<UnplacedSummary> SummariseUnplaced(const std::vector<int>& unplace
   return summary;
 }
 
+int SimulationPasses(int runs, const analysis::DistanceGrid& gridG,
+                     const analysis::DistanceGrid& gridL, std::size_t curveBudget) {
+  const std::size_t perRun = (gridG.r.size() + gridL.r.size()) * sizeof(double);
+  return static_cast<std::size_t>(std::max(runs, 0)) * perRun <= curveBudget ? 1 : 2;
+}
+
 SimulationSet Simulate(const BatchOptions& model, std::uint32_t seed,
-                       const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
-                       bool withRadii, const SimulationSinks& sinks) {
+                       const analysis::Measures& colony, const analysis::DistanceGrid& gridG,
+                       const analysis::DistanceGrid& gridL, bool withRadii, double level,
+                       const SimulationSinks& sinks, std::size_t curveBudget) {
   SimulationSet set;
-  set.measures.reserve(static_cast<std::size_t>(model.runs));
-  set.unplacedNests.reserve(static_cast<std::size_t>(model.runs));
-  std::uint32_t state = seed;
+  analysis::ComparisonBuilder builder(colony, gridG, gridL, level);
+  const bool twice = SimulationPasses(model.runs, gridG, gridL, curveBudget) == 2;
+  const auto runs = static_cast<std::size_t>(std::max(model.runs, 0));
+  // The runs' measures, when their curves fit in the budget: the second pass reads them here.
+  std::vector<analysis::Measures> kept;
+  if (!twice) {
+    kept.reserve(runs);
+  }
+  set.unplacedNests.reserve(runs);
   const bool keepRows = static_cast<bool>(sinks.rows);
+  const auto progress = [&](std::size_t done) {
+    if (sinks.progress) {
+      sinks.progress(static_cast<int>(done));
+    }
+  };
+  std::uint32_t state = seed;
   set.complete = RunOnStream(
       model, state,
       [&](int run, std::uint32_t start) {
@@ -91,14 +112,61 @@ SimulationSet Simulate(const BatchOptions& model, std::uint32_t seed,
         if (keepRows) {
           sinks.rows(simulation.rows);
         }
-        set.measures.push_back(std::move(*simulation.measures));
+        builder.Add(*simulation.measures);
         set.unplacedNests.push_back(simulation.unplacedNests);
-        if (sinks.progress) {
-          sinks.progress(static_cast<int>(set.measures.size()));
+        if (!twice) {
+          kept.push_back(std::move(*simulation.measures));
         }
+        progress(++set.runs);
         return true;
       },
       [] {});
+  if (!set.complete) {
+    set.scalars = builder.TakeScalars();
+    return set;
+  }
+  if (twice) {
+    // The same runs from the same seed: each must come out as it did the first time.
+    std::size_t again = 0;
+    state = seed;
+    set.complete = RunOnStream(
+        model, state,
+        [&](int run, std::uint32_t start) {
+          return Execute(model, run, start, gridG, gridL, withRadii, false);
+        },
+        [&](Simulation& simulation) {
+          if (simulation.kind != RunRecord::Kind::Complete) {
+            set.stopped = simulation.err + " when made again";
+            return false;
+          }
+          if (again >= set.runs || simulation.unplacedNests != set.unplacedNests[again] ||
+              std::bit_cast<std::uint64_t>(simulation.measures->meanNN) !=
+                  std::bit_cast<std::uint64_t>(*builder.Scalars().meanNN[again])) {
+            set.stopped = "run " + std::to_string(again + 1) +
+                          " came out differently when made again for the tests";
+            return false;
+          }
+          builder.AddAgain(*simulation.measures);
+          progress(set.runs + ++again);
+          return true;
+        },
+        [] {});
+    if (set.complete && again != set.runs) {
+      set.complete = false;
+      set.stopped = "the runs came out differently when made again for the tests";
+    }
+    if (!set.complete) {
+      set.scalars = builder.TakeScalars();
+      return set;
+    }
+  } else {
+    for (const analysis::Measures& measures : kept) {
+      builder.AddAgain(measures);
+    }
+    kept = {};
+  }
+  set.tests = builder.Finish();
+  set.scalars = builder.TakeScalars();
   return set;
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "analysis/function_test.h"
@@ -173,6 +176,87 @@ TEST(FunctionTest, PointwiseEnvelopeCrossingCurves) {
   EXPECT_EQ(t.lo[256], 256);
   EXPECT_EQ(t.hi[256], 256);
   EXPECT_EQ(t.globalHi[100], 256 + 256);  // both crossing curves depart 256 at an end
+}
+
+// The pointwise envelope is kept as the extreme values seen so far at each distance: it must be the
+// order statistics of all the curves, whatever their order, with ties and values coming in after
+// the extremes are filled, at every rank.
+TEST(FunctionTest, PointwiseEnvelopeIsTheOrderStatistics) {
+  const DistanceGrid grid = MakeGrid(1);
+  const std::vector<double> observed(DistanceGrid::kGridSize, 0.5);
+  for (const int K : {1, 2, 7, 40, 99}) {
+    for (const double level : {0.95, 0.5, 0.1}) {
+      SCOPED_TRACE("K " + std::to_string(K) + " level " + std::to_string(level));
+      // Values on a coarse lattice (many ties, as G has) at even distances, distinct ones at odd
+      // distances; the order of the curves is scrambled.
+      std::vector<std::vector<double>> storage(K, std::vector<double>(DistanceGrid::kGridSize));
+      std::uint32_t state = 12345;
+      for (std::size_t k = 0; k < DistanceGrid::kGridSize; ++k) {
+        for (int c = 0; c < K; ++c) {
+          state = state * 1664525u + 1013904223u;
+          storage[c][k] = k % 2 == 0 ? static_cast<double>(state >> 29) / 8
+                                     : static_cast<double>(state >> 8) / 16777216.0;
+        }
+      }
+      std::vector<const std::vector<double>*> sims;
+      for (const std::vector<double>& curve : storage) {
+        sims.push_back(&curve);
+      }
+      const FunctionTest t = TestFunction(observed, sims, grid, level);
+      const std::size_t j = t.pointwiseRank;
+      ASSERT_GE(j, 1u);
+      for (std::size_t k = 0; k < DistanceGrid::kGridSize; ++k) {
+        std::vector<double> column;
+        for (const std::vector<double>& curve : storage) {
+          column.push_back(curve[k]);
+        }
+        std::sort(column.begin(), column.end());
+        ASSERT_EQ(t.lo[k], column[j - 1]) << "at " << k;
+        ASSERT_EQ(t.hi[k], column[K - j]) << "at " << k;
+      }
+    }
+  }
+}
+
+// The builder's second pass must hand over the curves of the first; anything else is a fault of
+// the caller, not a test result.
+TEST(FunctionTest, BuilderRefusesASecondPassUnlikeTheFirst) {
+  const DistanceGrid grid = MakeGrid(1);
+  const std::vector<double> observed(DistanceGrid::kGridSize, 0);
+  const Curves sims = ConstantCurves({1, std::nullopt, 2});
+  const auto firstPass = [&] {
+    FunctionTestBuilder builder(observed, grid, 0.95);
+    for (const std::vector<double>* curve : sims.pointers) {
+      builder.Add(curve);
+    }
+    return builder;
+  };
+  {
+    FunctionTestBuilder builder = firstPass();
+    builder.AddAgain(sims.pointers[0]);
+    builder.AddAgain(sims.pointers[1]);
+    EXPECT_THROW(builder.Finish(), std::logic_error);  // one curve short
+  }
+  {
+    FunctionTestBuilder builder = firstPass();
+    builder.AddAgain(sims.pointers[0]);
+    builder.AddAgain(sims.pointers[2]);
+    EXPECT_THROW(builder.AddAgain(sims.pointers[2]),
+                 std::logic_error);  // defined, unlike the first
+  }
+  {
+    FunctionTestBuilder builder = firstPass();
+    builder.AddAgain(nullptr);
+    EXPECT_THROW(builder.AddAgain(nullptr), std::logic_error);  // two undefined, the first had one
+  }
+  {
+    FunctionTestBuilder builder = firstPass();
+    for (const std::vector<double>* curve : sims.pointers) {
+      builder.AddAgain(curve);
+    }
+    EXPECT_THROW(builder.AddAgain(sims.pointers[0]), std::logic_error);  // one too many
+    EXPECT_THROW(builder.Add(sims.pointers[0]), std::logic_error);       // first pass is over
+  }
 }
 
 TEST(FunctionTest, NothingToCompareWithAndBadArguments) {
