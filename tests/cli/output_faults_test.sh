@@ -63,7 +63,7 @@ run_case() {
   [ "$status" = 1 ] || { fail "$name: exit $status"; cat "$work/err"; }
   grep -F -- "$named" "$work/err" | grep -qF -- ": $reason" ||
     { fail "$name: no line naming $named with '$reason':"; cat "$work/err"; }
-  if [ -n "$ext" ] && ls "$folder" | grep -q '\.part$'; then
+  if [ -n "$ext" ] && [ -n "$(find "$folder" -name '*.part')" ]; then
     fail "$name: a temporary file is left: $(ls "$folder")"
   fi
 }
