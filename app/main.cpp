@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/qt_message_box.h"
+#include "cli/run_main.h"
 #include "presentation/qt_clipboard.h"
 
 namespace {
@@ -17,14 +20,24 @@ bool HasDisplay() {
          !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-}  // namespace
+// Help and the version on stdout: a write that fails there is an error, not success.
+int WriteStandardOutput(const std::string& text, int status) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    const char* reason = ::strerrordesc_np(errno);
+    std::fprintf(stderr, "nestsampler: cannot write the standard output: %s\n",
+                 reason != nullptr ? reason : "unknown error");
+    return 1;
+  }
+  return status;
+}
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (const auto early = app::ReadCommandLine(args)) {
-    std::cout << early->out;
+    const int status = WriteStandardOutput(early->out, early->status);
     std::cerr << early->err;
-    return early->status;
+    return status;
   }
   if (!HasDisplay()) {
     std::fprintf(stderr, "nestsampler: no display to show the window on (DISPLAY is not set)\n");
@@ -42,4 +55,10 @@ int main(int argc, char** argv) {
   app::TForm1 form(clipboard, messages);
   form.show();
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return cli::RunMain("nestsampler", std::cerr, [argc, argv] { return Main(argc, argv); });
 }

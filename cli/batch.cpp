@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/batch_window.h"
+#include "cli/output_file.h"
 #include "cli/run_record.h"
 #include "cli/run_stream.h"
 #include "sampling/generation_run.h"
@@ -71,8 +72,11 @@ class Emitter {
     state.uniform.UniformState = lastDrawingStart_;
     sampling::BgenerateClick(state, window);
     state.uniform.UniformState = after;
-    if (!picture->WritePng(*options_.png)) {
-      err_ << "nestsampler-cli: cannot write the picture to " << *options_.png << "\n";
+    std::string bytes;
+    std::string why = "it cannot be encoded as PNG";
+    if (!picture->EncodePng(bytes) || !WriteWholeFile(*options_.png, bytes, why)) {
+      err_ << "nestsampler-cli: cannot write the picture to " << *options_.png << ": " << why
+           << "\n";
       status_ = 1;
     }
   }
@@ -113,12 +117,15 @@ int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ost
   RunOnStream(
       options, state.uniform.UniformState,
       [&options](int run, std::uint32_t start) { return ExecuteRun(options, run, start); },
-      [&emitter](const RunRecord& record) {
+      [&emitter, &out](const RunRecord& record) {
         emitter.Emit(record);
-        return true;
+        return out.good();  // runs no one can receive are not worth making
       },
       [&out] { out.flush(); });
   out.flush();
+  if (!out) {
+    return 1;  // nor is the picture of a batch cut short
+  }
   emitter.ReportUnplaced();
   emitter.WritePicture(state);
   return emitter.status();

@@ -5,9 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -19,6 +17,7 @@
 #include "cli/compare_plot.h"
 #include "cli/compare_report.h"
 #include "cli/compare_simulation.h"
+#include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "cli/run_record.h"
 #include "presentation/comparison_plot.h"
@@ -67,7 +66,6 @@ analysis::Pattern PatternOf(const sampling::Colony& colony) {
   return pattern;
 }
 
-// An output file opened before the simulations, so that a wrong name costs no waiting.
 // True when `output` names the colony's own file: writing it would destroy the colony.
 bool IsColonyFile(const std::string& output, const std::string& colony) {
   std::error_code error;
@@ -83,10 +81,10 @@ std::string WhyUnwritable(const std::string& path) {
     if (S_ISDIR(status.st_mode)) {
       return "is a folder";
     }
-    return ::access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+    return ::access(path.c_str(), W_OK) == 0 ? "" : SystemReason(errno);
   }
   if (errno != ENOENT) {
-    return std::strerror(errno);
+    return SystemReason(errno);
   }
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) {
@@ -98,21 +96,34 @@ std::string WhyUnwritable(const std::string& path) {
   if (!S_ISDIR(status.st_mode)) {
     return folder.string() + " is not a folder";
   }
-  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? "" : SystemReason(errno);
 }
 
-std::unique_ptr<std::ofstream> OpenOutput(const std::optional<std::string>& name, std::ostream& err,
-                                          bool& failed) {
-  if (!name) {
+// An output file started before the simulations, so that a name it cannot be written under costs
+// no waiting; null (and exit status 2) when it cannot be.
+std::unique_ptr<OutputFile> StartOutput(const std::optional<std::string>& name, std::ostream& err,
+                                        bool& failed) {
+  if (!name || failed) {
     return nullptr;
   }
-  auto file = std::make_unique<std::ofstream>(*name, std::ios::binary | std::ios::trunc);
-  if (!*file) {
-    const std::string why = WhyUnwritable(*name);
-    err << kPrefix << *name << ": cannot write the file" << (why.empty() ? "" : ": " + why) << '\n';
+  std::string why = WhyUnwritable(*name);
+  std::unique_ptr<OutputFile> file;
+  if (why.empty()) {
+    file = OutputFile::Start(*name, why);
+  }
+  if (!file) {
+    err << kPrefix << *name << ": cannot write the file: " << why << '\n';
     failed = true;
   }
   return file;
+}
+
+// Completes an output file; a failure is one line with the system's reason and exit status 1.
+void FinishOutput(OutputFile& file, const std::string& name, std::ostream& err, int& status) {
+  if (std::string why; !file.Finish(why)) {
+    err << kPrefix << name << ": cannot write the file: " << why << '\n';
+    status = 1;
+  }
 }
 
 // CSV as a Russian spreadsheet opens it: semicolons between fields, decimal commas. The tool's
@@ -129,7 +140,7 @@ std::string ForSpreadsheet(std::string csv, bool decimalComma) {
 }  // namespace
 
 int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& out,
-               std::ostream& err, bool progressBar, const PlotWriter& writePlot) {
+               std::ostream& err, bool progressBar, const PlotRenderer& renderPlot) {
   ComparisonReport report;
   report.colonyName = options.colony == "-" ? "<stdin>" : options.colony;
   const std::optional<std::string> text = ReadAll(options.colony, in);
@@ -182,17 +193,10 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
       return 2;
     }
   }
-  // The plot is drawn at the end: a name it cannot be written under is found now, before the
-  // simulations, as the other outputs are by opening them.
-  if (options.plot) {
-    if (const std::string why = WhyUnwritable(*options.plot); !why.empty()) {
-      err << kPrefix << *options.plot << ": cannot write the file: " << why << '\n';
-      return 2;
-    }
-  }
   bool outputFailed = false;
-  const auto samples = OpenOutput(options.samples, err, outputFailed);
-  const auto curves = OpenOutput(options.curves, err, outputFailed);
+  const auto samples = StartOutput(options.samples, err, outputFailed);
+  const auto curves = StartOutput(options.curves, err, outputFailed);
+  const auto plot = StartOutput(options.plot, err, outputFailed);
   if (outputFailed) {
     return 2;
   }
@@ -232,10 +236,10 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     if (samples) {
       sinks.rows = [&](const std::string& rows) {
         if (!samplesHeader) {
-          *samples << ForSpreadsheet("run,nest,x,y,r\n", options.decimalComma);
+          samples->Stream() << ForSpreadsheet("run,nest,x,y,r\n", options.decimalComma);
           samplesHeader = true;
         }
-        *samples << ForSpreadsheet(rows, options.decimalComma);
+        samples->Stream() << ForSpreadsheet(rows, options.decimalComma);
       };
     }
     result.simulations = Simulate(batch, seed, report.colonyMeasures, report.gridG, report.gridL,
@@ -261,23 +265,21 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   if (curves) {
     std::ostringstream csv;
     WriteCurves(report, csv);
-    *curves << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
-    curves->flush();
-    if (!*curves) {
-      err << kPrefix << *options.curves << ": cannot write the file\n";
-      status = 1;
-    }
+    curves->Stream() << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
+    FinishOutput(*curves, *options.curves, err, status);
   }
   if (samples) {
-    samples->flush();
-    if (!*samples) {
-      err << kPrefix << *options.samples << ": cannot write the file\n";
-      status = 1;
-    }
+    FinishOutput(*samples, *options.samples, err, status);
   }
-  if (options.plot) {
+  if (plot) {
+    const auto format = options.plot->ends_with(".svg") ? presentation::PlotFormat::Svg
+                                                        : presentation::PlotFormat::Png;
+    std::string bytes;
     std::string error = "plots cannot be drawn here";
-    if (!writePlot || !writePlot(PlotInput(report), *options.plot, error)) {
+    if (renderPlot && renderPlot(PlotInput(report), format, bytes, error)) {
+      plot->Stream() << bytes;
+      FinishOutput(*plot, *options.plot, err, status);
+    } else {
       err << kPrefix << error << '\n';
       status = 1;
     }
@@ -286,7 +288,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
 }
 
 int CompareMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                std::ostream& err, const PlotWriter& writePlot) {
+                std::ostream& err, const PlotRenderer& renderPlot) {
   const auto parsed = ParseCompareOptions(args);
   if (const auto* early = std::get_if<EarlyExit>(&parsed)) {
     out << early->out;
@@ -294,7 +296,7 @@ int CompareMain(const std::vector<std::string>& args, std::istream& in, std::ost
     return early->status;
   }
   const CompareOptions& options = std::get<CompareOptions>(parsed);
-  return RunCompare(options, in, out, err, isatty(STDERR_FILENO) == 1, writePlot);
+  return RunCompare(options, in, out, err, isatty(STDERR_FILENO) == 1, renderPlot);
 }
 
 }  // namespace cli

@@ -51,7 +51,8 @@ std::string Help() {
          "\n"
          "Simulation k is run k of nestsampler-cli --seed STATE --M M --sigma2 S --N N --G G\n"
          "--runs K. Numbers are written with a decimal point and an optional exponent.\n"
-         "Exit status: 0 done, 1 a model run was refused or failed, 2 bad arguments or input.\n";
+         "Exit status: 0 done, 1 a model run was refused or failed or an output could not be\n"
+         "written (that file is then absent), 2 bad arguments or input.\n";
 }
 
 bool AllDigits(const std::string& text) {

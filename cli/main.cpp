@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,36 +9,32 @@
 #include "cli/batch.h"
 #include "cli/batch_options.h"
 #include "cli/compare.h"
+#include "cli/output_file.h"
 #include "cli/qt_module_loader.h"
+#include "cli/run_main.h"
 #include "sampling/uniform.h"
 
-int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const char* programName = argc > 0 ? argv[0] : "nestsampler-cli";
+namespace {
+
+int Main(const std::vector<std::string>& args, const char* programName, std::ostream& out) {
   if (!args.empty() && args.front() == "compare") {
     // The plot is drawn after the report, with Qt loaded only then.
     std::unique_ptr<cli::QtServices> qt;
-    const cli::PlotWriter writePlot = [&qt, programName](
-                                          const presentation::ComparisonPlotInput& input,
-                                          const std::string& path, std::string& error) {
+    const cli::PlotRenderer renderPlot = [&qt, programName](
+                                             const presentation::ComparisonPlotInput& input,
+                                             presentation::PlotFormat format, std::string& bytes,
+                                             std::string& error) {
       if (!qt) {
         qt = cli::LoadQtServices(programName, error);
       }
-      return qt && qt->WriteComparisonPlot(input, path, error);
+      return qt && qt->RenderComparisonPlot(input, format, bytes, error);
     };
-    const int status = cli::CompareMain(std::vector<std::string>(args.begin() + 1, args.end()),
-                                        std::cin, std::cout, std::cerr, writePlot);
-    std::cout.flush();
-    if (!std::cout) {
-      std::cerr << "nestsampler-cli: cannot write the output\n";
-      return 1;
-    }
-    return status;
+    return cli::CompareMain(std::vector<std::string>(args.begin() + 1, args.end()), std::cin, out,
+                            std::cerr, renderPlot);
   }
   const auto parsed = cli::ParseBatchOptions(args);
   if (const auto* early = std::get_if<cli::EarlyExit>(&parsed)) {
-    std::cout << early->out;
+    out << early->out;
     std::cerr << early->err;
     return early->status;
   }
@@ -60,11 +58,26 @@ int main(int argc, char** argv) {
     sampling::SeedUniform(state.uniform);
     std::cerr << "seed: " << state.uniform.UniformState << std::endl;
   }
-  const int status = cli::RunBatch(options, state, std::cout, std::cerr, makePicture);
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "nestsampler-cli: cannot write the output\n";
-    return 1;
-  }
-  return status;
+  return cli::RunBatch(options, state, out, std::cerr, makePicture);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::ReserveStandardDescriptors();
+  std::ios::sync_with_stdio(false);
+  return cli::RunMain("nestsampler-cli", std::cerr, [argc, argv] {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const char* programName = argc > 0 ? argv[0] : "nestsampler-cli";
+    // Standard output streams as the rows are made, every write checked; a failure anywhere on
+    // it, help and version included, is exit status 1.
+    cli::DescriptorStream out(STDOUT_FILENO);
+    const int status = Main(args, programName, out);
+    if (const int failure = out.Finish(); failure != 0) {
+      std::cerr << "nestsampler-cli: cannot write the standard output: "
+                << cli::SystemReason(failure) << std::endl;
+      return 1;
+    }
+    return status;
+  });
 }

@@ -14,8 +14,9 @@ class PictureOutput {
  public:
   virtual ~PictureOutput() = default;
   virtual presentation::Canvas& Canvas() = 0;
-  // Writes the picture as drawn so far as a PNG file; false when it cannot be written.
-  virtual bool WritePng(const std::string& path) = 0;
+  // Encodes the picture as drawn so far as the whole content of a PNG file; false when it cannot.
+  // The tool writes the file itself, every write checked.
+  virtual bool EncodePng(std::string& bytes) = 0;
 };
 
 using PictureOutputFactory = std::function<std::unique_ptr<PictureOutput>(int width, int height)>;

@@ -16,9 +16,11 @@ class QtServices {
  public:
   virtual ~QtServices() = default;
   virtual std::unique_ptr<PictureOutput> NewPicture(int width, int height) = 0;
-  // Writes the plot as SVG or PNG by the file's name; false with a one-line `error` on failure.
-  virtual bool WriteComparisonPlot(const presentation::ComparisonPlotInput& input,
-                                   const std::string& path, std::string& error) = 0;
+  // Draws the plot as the whole content of a PNG or SVG file; false with a one-line `error` on
+  // failure.
+  virtual bool RenderComparisonPlot(const presentation::ComparisonPlotInput& input,
+                                    presentation::PlotFormat format, std::string& bytes,
+                                    std::string& error) = 0;
 };
 
 // The module's entry point: starts the Qt application (the program's name is all Qt sees of the

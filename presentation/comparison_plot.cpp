@@ -1,12 +1,14 @@
 #include "presentation/comparison_plot.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTextDocument>
 #include <QtCharts/QAreaSeries>
@@ -443,8 +445,8 @@ bool EndsWithSvg(const std::string& path) {
 
 }  // namespace
 
-bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,
-                         std::string& error) {
+bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, std::string& bytes,
+                          std::string& error) {
   ApplicationGuard application;
   QGraphicsScene scene;
   const int width = 2 * kPanelWidth + 3 * kMargin;
@@ -488,33 +490,57 @@ bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& pa
   scene.setSceneRect(area);
   scene.setBackgroundBrush(Qt::white);
 
-  const QString file = QString::fromStdString(path);
-  if (EndsWithSvg(path)) {
+  // In memory, where writing cannot fail half-way: the file is written by the caller, every write
+  // checked.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (format == PlotFormat::Svg) {
     QSvgGenerator svg;
-    svg.setFileName(file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(QSize(width, height));
     svg.setViewBox(area);
     svg.setTitle(QString::fromStdString(input.title));
     QPainter painter;
     if (!painter.begin(&svg)) {
-      error = "cannot write the plot to " + path;
+      error = "cannot draw the plot as SVG";
       return false;
     }
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, area, area);
     painter.end();
-    return true;
+  } else {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      scene.render(&painter, area, area);
+    }
+    if (!image.save(&buffer, "PNG")) {
+      error = "cannot encode the plot as PNG";
+      return false;
+    }
   }
-  QImage image(width, height, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    scene.render(&painter, area, area);
+  const QByteArray& data = buffer.data();
+  bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+  return true;
+}
+
+bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,
+                         std::string& error) {
+  std::string bytes;
+  if (!RenderComparisonPlot(input, EndsWithSvg(path) ? PlotFormat::Svg : PlotFormat::Png, bytes,
+                            error)) {
+    return false;
   }
-  if (!image.save(file, "PNG")) {
-    error = "cannot write the plot to " + path;
+  // Written beside the file and renamed over it once complete.
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
+      !file.commit()) {
+    error = "cannot write the plot to " + path + ": " + file.errorString().toStdString();
     return false;
   }
   return true;

@@ -40,10 +40,18 @@ struct ComparisonPlotInput {
   std::vector<ComparisonPlotRow> rows;
 };
 
+enum class PlotFormat { Png, Svg };
+
+// Draws the plot and encodes it in memory as the whole content of a PNG or SVG file. Each envelope
+// panel's distance axis runs from 0 to that panel's own last r. Needs no display: without a
+// running application one is made on the offscreen platform. Returns false with a one-line `error`
+// when it cannot be drawn.
+bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, std::string& bytes,
+                          std::string& error);
+
 // Draws the plot and writes it to `path`, as SVG when the name ends in ".svg" (any case), else as
-// PNG. Each envelope panel's distance axis runs from 0 to that panel's own last r. Needs no
-// display: without a running application one is made on the offscreen platform. Returns false with
-// a one-line `error` when the file cannot be written.
+// PNG; the file is complete or absent. Returns false with a one-line `error` when the file cannot
+// be written.
 bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,
                          std::string& error);
 

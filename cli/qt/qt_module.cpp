@@ -28,9 +28,10 @@ class Services : public cli::QtServices {
     return std::make_unique<cli::QtPictureOutput>(width, height);
   }
 
-  bool WriteComparisonPlot(const presentation::ComparisonPlotInput& input, const std::string& path,
-                           std::string& error) override {
-    return presentation::WriteComparisonPlot(input, path, error);
+  bool RenderComparisonPlot(const presentation::ComparisonPlotInput& input,
+                            presentation::PlotFormat format, std::string& bytes,
+                            std::string& error) override {
+    return presentation::RenderComparisonPlot(input, format, bytes, error);
   }
 
  private:

@@ -1,11 +1,17 @@
 #include "cli/qt/qt_picture_output.h"
 
-#include <QString>
+#include <QBuffer>
 
 namespace cli {
 
-bool QtPictureOutput::WritePng(const std::string& path) {
-  return picture_.Image().save(QString::fromStdString(path), "PNG");
+bool QtPictureOutput::EncodePng(std::string& bytes) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture_.Image().save(&buffer, "PNG")) {
+    return false;
+  }
+  bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
+  return true;
 }
 
 }  // namespace cli

@@ -10,7 +10,7 @@ class QtPictureOutput : public PictureOutput {
  public:
   QtPictureOutput(int width, int height) : picture_(width, height) {}
   presentation::Canvas& Canvas() override { return picture_; }
-  bool WritePng(const std::string& path) override;
+  bool EncodePng(std::string& bytes) override;
 
  private:
   presentation::QtPicture picture_;

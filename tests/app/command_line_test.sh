@@ -41,5 +41,13 @@ CASES
 [ "$("$app" --version)" = "nestsampler $version" ] ||
   { echo "FAIL --version: not exactly 'nestsampler $version'"; failures=$((failures + 1)); }
 
+# Help and the version that cannot be written are an error, not success.
+for args in --help --version; do
+  env -u DISPLAY "$app" $args >/dev/full 2>"$err"
+  got=$?
+  [ "$got" = 1 ] && grep -qx 'nestsampler: cannot write the standard output: No space left on device' "$err" ||
+    { echo "FAIL $args to a full device: exit $got"; cat "$err"; failures=$((failures + 1)); }
+done
+
 [ "$failures" = 0 ] && echo "the window program's arguments are read as documented"
 exit "$failures"

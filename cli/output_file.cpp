@@ -1,0 +1,382 @@
+#include "cli/output_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace cli {
+namespace {
+
+// The temporary files being written, for a signal handler to remove: fixed storage, since the
+// handler may neither allocate nor lock. A slot's path is written before it is marked live and is
+// left alone while it is.
+constexpr int kSlots = 16;
+struct Slot {
+  std::atomic<bool> live{false};
+  char path[PATH_MAX];
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads the flags");
+Slot slots[kSlots];
+std::mutex slotsMutex;  // between threads that register; the handler does not take it
+
+// A terminal's Ctrl+C, a kill, a closed terminal, and a reader of a pipe gone away: each ends the
+// program, and none may leave a temporary file behind.
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+extern "C" void RemoveTemporariesAndDie(int signal) {
+  for (Slot& slot : slots) {
+    if (slot.live.load(std::memory_order_acquire)) {
+      ::unlink(slot.path);
+    }
+  }
+  // The signal is blocked while its handler runs, so this ends the program with the signal's own
+  // status as soon as the handler returns.
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  sigemptyset(&defaults.sa_mask);
+  ::sigaction(signal, &defaults, nullptr);
+  ::raise(signal);
+}
+
+// Installed with the first temporary file. A signal the program was started with ignored (a
+// background job's SIGINT, nohup's SIGHUP) stays ignored.
+void InstallHandlers() {
+  static bool installed = false;
+  if (installed) {
+    return;
+  }
+  installed = true;
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporariesAndDie;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kCleanedSignals) {
+    sigaddset(&action.sa_mask, signal);  // one cleanup, not interrupted by another signal
+  }
+  for (const int signal : kCleanedSignals) {
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+      ::sigaction(signal, &action, nullptr);
+    }
+  }
+}
+
+// The slot now holding `path`, or -1 with errno set.
+int Register(const std::string& path) {
+  if (path.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const std::lock_guard lock(slotsMutex);
+  InstallHandlers();
+  for (int i = 0; i < kSlots; ++i) {
+    if (!slots[i].live.load(std::memory_order_relaxed)) {
+      std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+      slots[i].live.store(true, std::memory_order_release);
+      return i;
+    }
+  }
+  errno = EMFILE;
+  return -1;
+}
+
+void Unregister(int slot) {
+  if (slot >= 0) {
+    slots[slot].live.store(false, std::memory_order_release);
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// True when `path` lies in /proc, where a name such as /proc/self/fd/1 (the end of /dev/stdout)
+// stands for a descriptor the program already has, not for a file to be replaced.
+bool InProc(const std::string& path) {
+  char* real = ::realpath(FolderOf(path).c_str(), nullptr);
+  if (real == nullptr) {
+    return false;
+  }
+  const bool inProc = std::strncmp(real, "/proc/", 6) == 0;
+  std::free(real);
+  return inProc;
+}
+
+// Where the file named `path` really is: the symbolic links on the way are followed one by one,
+// so that a link's target is replaced rather than the link. Sets `inPlace` when the name leads to
+// no regular file that could be replaced. Empty with errno set on failure.
+std::string FinalTarget(const std::string& path, bool& inPlace, struct stat& existing,
+                        bool& exists) {
+  inPlace = false;
+  exists = false;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    inPlace = true;
+    return path;
+  }
+  std::string target = path;
+  for (int hops = 0;; ++hops) {
+    if (::lstat(target.c_str(), &status) != 0) {
+      if (errno == ENOENT) {
+        return target;  // a new file, or a link to one yet to be made
+      }
+      return {};
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      exists = true;
+      existing = status;
+      inPlace = !S_ISREG(status.st_mode);
+      return target;
+    }
+    if (hops == 40) {
+      errno = ELOOP;
+      return {};
+    }
+    if (InProc(target)) {
+      inPlace = true;
+      return path;
+    }
+    char link[PATH_MAX];
+    const ssize_t size = ::readlink(target.c_str(), link, sizeof link);
+    if (size < 0) {
+      return {};
+    }
+    if (static_cast<std::size_t>(size) == sizeof link) {
+      errno = ENAMETOOLONG;
+      return {};
+    }
+    const std::string next(link, static_cast<std::size_t>(size));
+    target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
+  }
+}
+
+}  // namespace
+
+std::string SystemReason(int error) {
+  // strerror's words follow LC_MESSAGES; these do not.
+  if (const char* description = ::strerrordesc_np(error)) {
+    return description;
+  }
+  return "error " + std::to_string(error);
+}
+
+DescriptorBuffer::DescriptorBuffer(int descriptor)
+    : descriptor_(descriptor), buffer_(std::size_t{1} << 16) {
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+bool DescriptorBuffer::WriteAll(const char* data, std::size_t size) {
+  while (size > 0 && error_ == 0) {
+    const ssize_t written = ::write(descriptor_, data, size);
+    if (written < 0) {
+      if (errno != EINTR) {
+        error_ = errno;
+      }
+    } else if (written == 0) {
+      error_ = EIO;
+    } else {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+  }
+  return error_ == 0;
+}
+
+bool DescriptorBuffer::Drain() {
+  const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  return WriteAll(buffer_.data(), size);
+}
+
+DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
+  if (!Drain()) {
+    return traits_type::eof();
+  }
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+std::streamsize DescriptorBuffer::xsputn(const char* data, std::streamsize size) {
+  if (error_ != 0 || size <= 0) {
+    return 0;
+  }
+  const auto count = static_cast<std::size_t>(size);
+  if (count > static_cast<std::size_t>(epptr() - pptr())) {
+    if (!Drain()) {
+      return 0;
+    }
+    if (count >= buffer_.size()) {
+      return WriteAll(data, count) ? size : 0;
+    }
+  }
+  std::memcpy(pptr(), data, count);
+  pbump(static_cast<int>(count));
+  return size;
+}
+
+int DescriptorBuffer::sync() {
+  return Drain() ? 0 : -1;
+}
+
+OutputFile::OutputFile(int descriptor, std::string temporary, std::string final, int slot)
+    : descriptor_(descriptor),
+      temporary_(std::move(temporary)),
+      final_(std::move(final)),
+      slot_(slot),
+      stream_(descriptor) {}
+
+std::unique_ptr<OutputFile> OutputFile::Start(const std::string& path, std::string& error) {
+  bool inPlace = false;
+  bool exists = false;
+  struct stat existing {};
+  const std::string target = FinalTarget(path, inPlace, existing, exists);
+  if (target.empty()) {
+    error = SystemReason(errno);
+    return nullptr;
+  }
+  // A file the user may not write is not replaced either.
+  if (exists && ::access(target.c_str(), W_OK) != 0) {
+    error = SystemReason(errno);
+    return nullptr;
+  }
+  if (inPlace) {
+    // Appended, never truncated: what another descriptor wrote there before stays.
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (descriptor < 0) {
+      error = SystemReason(errno);
+      return nullptr;
+    }
+    return std::unique_ptr<OutputFile>(new OutputFile(descriptor, "", path, -1));
+  }
+  // Beside the final file, hence on its file system, where a rename is atomic. The name says
+  // whose it is; the final name's end may be cut so that the name stays within NAME_MAX.
+  const std::size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+  static std::atomic<unsigned> counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temporary = folder + base + "." + std::to_string(::getpid()) + "-" +
+                                  std::to_string(++counter) + ".part";
+    const int slot = Register(temporary);
+    if (slot < 0) {
+      error = SystemReason(errno);
+      return nullptr;
+    }
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      const int why = errno;
+      Unregister(slot);
+      if (why == EEXIST) {
+        continue;  // left over from another process of the same number
+      }
+      error = SystemReason(why);
+      return nullptr;
+    }
+    // A file replaced keeps its permissions; a new one gets those of the user's umask.
+    if (exists && ::fchmod(descriptor, existing.st_mode & 0777) != 0) {
+      error = SystemReason(errno);
+      ::close(descriptor);
+      ::unlink(temporary.c_str());
+      Unregister(slot);
+      return nullptr;
+    }
+    return std::unique_ptr<OutputFile>(new OutputFile(descriptor, temporary, target, slot));
+  }
+  error = SystemReason(EEXIST);
+  return nullptr;
+}
+
+OutputFile::~OutputFile() {
+  Discard();
+}
+
+void OutputFile::Discard() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+  }
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+  Unregister(slot_);
+  slot_ = -1;
+}
+
+bool OutputFile::Finish(std::string& error) {
+  if (const int failure = stream_.Finish(); failure != 0) {
+    error = SystemReason(failure);
+    Discard();
+    return false;
+  }
+  // A full disk or a quota may show only when the data are put on it, after every write
+  // succeeded.
+  if (!temporary_.empty() && ::fsync(descriptor_) != 0) {
+    error = SystemReason(errno);
+    Discard();
+    return false;
+  }
+  const int closed = ::close(descriptor_);
+  descriptor_ = -1;
+  if (closed != 0) {
+    error = SystemReason(errno);
+    Discard();
+    return false;
+  }
+  if (temporary_.empty()) {
+    return true;
+  }
+  if (::rename(temporary_.c_str(), final_.c_str()) != 0) {
+    error = SystemReason(errno);
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  Unregister(slot_);
+  slot_ = -1;
+  // The new name on disk too; a folder that cannot be synced (some file systems refuse) changes
+  // nothing about the file, which is complete under its name.
+  const int folder = ::open(FolderOf(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+  const std::unique_ptr<OutputFile> file = OutputFile::Start(path, error);
+  if (!file) {
+    return false;
+  }
+  file->Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file->Finish(error);
+}
+
+void ReserveStandardDescriptors() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+      // The lowest free number is this one, the ones below being open.
+      const int opened = ::open("/dev/null", descriptor == 0 ? O_WRONLY : O_RDONLY);
+      if (opened >= 0 && opened != descriptor) {
+        ::close(opened);
+      }
+    }
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// The system's description of an error number, the same words in every locale (the tool's
+// messages are English whatever the C library's locale).
+std::string SystemReason(int error);
+
+// A stream buffer writing to a file descriptor it does not own. Every write is checked; the first
+// failure is kept with its error number and fails every later write, so that a caller learns at
+// the end whether all of it arrived and, if not, why.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int descriptor);
+  DescriptorBuffer(const DescriptorBuffer&) = delete;
+  DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
+
+  // The error number of the first failed write, 0 while every write went through.
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* data, std::streamsize size) override;
+  int sync() override;
+
+ private:
+  bool Drain();
+  bool WriteAll(const char* data, std::size_t size);
+
+  int descriptor_;
+  int error_ = 0;
+  std::vector<char> buffer_;
+};
+
+// An output stream over a descriptor: standard output, say, which must keep streaming while every
+// failure on it is found.
+class DescriptorStream : public std::ostream {
+ public:
+  explicit DescriptorStream(int descriptor) : std::ostream(nullptr), buffer_(descriptor) {
+    rdbuf(&buffer_);
+  }
+  // Flushes; the error number of the first failed write, 0 when everything was written.
+  int Finish() {
+    flush();
+    return buffer_.error();
+  }
+
+ private:
+  DescriptorBuffer buffer_;
+};
+
+// A file the tool writes, complete or absent: the text goes to a temporary file beside the final
+// one, which takes the final name only once all of it is written and on disk. Until then an
+// interrupt (SIGINT, SIGTERM, SIGHUP, SIGPIPE), an error or an exception removes the temporary
+// file and leaves whatever was under the final name as it was.
+//
+// A name that is a symbolic link is followed: the file it leads to is replaced and the link stays.
+// A name that leads to no regular file (a device such as /dev/null or /dev/full, a named pipe, or
+// a descriptor such as /dev/stdout) is written in place, since there is no file to replace and a
+// reader may be waiting on it; every write to it is checked all the same.
+class OutputFile {
+ public:
+  // Opens the file for writing; null with the system's reason in `error` when it cannot be.
+  static std::unique_ptr<OutputFile> Start(const std::string& path, std::string& error);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  std::ostream& Stream() { return stream_; }
+
+  // Writes out what is left, puts the file on disk and gives it its final name. False with the
+  // system's reason in `error` when any of that failed; the temporary file is then gone.
+  bool Finish(std::string& error);
+
+ private:
+  OutputFile(int descriptor, std::string temporary, std::string final, int slot);
+  void Discard();
+
+  int descriptor_;
+  std::string temporary_;  // empty when written in place
+  std::string final_;
+  int slot_;  // in the registry of temporary files an interrupt removes; -1 for none
+  DescriptorStream stream_;
+};
+
+// Writes `bytes` as the whole file `path`, complete or absent. False with the system's reason in
+// `error`.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+
+// Makes sure descriptors 0, 1 and 2 are open, on /dev/null the wrong way round when they were
+// closed: reading a closed stdin or writing a closed stdout or stderr then still fails (EBADF), and
+// no file the program opens can take their numbers and receive what was meant for them.
+void ReserveStandardDescriptors();
+
+}  // namespace cli
