@@ -27,11 +27,11 @@ struct Measures {
   std::optional<std::vector<double>> L;
 };
 
-// Measures one pattern, G on `gridG` and L on `gridL`. Nearest neighbours and close pairs come from
-// a cell index, not from all pairs. Reentrant: may be called from several threads at once. Throws
-// std::invalid_argument for fewer than two centres, a coordinate that is not finite, or radii that
-// are present but not one finite value per centre. Negative radii (the model may draw them) are
-// used as they stand.
+// Measures one pattern, G on `gridG` and L on `gridL`. Nearest neighbours and gaps come from a
+// search tree and close pairs from a cell index of the distinct places, not from all pairs.
+// Reentrant: may be called from several threads at once. Throws std::invalid_argument for fewer
+// than two centres, a coordinate that is not finite, or radii that are present but not one finite
+// value per centre. Negative radii (the model may draw them) are used as they stand.
 Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL);
 // Both functions on one grid.
 Measures Measure(const Pattern& pattern, const DistanceGrid& grid);

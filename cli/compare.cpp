@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,10 +29,26 @@ namespace {
 
 constexpr const char* kPrefix = "nestsampler-cli: ";
 
-// The whole colony file as bytes; nullopt when it cannot be read.
+// The colony file as bytes, at most one byte beyond the most a colony may hold, so that an endless
+// or huge input (/dev/zero) is refused by the reader without being read on; nullopt when it cannot
+// be read.
 std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
+  constexpr std::size_t kMost = sampling::kMaxColonyBytes + 1;
+  std::string text;
+  // Grown by doubling up to kMost and no further, so that the largest input needs the room of
+  // about two copies while it grows, never more.
+  const auto append = [&text, kMost](const char* bytes, std::size_t count) {
+    if (text.capacity() - text.size() < count) {
+      text.reserve(std::min(kMost, std::max(2 * text.capacity(), text.size() + count)));
+    }
+    text.append(bytes, count);
+  };
+  char buffer[65536];
   if (name == "-") {
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    while (text.size() < kMost && in) {
+      in.read(buffer, static_cast<std::streamsize>(std::min(sizeof buffer, kMost - text.size())));
+      append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
       return std::nullopt;
     }
@@ -41,11 +58,10 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
   if (file == nullptr) {
     return std::nullopt;
   }
-  std::string text;
-  char buffer[65536];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, got);
+  while (text.size() < kMost &&
+         (got = std::fread(buffer, 1, std::min(sizeof buffer, kMost - text.size()), file)) > 0) {
+    append(buffer, got);
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
@@ -125,6 +141,33 @@ std::string ForSpreadsheet(std::string csv, bool decimalComma) {
   return csv;
 }
 
+// Why the model refuses the colony at every G asked, checked before the colony is measured (which
+// takes a while for a large one): the reason at the smallest G, which comes nearest. nullopt when
+// some G is accepted; its runs then go ahead, and each refused G stops at its first run.
+std::optional<std::string> RefusedAtEveryG(const CompareOptions& options,
+                                           const ComparisonReport& report) {
+  BatchOptions model;
+  model.M = report.model.M.value;
+  model.sigma2 = report.model.sigma2.value;
+  model.N = static_cast<long double>(report.colony.nests.size());
+  std::optional<std::string> nearest;
+  long double smallest = 0;
+  for (const long double g : options.G) {
+    model.G = g;
+    std::optional<std::string> reason = RefusalReason(model);
+    if (!reason) {
+      return std::nullopt;
+    }
+    if (!nearest || g < smallest) {
+      nearest = std::move(reason);
+      smallest = g;
+    }
+  }
+  return "the model cannot simulate this colony " +
+         std::string(options.G.size() > 1 ? "at any G asked; at the smallest, G " : "at G ") +
+         Shortest(static_cast<double>(smallest)) + ": " + *nearest;
+}
+
 }  // namespace
 
 int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& out,
@@ -151,6 +194,10 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     return 2;
   }
   report.model = *model;
+  if (const std::optional<std::string> refusal = RefusedAtEveryG(options, report)) {
+    err << kPrefix << report.colonyName << ": " << *refusal << '\n';
+    return 1;
+  }
   const analysis::Pattern colony = PatternOf(report.colony);
   report.box = analysis::BoundsOf(colony.centres);
   double rmaxG = 0;

@@ -190,9 +190,10 @@ TEST(Measure, GAndLOnTheirOwnGrids) {
   EXPECT_NE(both.G, Measure(p, long_).G);
 }
 
-// Everything measured with the cell index against the same quantities from all pairs, on
-// patterns that stress the index: uniform, clustered with far outliers, on a thin strip,
-// with repeated places, and at large coordinates.
+// Everything measured with the search tree and the cell index against the same quantities from
+// all pairs, on patterns that stress them: uniform, clustered with far outliers, on a thin strip,
+// with repeated places, at large coordinates, a pile at one place, one radius far above the rest,
+// and squares below the doubles' range.
 std::vector<Pattern> AwkwardPatterns() {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -215,6 +216,20 @@ std::vector<Pattern> AwkwardPatterns() {
   make(150, [&](std::size_t) { return Point{unit(random) * 1e4, unit(random) * 1e-3}; });
   make(120, [&](std::size_t i) { return Point{std::floor(i / 7.0), std::fmod(i * 3.0, 5.0)}; });
   make(100, [&](std::size_t) { return Point{1e9 + unit(random) * 50, -1e9 + unit(random) * 50}; });
+  // The model's unplaced nests piled at the centre, with one radius for all: every gap in the pile
+  // ties with every other.
+  make(160, [&](std::size_t i) {
+    return i % 3 == 0 ? Point{unit(random) * 30 - 15, unit(random) * 30 - 15} : Point{0, 0};
+  });
+  for (double& r : patterns.back().radii) {
+    r = 1;
+  }
+  // One radius far above the rest, which every gap search must find, and none other.
+  make(250, [&](std::size_t) { return Point{unit(random) * 40, unit(random) * 40}; });
+  patterns.back().radii[17] = 500;
+  // Squares below the doubles' range, and places at the colony's largest coordinates.
+  make(80, [&](std::size_t) { return Point{unit(random) * 1e-300, unit(random) * 1e-300}; });
+  make(80, [&](std::size_t) { return Point{unit(random) * 2e150 - 1e150, unit(random) * 1e150}; });
   return patterns;
 }
 
@@ -247,8 +262,10 @@ TEST(MeasureIndex, AgreesWithAllPairs) {
       nnSum += nearest[i];
       gapSum += gap[i];
     }
-    EXPECT_NEAR(m.meanNN, static_cast<double>(nnSum / n), 1e-12 * m.meanNN);
-    EXPECT_NEAR(*m.meanNNGap, static_cast<double>(gapSum / n), 1e-12 * std::max(1.0, m.meanNN));
+    // The searches skip only nests that cannot win, so the values are those of all pairs to the
+    // bit.
+    EXPECT_EQ(m.meanNN, static_cast<double>(nnSum / n));
+    EXPECT_EQ(*m.meanNNGap, static_cast<double>(gapSum / n));
     ASSERT_TRUE(m.L);
     for (std::size_t k = 0; k < grid.r.size(); k += 8) {
       const auto atMost = [&](const std::vector<long double>& v) {
