@@ -173,7 +173,7 @@ Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const Distan
   const NestTree tree(centres, pattern.radii);
 
   Measures measures;
-  measures.hullArea = ConvexHullArea(centres);
+  measures.hullArea = SpannedArea(centres);
 
   std::vector<long double> nearest(n);
   std::vector<std::size_t> nearestNest(n);

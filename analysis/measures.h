@@ -11,8 +11,10 @@ namespace analysis {
 // Everything measured on one pattern, computed the same way for the colony and for every
 // simulated sample, from the nest centres.
 struct Measures {
-  long double hullArea;  // convex hull of the centres, m^2; 0 when degenerate
-  double meanNN;         // mean nearest-neighbour distance (spatstat nndist, then mean)
+  // Convex hull of the centres, m^2; 0 when the centres lie on a line or at one place, within
+  // the rounding of their coordinates (SpannedArea).
+  long double hullArea;
+  double meanNN;  // mean nearest-neighbour distance (spatstat nndist, then mean)
   // Mean nearest-neighbour distance / (0.5 / sqrt(n / hullArea)), no edge correction (spatstat
   // clarkevans, correction "none", convex hull as window); nullopt when the hull area is 0.
   std::optional<double> clarkEvans;

@@ -20,6 +20,7 @@
 #include "cli/compare_report.h"
 #include "cli/compare_simulation.h"
 #include "cli/progress_bar.h"
+#include "cli/report_text.h"
 #include "cli/run_record.h"
 #include "presentation/comparison_plot.h"
 #include "sampling/uniform.h"
@@ -141,6 +142,26 @@ std::string ForSpreadsheet(std::string csv, bool decimalComma) {
   return csv;
 }
 
+// Why the colony has no default rmax, and what to do: all its nests lie at one place, exactly or
+// within the rounding of their coordinates, or so close together that a quarter of their spread is
+// below the smallest double.
+std::string WhyNoDefaultRmax(const std::vector<analysis::Point>& centres) {
+  constexpr const char* kGiveRmax = ", so there is no default rmax: give --rmax";
+  const analysis::BoundingBox box = analysis::BoundsOf(centres);
+  const double spread = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  if (spread == 0) {
+    return std::string("all nests lie at one place") + kGiveRmax;
+  }
+  if (analysis::AtOnePlace(centres)) {
+    return "all nests lie at one place (they are at most " + Readable(spread) +
+           " m apart, within the rounding of coordinates as large as " +
+           Readable(static_cast<double>(analysis::CoordinateSize(centres))) + " m)" + kGiveRmax;
+  }
+  return "the nests lie within " + Readable(spread) +
+         " m of each other, so close that a quarter of that, the default rmax, is below the "
+         "smallest double: give --rmax";
+}
+
 // Why the model refuses the colony at every G asked, checked before the colony is measured (which
 // takes a while for a large one): the reason at the smallest G, which comes nearest. nullopt when
 // some G is accepted; its runs then go ahead, and each refused G stops at its first run.
@@ -207,8 +228,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   } else {
     report.rmaxRules = analysis::DefaultRmaxes(colony);
     if (!report.rmaxRules) {
-      err << kPrefix << report.colonyName
-          << ": all nests lie at one place, so there is no default rmax: give --rmax\n";
+      err << kPrefix << report.colonyName << ": " << WhyNoDefaultRmax(colony.centres) << '\n';
       return 2;
     }
     rmaxG = report.rmaxRules->G.rmax;

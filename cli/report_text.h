@@ -9,6 +9,9 @@ namespace cli {
 // A number for people: `digits` significant digits, no trailing zeros, a decimal point whatever
 // the locale; "n/a" when it is not finite.
 std::string Readable(double value, int digits = 5);
+// The same for an extended value, which may lie beyond the doubles' range (a convex hull's area of
+// tiny coordinates); as Readable within it.
+std::string ReadableExtended(long double value, int digits = 5);
 
 // Rows of cells written with aligned columns: the first `leftColumns` columns left-aligned, the
 // rest right-aligned, two spaces between columns, each row indented by `indent`.

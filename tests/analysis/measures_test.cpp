@@ -123,6 +123,31 @@ TEST(DefaultRmax, QuarterOfTheShorterSideOrOfTheLineOrNone) {
   EXPECT_EQ(DefaultRmax({{{0, 0}, {8, 2}, {3, 1}}, {}}), 0.5);
   EXPECT_EQ(DefaultRmax({{{0, 5}, {8, 5}}, {}}), 2.0);
   EXPECT_EQ(DefaultRmax({{{3, 5}, {3, 5}}, {}}), std::nullopt);
+  // A line off its axis by the rounding of its coordinates lies on the axis.
+  EXPECT_EQ(DefaultRmax({{{0, 5}, {8, 5.000000000000001}, {4, 5}}, {}}), 2.0);
+  // One place within the rounding of the coordinates.
+  EXPECT_EQ(DefaultRmax({{{1e6, 5}, {1e6 + 1e-7, 5}}, {}}), std::nullopt);
+  // Apart, but too close for a quarter of their spread to be a double.
+  const double tiny = 4.9406564584124654e-324;
+  EXPECT_EQ(DefaultRmaxes({{{0, 0}, {tiny, 0}, {0, tiny}}, {}}), std::nullopt);
+  const auto small = DefaultRmaxes({{{0, 0}, {1e-300, 0}, {0, 1e-300}}, {}});
+  ASSERT_TRUE(small);
+  EXPECT_GT(small->G.rmax, 0);
+  EXPECT_GT(small->L.rmax, 0);
+}
+
+// Nests on a line within the rounding of their decimals: no Clark-Evans index and no L, as for an
+// exact line, where the hull's sliver of area would give absurd ones.
+TEST(MeasureDegenerate, DecimalsOnALine) {
+  const Pattern p{{{0, 0}, {1, 0.1}, {3, 0.3}, {2, 0.2}}, {}};
+  const Measures m = Measure(p, MakeGrid(1));
+  EXPECT_EQ(m.hullArea, 0);
+  EXPECT_FALSE(m.clarkEvans);
+  EXPECT_FALSE(m.L);
+  const auto rules = DefaultRmaxes(p);
+  ASSERT_TRUE(rules);
+  EXPECT_EQ(rules->G.rule, RmaxRule::QuarterShorterSide);
+  EXPECT_EQ(rules->G.rmax, 0.075);
 }
 
 Pattern Lattice(int side) {
