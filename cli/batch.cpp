@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/batch_window.h"
+#include "cli/report_text.h"
 #include "cli/run_record.h"
 #include "cli/run_stream.h"
 #include "sampling/generation_run.h"
@@ -72,7 +73,7 @@ class Emitter {
     sampling::BgenerateClick(state, window);
     state.uniform.UniformState = after;
     if (!picture->WritePng(*options_.png)) {
-      err_ << "nestsampler-cli: cannot write the picture to " << *options_.png << "\n";
+      err_ << "nestsampler-cli: cannot write the picture to " << Printable(*options_.png) << "\n";
       status_ = 1;
     }
   }

@@ -36,11 +36,16 @@ constexpr const char* kPrefix = "nestsampler-cli: ";
 std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
   constexpr std::size_t kMost = sampling::kMaxColonyBytes + 1;
   std::string text;
-  // Grown by doubling up to kMost and no further, so that the largest input needs the room of
-  // about two copies while it grows, never more.
+  // Grown by doubling through kMost / 2^k, so that the last step goes from half of kMost to kMost:
+  // the largest input needs the room of one and a half copies while it grows, never more.
   const auto append = [&text, kMost](const char* bytes, std::size_t count) {
-    if (text.capacity() - text.size() < count) {
-      text.reserve(std::min(kMost, std::max(2 * text.capacity(), text.size() + count)));
+    const std::size_t needed = text.size() + count;
+    if (text.capacity() < needed) {
+      std::size_t room = kMost;
+      while (room > (std::size_t{1} << 16) && (room + 1) / 2 >= needed) {
+        room = (room + 1) / 2;
+      }
+      text.reserve(room);
     }
     text.append(bytes, count);
   };
@@ -125,7 +130,8 @@ std::unique_ptr<std::ofstream> OpenOutput(const std::optional<std::string>& name
   auto file = std::make_unique<std::ofstream>(*name, std::ios::binary | std::ios::trunc);
   if (!*file) {
     const std::string why = WhyUnwritable(*name);
-    err << kPrefix << *name << ": cannot write the file" << (why.empty() ? "" : ": " + why) << '\n';
+    err << kPrefix << Printable(*name) << ": cannot write the file"
+        << (why.empty() ? "" : ": " + why) << '\n';
     failed = true;
   }
   return file;
@@ -194,7 +200,7 @@ std::optional<std::string> RefusedAtEveryG(const CompareOptions& options,
 int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& out,
                std::ostream& err, bool progressBar, const PlotWriter& writePlot) {
   ComparisonReport report;
-  report.colonyName = options.colony == "-" ? "<stdin>" : options.colony;
+  report.colonyName = options.colony == "-" ? "<stdin>" : Printable(options.colony);
   const std::optional<std::string> text = ReadAll(options.colony, in);
   if (!text) {
     err << kPrefix << report.colonyName << ": cannot read the file\n";
@@ -244,7 +250,8 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   }
   for (const auto* output : {&options.samples, &options.curves, &options.plot}) {
     if (*output && IsColonyFile(**output, options.colony)) {
-      err << kPrefix << **output << ": is the colony file; the output would overwrite it\n";
+      err << kPrefix << Printable(**output)
+          << ": is the colony file; the output would overwrite it\n";
       return 2;
     }
   }
@@ -252,7 +259,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   // simulations, as the other outputs are by opening them.
   if (options.plot) {
     if (const std::string why = WhyUnwritable(*options.plot); !why.empty()) {
-      err << kPrefix << *options.plot << ": cannot write the file: " << why << '\n';
+      err << kPrefix << Printable(*options.plot) << ": cannot write the file: " << why << '\n';
       return 2;
     }
   }
@@ -327,21 +334,21 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     *curves << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
     curves->flush();
     if (!*curves) {
-      err << kPrefix << *options.curves << ": cannot write the file\n";
+      err << kPrefix << Printable(*options.curves) << ": cannot write the file\n";
       status = 1;
     }
   }
   if (samples) {
     samples->flush();
     if (!*samples) {
-      err << kPrefix << *options.samples << ": cannot write the file\n";
+      err << kPrefix << Printable(*options.samples) << ": cannot write the file\n";
       status = 1;
     }
   }
   if (options.plot) {
     std::string error = "plots cannot be drawn here";
     if (!writePlot || !writePlot(PlotInput(report), *options.plot, error)) {
-      err << kPrefix << error << '\n';
+      err << kPrefix << Printable(error) << '\n';
       status = 1;
     }
   }

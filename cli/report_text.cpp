@@ -24,6 +24,56 @@ std::string WithoutTrailingZeros(const std::string& scientific) {
 
 }  // namespace
 
+std::string Printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  const auto escape = [&shown](unsigned char byte) {
+    shown += "\\x";
+    shown += "0123456789abcdef"[byte >> 4];
+    shown += "0123456789abcdef"[byte & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x20 || lead == 0x7F) {
+      escape(lead);
+      ++i;
+      continue;
+    }
+    // The length of a well-formed sequence (no overlong forms, no surrogates, nothing beyond
+    // U+10FFFF), or 0.
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+    if (length > text.size() - i) {
+      length = 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      const bool second = k == 1;
+      const unsigned char low = second && lead == 0xE0   ? 0xA0
+                                : second && lead == 0xF0 ? 0x90
+                                                         : 0x80;
+      const unsigned char high = second && lead == 0xED   ? 0x9F
+                                 : second && lead == 0xF4 ? 0x8F
+                                                          : 0xBF;
+      if (c < low || c > high) {
+        length = 0;
+        break;
+      }
+    }
+    if (length == 0) {
+      escape(lead);
+      ++i;
+      continue;
+    }
+    shown.append(text.substr(i, length));
+    i += length;
+  }
+  return shown;
+}
+
 std::string Readable(double value, int digits) {
   if (!std::isfinite(value)) {
     return "n/a";

@@ -38,10 +38,16 @@ std::string Limits() {
   return "a colony file holds at most 64 MiB and " + Thousands(kMaxColonyLines) + " lines";
 }
 
+// A limit of the file passed: unlike a ReadFailure, no attempt at another reading of the text
+// (a header with another delimiter) catches it.
+struct LimitFailure {
+  ColonyReadError error;
+};
+
 [[noreturn]] void FailTooManyFields(std::size_t line, std::size_t column) {
-  Fail(line, column,
-       "more than " + Thousands(kMaxRowFields) +
-           " fields in one row, more columns than a spreadsheet has");
+  throw LimitFailure{{line, column,
+                      "more than " + Thousands(kMaxRowFields) +
+                          " fields in one row, more columns than a spreadsheet has"}};
 }
 
 // A fault of the file's encoding, which no later step may move: its place is already counted in
@@ -910,13 +916,16 @@ std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
   } catch (const EncodingFailure& failure) {
     return failure.error;
   }
+  ColonyReadError error;
   try {
     return Read(utf8, run);
   } catch (const ReadFailure& failure) {
-    ColonyReadError error = failure.error;
-    error.column = CharacterColumn(utf8, error.line, error.column);
-    return error;
+    error = failure.error;
+  } catch (const LimitFailure& failure) {
+    error = failure.error;
   }
+  error.column = CharacterColumn(utf8, error.line, error.column);
+  return error;
 }
 
 std::vector<DuplicateGroup> FindDuplicateNests(const Colony& colony) {
