@@ -105,27 +105,26 @@ Places DistinctPlaces(const std::vector<Point>& centres) {
 // of pairs within every r. Pairs are taken between distinct places, weighted by their nests.
 std::vector<double> LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
                               long double hullArea, bool sharedPlaces) {
-  Places places;
-  if (sharedPlaces) {
-    places = DistinctPlaces(centres);
-  } else {
-    places.points = centres;  // each place holds one nest
-    places.counts.assign(centres.size(), 1);
-  }
-  const CellIndex index(places.points);
+  // Each nest is a place of its own unless some share one.
+  const Places places = sharedPlaces ? DistinctPlaces(centres) : Places{};
+  const std::vector<Point>& points = sharedPlaces ? places.points : centres;
+  const auto nestsAt = [&](std::size_t i) -> unsigned long long {
+    return sharedPlaces ? places.counts[i] : 1;
+  };
+  const CellIndex index(points);
   std::vector<unsigned long long> pairsInBin(r.size() + 1, 0);
   const double binsPerMetre = static_cast<double>(r.size() - 1) / r.back();
   // A little beyond the last distance, so that rounding of squared distances loses no pair; the
   // bins drop pairs that are truly beyond it.
   const long double reach = r.back() * (1 + 1e-12L);
-  for (std::size_t i = 0; i < places.points.size(); ++i) {
-    const unsigned long long here = places.counts[i];
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const unsigned long long here = nestsAt(i);
     pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
     index.ForEachWithin(
         i, reach,
         [&](std::size_t j, long double d2) {
           // ordered pairs
-          pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * places.counts[j];
+          pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * nestsAt(j);
         },
         true);
   }
