@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "cli/colony_model.h"
 #include "cli/compare_plot.h"
@@ -30,15 +31,16 @@ namespace {
 
 constexpr const char* kPrefix = "nestsampler-cli: ";
 
-// The colony file as bytes, at most one byte beyond the most a colony may hold, so that an endless
-// or huge input (/dev/zero) is refused by the reader without being read on; nullopt when it cannot
-// be read.
+// The most of a colony's input that is read: one byte beyond what a colony may hold, so that an
+// endless or huge input (/dev/zero) is refused by the reader without being read on.
+constexpr std::size_t kMost = sampling::kMaxColonyBytes + 1;
+
+// The colony file as bytes, at most kMost of them; nullopt when it cannot be read.
 std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
-  constexpr std::size_t kMost = sampling::kMaxColonyBytes + 1;
   std::string text;
   // Grown by doubling through kMost / 2^k, so that the last step goes from half of kMost to kMost:
   // the largest input needs the room of one and a half copies while it grows, never more.
-  const auto append = [&text, kMost](const char* bytes, std::size_t count) {
+  const auto append = [&text](const char* bytes, std::size_t count) {
     const std::size_t needed = text.size() + count;
     if (text.capacity() < needed) {
       std::size_t room = kMost;
@@ -79,6 +81,8 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
 
 analysis::Pattern PatternOf(const sampling::Colony& colony) {
   analysis::Pattern pattern;
+  pattern.centres.reserve(colony.nests.size());
+  pattern.radii.reserve(colony.hasRadii ? colony.nests.size() : 0);
   for (const sampling::ColonyNest& nest : colony.nests) {
     pattern.centres.push_back({nest.x, nest.y});
     if (colony.hasRadii) {
@@ -201,18 +205,19 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
                std::ostream& err, bool progressBar, const PlotWriter& writePlot) {
   ComparisonReport report;
   report.colonyName = options.colony == "-" ? "<stdin>" : Printable(options.colony);
-  const std::optional<std::string> text = ReadAll(options.colony, in);
+  std::optional<std::string> text = ReadAll(options.colony, in);
   if (!text) {
     err << kPrefix << report.colonyName << ": cannot read the file\n";
     return 2;
   }
-  const auto read = sampling::ReadColony(*text, options.run);
+  auto read = sampling::ReadColony(*text, options.run);
+  text.reset();  // up to 64 MiB, of which the colony keeps what it needs
   if (const auto* error = std::get_if<sampling::ColonyReadError>(&read)) {
     err << kPrefix << report.colonyName << ':' << error->line << ':' << error->column << ": "
         << error->what << '\n';
     return 2;
   }
-  report.colony = std::get<sampling::Colony>(read);
+  report.colony = std::move(std::get<sampling::Colony>(read));
   std::string problem;
   const std::optional<ColonyModel> model =
       ResolveModel(options.M, options.sigma2, report.colony, problem);

@@ -477,6 +477,7 @@ bool LooksLikeCoordinateCopy(const Lines& lines, std::size_t first, std::size_t 
 
 void ReadCoordinateCopy(const Lines& lines, std::size_t first, std::size_t last, Colony& colony) {
   colony.form = ColonyForm::CoordinateCopy;
+  colony.nests.reserve(last - first);
   for (std::size_t i = first; i < last; ++i) {
     const std::size_t tab = lines[i].find('\t');
     const Field x{std::string(lines[i].substr(0, tab)), i + 1, 1};
@@ -534,6 +535,7 @@ std::vector<Field> SplitBareRow(std::string_view line, std::size_t lineNumber) {
 
 void ReadBareRows(const Lines& lines, std::size_t first, std::size_t last, Colony& colony) {
   colony.form = ColonyForm::BareRows;
+  colony.nests.reserve(last - first);
   std::size_t width = 0;
   for (std::size_t i = first; i < last; ++i) {
     const std::vector<Field> fields = SplitBareRow(lines[i], i + 1);

@@ -19,7 +19,7 @@ fail() {
 # what reading /dev/zero to its end would take. The sanitizer build reserves terabytes of address
 # space up front, so the limit applies to the plain build only.
 memory_limit=400000
-if ! (ulimit -v "$memory_limit" && "$cli" --version) >/dev/null 2>&1; then
+if ! { (ulimit -v "$memory_limit" && "$cli" --version) >/dev/null 2>&1; } 2>/dev/null; then
   echo "the program does not start within $memory_limit KiB (a sanitizer build?): no memory limit"
   memory_limit=unlimited
 fi
