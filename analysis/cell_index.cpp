@@ -41,42 +41,4 @@ CellIndex::CellIndex(const std::vector<Point>& points) : points_(points) {
   }
 }
 
-long double CellIndex::NearestSquared(std::size_t i) const {
-  const Point& p = points_[i];
-  const std::size_t homeColumn = Column(p.x);
-  const std::size_t homeRow = Row(p.y);
-  const std::size_t rings = std::max(columns_, rows_);
-  long double best = std::numeric_limits<long double>::infinity();
-  for (std::size_t ring = 0; ring <= rings; ++ring) {
-    // Cells at Chebyshev distance `ring` from the home cell.
-    const std::size_t rowLo = homeRow >= ring ? homeRow - ring : 0;
-    const std::size_t rowHi = std::min(rows_ - 1, homeRow + ring);
-    const std::size_t columnLo = homeColumn >= ring ? homeColumn - ring : 0;
-    const std::size_t columnHi = std::min(columns_ - 1, homeColumn + ring);
-    for (std::size_t row = rowLo; row <= rowHi; ++row) {
-      const bool edgeRow = row + ring == homeRow || row == homeRow + ring;
-      for (std::size_t column = columnLo; column <= columnHi; ++column) {
-        const bool edgeColumn = column + ring == homeColumn || column == homeColumn + ring;
-        if (!edgeRow && !edgeColumn) {
-          continue;  // inside the ring: already searched
-        }
-        const std::size_t cell = row * columns_ + column;
-        for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
-          const std::size_t j = members_[k];
-          if (j != i) {
-            best = std::min(best, SquaredDistance(p, points_[j]));
-          }
-        }
-      }
-    }
-    // A point in a farther ring lies beyond `ring` whole cells; the small margin covers the
-    // rounding of the cell numbers.
-    const long double reach = static_cast<long double>(ring) * side_ * (1 - 1e-12L);
-    if (best <= reach * reach) {
-      break;
-    }
-  }
-  return best;
-}
-
 }  // namespace analysis

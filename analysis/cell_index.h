@@ -8,15 +8,11 @@
 
 namespace analysis {
 
-// Points sorted into square cells of about one point each, so that nearest neighbours and close
-// pairs are found by looking at nearby cells only. Read-only after construction.
+// Points sorted into square cells of about one point each, so that close pairs are found by
+// looking at nearby cells only. Read-only after construction.
 class CellIndex {
  public:
   explicit CellIndex(const std::vector<Point>& points);
-
-  // Squared distance from point i to its nearest other point (0 when another point is at the same
-  // place). Needs at least two points.
-  long double NearestSquared(std::size_t i) const;
 
   // Calls visit(j, squaredDistance) for every point j != i within `radius` of point i; with
   // `laterOnly`, only for j > i, so that a sweep over all i meets every pair once.

@@ -23,23 +23,38 @@ DistanceGrid MakeGrid(double rmax) {
   return grid;
 }
 
-std::optional<double> DefaultRmax(const Pattern& colony) {
-  if (colony.centres.empty()) {
-    return std::nullopt;
-  }
-  const BoundingBox box = BoundsOf(colony.centres);
+namespace {
+
+// The sides of the centres' bounding box, each 0 when it is no longer than the rounding of the
+// coordinates (kFlatness x their size): a line that rounding has bent off an axis is on the axis.
+struct Sides {
+  long double width;
+  long double height;
+};
+
+Sides SidesOf(const std::vector<Point>& centres) {
+  const BoundingBox box = BoundsOf(centres);
+  const long double flat = kFlatness * CoordinateSize(centres);
   const long double width = static_cast<long double>(box.xmax) - box.xmin;
   const long double height = static_cast<long double>(box.ymax) - box.ymin;
-  long double side = std::min(width, height);
-  if (side == 0) {
-    side = std::max(width, height);
-  }
-  if (side == 0) {
+  return {width > flat ? width : 0, height > flat ? height : 0};
+}
+
+}  // namespace
+
+std::optional<double> DefaultRmax(const Pattern& colony) {
+  if (colony.centres.empty() || AtOnePlace(colony.centres)) {
     return std::nullopt;
+  }
+  const Sides sides = SidesOf(colony.centres);
+  long double side = std::min(sides.width, sides.height);
+  if (side == 0) {
+    side = std::max(sides.width, sides.height);
   }
   const double rmax = static_cast<double>(side / 4);
   if (!std::isfinite(rmax) || rmax <= 0) {
-    return std::nullopt;
+    return std::nullopt;  // nests so close together that a quarter of their spread is below a
+                          // double
   }
   return rmax;
 }
@@ -52,9 +67,10 @@ std::optional<DefaultRanges> DefaultRmaxes(const Pattern& colony) {
   const BoundingBox box = BoundsOf(colony.centres);
   const double width = box.xmax - box.xmin;
   const double height = box.ymax - box.ymin;
-  const RmaxRule quarterRule =
-      width > 0 && height > 0 ? RmaxRule::QuarterShorterSide : RmaxRule::QuarterLongerSide;
-  const double area = static_cast<double>(ConvexHullArea(colony.centres));
+  const Sides sides = SidesOf(colony.centres);
+  const RmaxRule quarterRule = sides.width > 0 && sides.height > 0 ? RmaxRule::QuarterShorterSide
+                                                                   : RmaxRule::QuarterLongerSide;
+  const double area = static_cast<double>(SpannedArea(colony.centres));
   if (!(area > 0)) {
     return DefaultRanges{{*quarter, quarterRule}, {*quarter, quarterRule}};
   }
@@ -64,6 +80,9 @@ std::optional<DefaultRanges> DefaultRmaxes(const Pattern& colony) {
   const double halfDiagonal = std::hypot(width, height) / 2;
   const double thousand = std::sqrt(1000.0 / (std::numbers::pi * lambda));
   DefaultRanges ranges{{halfDiagonal, RmaxRule::HalfDiagonal}, {*quarter, quarterRule}};
+  if (!(halfDiagonal > 0)) {
+    ranges.G = {*quarter, quarterRule};  // a box so small that half its diagonal is not a double
+  }
   if (std::isfinite(poissonG) && poissonG > 0 && poissonG < halfDiagonal) {
     ranges.G = {poissonG, RmaxRule::PoissonG};
   }

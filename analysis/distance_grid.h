@@ -20,8 +20,10 @@ struct DistanceGrid {
 DistanceGrid MakeGrid(double rmax);
 
 // A quarter of the shorter side of the centres' bounding box. When the centres lie on a line
-// parallel to an axis (shorter side 0) it is a quarter of the longer side; when they all lie at
-// one place there is no sensible default and the result is nullopt (the user must choose rmax).
+// parallel to an axis (shorter side 0, within the rounding of the coordinates) it is a quarter of
+// the longer side; when they all lie at one place (AtOnePlace), or so close together that a
+// quarter of their spread is below the smallest double, there is no sensible default and the
+// result is nullopt (the user must choose rmax).
 std::optional<double> DefaultRmax(const Pattern& colony);
 
 // Which rule gave a default rmax.

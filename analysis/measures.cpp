@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "analysis/cell_index.h"
+#include "analysis/nest_tree.h"
 
 namespace analysis {
 
@@ -75,21 +76,55 @@ std::size_t BinOf(long double d, const std::vector<double>& r, double binsPerMet
   return k;
 }
 
+// The pattern's distinct places, each with the number of nests there. Pairs of nests at one place
+// are all at distance 0, so they are counted at once: a pile of k nests (the model puts its
+// unplaced nests at the centre) costs one place, not k^2 / 2 pairs.
+struct Places {
+  std::vector<Point> points;
+  std::vector<unsigned long long> counts;
+};
+
+Places DistinctPlaces(const std::vector<Point>& centres) {
+  std::vector<Point> sorted = centres;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  Places places;
+  for (const Point& p : sorted) {
+    if (places.points.empty() ||
+        !(places.points.back().x == p.x && places.points.back().y == p.y)) {
+      places.points.push_back(p);
+      places.counts.push_back(0);
+    }
+    ++places.counts.back();
+  }
+  return places;
+}
+
 // L on the grid from the unordered pairs no farther apart than the grid's last distance: each
 // pair lands in the first grid bin whose distance reaches it, and a running sum gives the count
-// of pairs within every r.
-std::vector<double> LFunction(const std::vector<Point>& centres, const CellIndex& index,
-                              const std::vector<double>& r, long double hullArea) {
+// of pairs within every r. Pairs are taken between distinct places, weighted by their nests.
+std::vector<double> LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
+                              long double hullArea, bool sharedPlaces) {
+  // Each nest is a place of its own unless some share one.
+  const Places places = sharedPlaces ? DistinctPlaces(centres) : Places{};
+  const std::vector<Point>& points = sharedPlaces ? places.points : centres;
+  const auto nestsAt = [&](std::size_t i) -> unsigned long long {
+    return sharedPlaces ? places.counts[i] : 1;
+  };
+  const CellIndex index(points);
   std::vector<unsigned long long> pairsInBin(r.size() + 1, 0);
   const double binsPerMetre = static_cast<double>(r.size() - 1) / r.back();
   // A little beyond the last distance, so that rounding of squared distances loses no pair; the
   // bins drop pairs that are truly beyond it.
   const long double reach = r.back() * (1 + 1e-12L);
-  for (std::size_t i = 0; i < centres.size(); ++i) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const unsigned long long here = nestsAt(i);
+    pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
     index.ForEachWithin(
         i, reach,
-        [&](std::size_t, long double d2) {
-          pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2;  // ordered pairs
+        [&](std::size_t j, long double d2) {
+          // ordered pairs
+          pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * nestsAt(j);
         },
         true);
   }
@@ -111,22 +146,13 @@ std::vector<double> LFunction(const std::vector<Point>& centres, const CellIndex
 }
 
 // Mean over nests of the smallest gap d - r_i - r_j to another nest. The nest nearest by gap
-// need not be the nearest by centre: with the nearest centre at distance d0 and radius r0, a
-// nest j can only beat its gap if d < d0 - r0 + r_j, which is at most d0 + (largest radius -
-// smallest radius), so only that disc is searched.
-double MeanNearestGap(const Pattern& pattern, const CellIndex& index,
-                      const std::vector<long double>& nearest) {
-  const auto [smallest, largest] = std::minmax_element(pattern.radii.begin(), pattern.radii.end());
-  const long double spread = static_cast<long double>(*largest) - *smallest;
+// need not be the nearest by centre; the tree's boxes know their largest radius, so one nest of a
+// far larger radius than the rest does not make every search cover the colony.
+double MeanNearestGap(const Pattern& pattern, const NestTree& tree,
+                      const std::vector<std::size_t>& nearestNest) {
   long double sum = 0;
   for (std::size_t i = 0; i < pattern.centres.size(); ++i) {
-    const long double ri = pattern.radii[i];
-    long double best = std::numeric_limits<long double>::infinity();
-    const long double reach = nearest[i] + spread;
-    index.ForEachWithin(i, reach * (1 + 1e-12L), [&](std::size_t j, long double d2) {
-      best = std::min(best, std::sqrt(d2) - ri - pattern.radii[j]);
-    });
-    sum += best;
+    sum += tree.SmallestGap(i, nearestNest[i]);
   }
   return static_cast<double>(sum / static_cast<long double>(pattern.centres.size()));
 }
@@ -143,16 +169,21 @@ Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const Distan
   CheckGrid(gridL);
   const std::vector<Point>& centres = pattern.centres;
   const std::size_t n = centres.size();
-  const CellIndex index(centres);
+  const NestTree tree(centres, pattern.radii);
 
   Measures measures;
-  measures.hullArea = ConvexHullArea(centres);
+  measures.hullArea = SpannedArea(centres);
 
   std::vector<long double> nearest(n);
+  std::vector<std::size_t> nearestNest(n);
   long double sum = 0;
+  bool sharedPlaces = false;
   for (std::size_t i = 0; i < n; ++i) {
-    nearest[i] = std::sqrt(index.NearestSquared(i));
+    const NestTree::Neighbour neighbour = tree.Nearest(i);
+    nearest[i] = std::sqrt(neighbour.squaredDistance);
+    nearestNest[i] = neighbour.index;
     sum += nearest[i];
+    sharedPlaces = sharedPlaces || nearest[i] == 0;
   }
   const long double meanNN = sum / static_cast<long double>(n);
   measures.meanNN = static_cast<double>(meanNN);
@@ -162,7 +193,7 @@ Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const Distan
     measures.clarkEvans = static_cast<double>(meanNN / expected);
   }
   if (!pattern.radii.empty()) {
-    measures.meanNNGap = MeanNearestGap(pattern, index, nearest);
+    measures.meanNNGap = MeanNearestGap(pattern, tree, nearestNest);
   }
 
   std::vector<long double> sorted = nearest;
@@ -170,7 +201,7 @@ Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const Distan
   measures.G = ShareAtMost(sorted, gridG.r);
 
   if (measures.hullArea > 0) {
-    measures.L = LFunction(centres, index, gridL.r, measures.hullArea);
+    measures.L = LFunction(centres, gridL.r, measures.hullArea, sharedPlaces);
   }
   return measures;
 }

@@ -11,8 +11,10 @@ namespace analysis {
 // Everything measured on one pattern, computed the same way for the colony and for every
 // simulated sample, from the nest centres.
 struct Measures {
-  long double hullArea;  // convex hull of the centres, m^2; 0 when degenerate
-  double meanNN;         // mean nearest-neighbour distance (spatstat nndist, then mean)
+  // Convex hull of the centres, m^2; 0 when the centres lie on a line or at one place, within
+  // the rounding of their coordinates (SpannedArea).
+  long double hullArea;
+  double meanNN;  // mean nearest-neighbour distance (spatstat nndist, then mean)
   // Mean nearest-neighbour distance / (0.5 / sqrt(n / hullArea)), no edge correction (spatstat
   // clarkevans, correction "none", convex hull as window); nullopt when the hull area is 0.
   std::optional<double> clarkEvans;
@@ -27,11 +29,11 @@ struct Measures {
   std::optional<std::vector<double>> L;
 };
 
-// Measures one pattern, G on `gridG` and L on `gridL`. Nearest neighbours and close pairs come from
-// a cell index, not from all pairs. Reentrant: may be called from several threads at once. Throws
-// std::invalid_argument for fewer than two centres, a coordinate that is not finite, or radii that
-// are present but not one finite value per centre. Negative radii (the model may draw them) are
-// used as they stand.
+// Measures one pattern, G on `gridG` and L on `gridL`. Nearest neighbours and gaps come from a
+// search tree and close pairs from a cell index of the distinct places, not from all pairs.
+// Reentrant: may be called from several threads at once. Throws std::invalid_argument for fewer
+// than two centres, a coordinate that is not finite, or radii that are present but not one finite
+// value per centre. Negative radii (the model may draw them) are used as they stand.
 Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL);
 // Both functions on one grid.
 Measures Measure(const Pattern& pattern, const DistanceGrid& grid);

@@ -1,6 +1,7 @@
 #include "analysis/pattern.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 
@@ -72,6 +73,34 @@ long double ConvexHullArea(const std::vector<Point>& points) {
     twiceArea += Cross(hull[0], hull[i], hull[i + 1]);
   }
   return twiceArea / 2;
+}
+
+long double CoordinateSize(const std::vector<Point>& points) {
+  const BoundingBox box = BoundsOf(points);
+  return std::max({std::fabs(static_cast<long double>(box.xmin)),
+                   std::fabs(static_cast<long double>(box.xmax)),
+                   std::fabs(static_cast<long double>(box.ymin)),
+                   std::fabs(static_cast<long double>(box.ymax))});
+}
+
+namespace {
+
+// The longer side of the points' bounding box.
+long double Extent(const std::vector<Point>& points) {
+  const BoundingBox box = BoundsOf(points);
+  return std::max(static_cast<long double>(box.xmax) - box.xmin,
+                  static_cast<long double>(box.ymax) - box.ymin);
+}
+
+}  // namespace
+
+bool AtOnePlace(const std::vector<Point>& points) {
+  return Extent(points) <= kFlatness * CoordinateSize(points);
+}
+
+long double SpannedArea(const std::vector<Point>& points) {
+  const long double area = ConvexHullArea(points);
+  return area > kFlatness * Extent(points) * CoordinateSize(points) ? area : 0;
 }
 
 }  // namespace analysis

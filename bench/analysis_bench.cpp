@@ -43,6 +43,40 @@ void Measure(benchmark::State& state) {
 }
 BENCHMARK(Measure)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// A colony of 100,000 nests measured as compare measures it, each function on its own default
+// rmax: spread evenly; as the model's sample of so large a colony, with 89,000 nests piled at the
+// centre for want of places; and with one radius far above the rest, which every gap search must
+// reckon with. None may take time that grows as the square of the nests.
+enum class Large { Uniform, Piled, OneLargeRadius };
+
+void MeasureColony(benchmark::State& state, Large kind) {
+  constexpr std::size_t kNests = 100000;
+  analysis::Pattern pattern = UniformPattern(kNests, 3000, 1);
+  if (kind == Large::Piled) {
+    for (std::size_t i = 0; i < 89000; ++i) {
+      pattern.centres[i] = {1500, 1500};
+    }
+  }
+  if (kind == Large::OneLargeRadius) {
+    pattern.radii[kNests / 2] = 1000;
+  }
+  const auto rules = analysis::DefaultRmaxes(pattern);
+  const analysis::DistanceGrid gridG = analysis::MakeGrid(rules->G.rmax);
+  const analysis::DistanceGrid gridL = analysis::MakeGrid(rules->L.rmax);
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(analysis::Measure(pattern, gridG, gridL));
+  }
+}
+BENCHMARK_CAPTURE(MeasureColony, Uniform100000, Large::Uniform)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(MeasureColony, Piled100000, Large::Piled)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(MeasureColony, OneLargeRadius100000, Large::OneLargeRadius)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // The tests and envelopes of all statistics from 999 measured simulations.
 void Compare999(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));

@@ -6,6 +6,7 @@
 
 #include "cli/batch_window.h"
 #include "cli/output_file.h"
+#include "cli/report_text.h"
 #include "cli/run_record.h"
 #include "cli/run_stream.h"
 #include "sampling/generation_run.h"
@@ -75,8 +76,8 @@ class Emitter {
     std::string bytes;
     std::string why = "it cannot be encoded as PNG";
     if (!picture->EncodePng(bytes) || !WriteWholeFile(*options_.png, bytes, why)) {
-      err_ << "nestsampler-cli: cannot write the picture to " << *options_.png << ": " << why
-           << "\n";
+      err_ << "nestsampler-cli: cannot write the picture to " << Printable(*options_.png) << ": "
+           << why << "\n";
       status_ = 1;
     }
   }

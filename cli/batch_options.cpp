@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "cli/option_values.h"
+#include "cli/report_text.h"
 #include "version/version.h"
 
 namespace cli {
@@ -155,9 +156,10 @@ std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::s
     }
     return options;
   } catch (const CLI::ParseError& error) {
-    return EarlyExit{2, "", std::string(kProgram) + ": " + error.what() + "\n" + Usage()};
+    return EarlyExit{2, "",
+                     std::string(kProgram) + ": " + Printable(error.what()) + "\n" + Usage()};
   } catch (const BadArgument& bad) {
-    return EarlyExit{2, "", std::string(kProgram) + ": " + bad.reason + "\n" + Usage()};
+    return EarlyExit{2, "", std::string(kProgram) + ": " + Printable(bad.reason) + "\n" + Usage()};
   }
 }
 

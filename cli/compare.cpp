@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "cli/compare_simulation.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
+#include "cli/report_text.h"
 #include "cli/run_record.h"
 #include "presentation/comparison_plot.h"
 #include "sampling/uniform.h"
@@ -28,10 +30,32 @@ namespace {
 
 constexpr const char* kPrefix = "nestsampler-cli: ";
 
-// The whole colony file as bytes; nullopt when it cannot be read.
+// The most of a colony's input that is read: one byte beyond what a colony may hold, so that an
+// endless or huge input (/dev/zero) is refused by the reader without being read on.
+constexpr std::size_t kMost = sampling::kMaxColonyBytes + 1;
+
+// The colony file as bytes, at most kMost of them; nullopt when it cannot be read.
 std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
+  std::string text;
+  // Grown by doubling through kMost / 2^k, so that the last step goes from half of kMost to kMost:
+  // the largest input needs the room of one and a half copies while it grows, never more.
+  const auto append = [&text](const char* bytes, std::size_t count) {
+    const std::size_t needed = text.size() + count;
+    if (text.capacity() < needed) {
+      std::size_t room = kMost;
+      while (room > (std::size_t{1} << 16) && (room + 1) / 2 >= needed) {
+        room = (room + 1) / 2;
+      }
+      text.reserve(room);
+    }
+    text.append(bytes, count);
+  };
+  char buffer[65536];
   if (name == "-") {
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    while (text.size() < kMost && in) {
+      in.read(buffer, static_cast<std::streamsize>(std::min(sizeof buffer, kMost - text.size())));
+      append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
       return std::nullopt;
     }
@@ -41,11 +65,10 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
   if (file == nullptr) {
     return std::nullopt;
   }
-  std::string text;
-  char buffer[65536];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, got);
+  while (text.size() < kMost &&
+         (got = std::fread(buffer, 1, std::min(sizeof buffer, kMost - text.size()), file)) > 0) {
+    append(buffer, got);
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
@@ -57,6 +80,8 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
 
 analysis::Pattern PatternOf(const sampling::Colony& colony) {
   analysis::Pattern pattern;
+  pattern.centres.reserve(colony.nests.size());
+  pattern.radii.reserve(colony.hasRadii ? colony.nests.size() : 0);
   for (const sampling::ColonyNest& nest : colony.nests) {
     pattern.centres.push_back({nest.x, nest.y});
     if (colony.hasRadii) {
@@ -112,7 +137,7 @@ std::unique_ptr<OutputFile> StartOutput(const std::optional<std::string>& name, 
     file = OutputFile::Start(*name, why);
   }
   if (!file) {
-    err << kPrefix << *name << ": cannot write the file: " << why << '\n';
+    err << kPrefix << Printable(*name) << ": cannot write the file: " << why << '\n';
     failed = true;
   }
   return file;
@@ -121,7 +146,7 @@ std::unique_ptr<OutputFile> StartOutput(const std::optional<std::string>& name, 
 // Completes an output file; a failure is one line with the system's reason and exit status 1.
 void FinishOutput(OutputFile& file, const std::string& name, std::ostream& err, int& status) {
   if (std::string why; !file.Finish(why)) {
-    err << kPrefix << name << ": cannot write the file: " << why << '\n';
+    err << kPrefix << Printable(name) << ": cannot write the file: " << why << '\n';
     status = 1;
   }
 }
@@ -137,24 +162,72 @@ std::string ForSpreadsheet(std::string csv, bool decimalComma) {
   return csv;
 }
 
+// Why the colony has no default rmax, and what to do: all its nests lie at one place, exactly or
+// within the rounding of their coordinates, or so close together that a quarter of their spread is
+// below the smallest double.
+std::string WhyNoDefaultRmax(const std::vector<analysis::Point>& centres) {
+  constexpr const char* kGiveRmax = ", so there is no default rmax: give --rmax";
+  const analysis::BoundingBox box = analysis::BoundsOf(centres);
+  const double spread = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  if (spread == 0) {
+    return std::string("all nests lie at one place") + kGiveRmax;
+  }
+  if (analysis::AtOnePlace(centres)) {
+    return "all nests lie at one place (they are at most " + Readable(spread) +
+           " m apart, within the rounding of coordinates as large as " +
+           Readable(static_cast<double>(analysis::CoordinateSize(centres))) + " m)" + kGiveRmax;
+  }
+  return "the nests lie within " + Readable(spread) +
+         " m of each other, so close that a quarter of that, the default rmax, is below the "
+         "smallest double: give --rmax";
+}
+
+// Why the model refuses the colony at every G asked, checked before the colony is measured (which
+// takes a while for a large one): the reason at the smallest G, which comes nearest. nullopt when
+// some G is accepted; its runs then go ahead, and each refused G stops at its first run.
+std::optional<std::string> RefusedAtEveryG(const CompareOptions& options,
+                                           const ComparisonReport& report) {
+  BatchOptions model;
+  model.M = report.model.M.value;
+  model.sigma2 = report.model.sigma2.value;
+  model.N = static_cast<long double>(report.colony.nests.size());
+  std::optional<std::string> nearest;
+  long double smallest = 0;
+  for (const long double g : options.G) {
+    model.G = g;
+    std::optional<std::string> reason = RefusalReason(model);
+    if (!reason) {
+      return std::nullopt;
+    }
+    if (!nearest || g < smallest) {
+      nearest = std::move(reason);
+      smallest = g;
+    }
+  }
+  return "the model cannot simulate this colony " +
+         std::string(options.G.size() > 1 ? "at any G asked; at the smallest, G " : "at G ") +
+         Shortest(static_cast<double>(smallest)) + ": " + *nearest;
+}
+
 }  // namespace
 
 int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& out,
                std::ostream& err, bool progressBar, const PlotRenderer& renderPlot) {
   ComparisonReport report;
-  report.colonyName = options.colony == "-" ? "<stdin>" : options.colony;
-  const std::optional<std::string> text = ReadAll(options.colony, in);
+  report.colonyName = options.colony == "-" ? "<stdin>" : Printable(options.colony);
+  std::optional<std::string> text = ReadAll(options.colony, in);
   if (!text) {
     err << kPrefix << report.colonyName << ": cannot read the file\n";
     return 2;
   }
-  const auto read = sampling::ReadColony(*text, options.run);
+  auto read = sampling::ReadColony(*text, options.run);
+  text.reset();  // up to 64 MiB, of which the colony keeps what it needs
   if (const auto* error = std::get_if<sampling::ColonyReadError>(&read)) {
     err << kPrefix << report.colonyName << ':' << error->line << ':' << error->column << ": "
         << error->what << '\n';
     return 2;
   }
-  report.colony = std::get<sampling::Colony>(read);
+  report.colony = std::move(std::get<sampling::Colony>(read));
   std::string problem;
   const std::optional<ColonyModel> model =
       ResolveModel(options.M, options.sigma2, report.colony, problem);
@@ -163,6 +236,10 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     return 2;
   }
   report.model = *model;
+  if (const std::optional<std::string> refusal = RefusedAtEveryG(options, report)) {
+    err << kPrefix << report.colonyName << ": " << *refusal << '\n';
+    return 1;
+  }
   const analysis::Pattern colony = PatternOf(report.colony);
   report.box = analysis::BoundsOf(colony.centres);
   double rmaxG = 0;
@@ -172,8 +249,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   } else {
     report.rmaxRules = analysis::DefaultRmaxes(colony);
     if (!report.rmaxRules) {
-      err << kPrefix << report.colonyName
-          << ": all nests lie at one place, so there is no default rmax: give --rmax\n";
+      err << kPrefix << report.colonyName << ": " << WhyNoDefaultRmax(colony.centres) << '\n';
       return 2;
     }
     rmaxG = report.rmaxRules->G.rmax;
@@ -189,7 +265,8 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   }
   for (const auto* output : {&options.samples, &options.curves, &options.plot}) {
     if (*output && IsColonyFile(**output, options.colony)) {
-      err << kPrefix << **output << ": is the colony file; the output would overwrite it\n";
+      err << kPrefix << Printable(**output)
+          << ": is the colony file; the output would overwrite it\n";
       return 2;
     }
   }
@@ -280,7 +357,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
       plot->Stream() << bytes;
       FinishOutput(*plot, *options.plot, err, status);
     } else {
-      err << kPrefix << error << '\n';
+      err << kPrefix << Printable(error) << '\n';
       status = 1;
     }
   }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cli/option_values.h"
+#include "cli/report_text.h"
 
 namespace cli {
 namespace {
@@ -23,7 +24,8 @@ std::string Help() {
          "  COLONY             the colony, one nest per row in metres, or - for stdin: the\n"
          "                     window's coordinate copy (x TAB y), a table with a header naming\n"
          "                     x, y and optionally r (commas, semicolons or TABs), or bare rows\n"
-         "                     of x y [r]\n"
+         "                     of x y [r]; at most 64 MiB and 10,000,000 lines, 16,384 fields\n"
+         "                     a row, coordinates and radii within 1e150 m in magnitude\n"
          "  --G X[,X...]       nest places per square metre, greater than 0; several values,\n"
          "                     separated by commas, make a scan, each from the same seed\n"
          "  --M X              mean nest radius (default: the mean of the colony's radii)\n"
@@ -51,8 +53,10 @@ std::string Help() {
          "\n"
          "Simulation k is run k of nestsampler-cli --seed STATE --M M --sigma2 S --N N --G G\n"
          "--runs K. Numbers are written with a decimal point and an optional exponent.\n"
-         "Exit status: 0 done, 1 a model run was refused or failed or an output could not be\n"
-         "written (that file is then absent), 2 bad arguments or input.\n";
+         "A colony the model cannot simulate at any G asked (too many places on average) is\n"
+         "refused before it is measured. Exit status: 0 done, 1 the model refused the colony, a\n"
+         "model run was refused or failed or an output could not be written (that file is then\n"
+         "absent), 2 bad arguments or input.\n";
 }
 
 bool AllDigits(const std::string& text) {
@@ -209,11 +213,13 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     return options;
   } catch (const CLI::ParseError& error) {
-    return EarlyExit{2, "",
-                     std::string(kProgram) + " compare: " + error.what() + "\n" + CompareUsage()};
+    return EarlyExit{
+        2, "",
+        std::string(kProgram) + " compare: " + Printable(error.what()) + "\n" + CompareUsage()};
   } catch (const BadArgument& bad) {
-    return EarlyExit{2, "",
-                     std::string(kProgram) + " compare: " + bad.reason + "\n" + CompareUsage()};
+    return EarlyExit{
+        2, "",
+        std::string(kProgram) + " compare: " + Printable(bad.reason) + "\n" + CompareUsage()};
   }
 }
 

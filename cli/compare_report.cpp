@@ -121,9 +121,11 @@ void WriteColony(const ComparisonReport& report, std::ostream& out) {
   rows.push_back({"bounding box",
                   "x " + Readable(report.box.xmin) + " to " + Readable(report.box.xmax) + " m, y " +
                       Readable(report.box.ymin) + " to " + Readable(report.box.ymax) + " m"});
-  const double area = static_cast<double>(report.colonyMeasures.hullArea);
+  // The area the measures took, so that the line agrees with the Clark-Evans index and L: an area
+  // below the doubles' range is written from its extended value.
+  const long double area = report.colonyMeasures.hullArea;
   rows.push_back({"convex hull area",
-                  area > 0 ? Readable(area) + " m^2"
+                  area > 0 ? ReadableExtended(area) + " m^2"
                            : "0 m^2 (the nests lie on a line): Clark-Evans and L are undefined"});
   if (colony.hasRadii) {
     double lo = colony.nests.front().r;

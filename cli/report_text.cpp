@@ -3,8 +3,76 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace cli {
+
+namespace {
+
+// 1.2300e-05 -> 1.23e-05
+std::string WithoutTrailingZeros(const std::string& scientific) {
+  const std::size_t e = scientific.find('e');
+  std::string mantissa = scientific.substr(0, e);
+  if (mantissa.find('.') != std::string::npos) {
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.') {
+      mantissa.pop_back();
+    }
+  }
+  return mantissa + scientific.substr(e);
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  const auto escape = [&shown](unsigned char byte) {
+    shown += "\\x";
+    shown += "0123456789abcdef"[byte >> 4];
+    shown += "0123456789abcdef"[byte & 0xF];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x20 || lead == 0x7F) {
+      escape(lead);
+      ++i;
+      continue;
+    }
+    // The length of a well-formed sequence (no overlong forms, no surrogates, nothing beyond
+    // U+10FFFF), or 0.
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+    if (length > text.size() - i) {
+      length = 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      const bool second = k == 1;
+      const unsigned char low = second && lead == 0xE0   ? 0xA0
+                                : second && lead == 0xF0 ? 0x90
+                                                         : 0x80;
+      const unsigned char high = second && lead == 0xED   ? 0x9F
+                                 : second && lead == 0xF4 ? 0x8F
+                                                          : 0xBF;
+      if (c < low || c > high) {
+        length = 0;
+        break;
+      }
+    }
+    if (length == 0) {
+      escape(lead);
+      ++i;
+      continue;
+    }
+    shown.append(text.substr(i, length));
+    i += length;
+  }
+  return shown;
+}
 
 std::string Readable(double value, int digits) {
   if (!std::isfinite(value)) {
@@ -16,20 +84,21 @@ std::string Readable(double value, int digits) {
       std::to_chars(buffer, buffer + sizeof buffer, value,
                     plain ? std::chars_format::general : std::chars_format::scientific,
                     plain ? digits : digits - 1);
-  std::string text(buffer, result.ptr);
-  if (!plain) {
-    // 1.2300e-05 -> 1.23e-05
-    const std::size_t e = text.find('e');
-    std::string mantissa = text.substr(0, e);
-    if (mantissa.find('.') != std::string::npos) {
-      mantissa.erase(mantissa.find_last_not_of('0') + 1);
-      if (mantissa.back() == '.') {
-        mantissa.pop_back();
-      }
-    }
-    text = mantissa + text.substr(e);
+  const std::string text(buffer, result.ptr);
+  return plain ? text : WithoutTrailingZeros(text);
+}
+
+std::string ReadableExtended(long double value, int digits) {
+  const long double magnitude = std::fabs(value);
+  if (!std::isfinite(value) || value == 0 ||
+      (magnitude >= std::numeric_limits<double>::min() &&
+       magnitude <= std::numeric_limits<double>::max())) {
+    return Readable(static_cast<double>(value), digits);
   }
-  return text;
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::scientific, digits - 1);
+  return WithoutTrailingZeros(std::string(buffer, result.ptr));
 }
 
 void WriteAligned(const std::vector<std::vector<std::string>>& rows, std::size_t leftColumns,

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -9,6 +10,14 @@ namespace cli {
 // A number for people: `digits` significant digits, no trailing zeros, a decimal point whatever
 // the locale; "n/a" when it is not finite.
 std::string Readable(double value, int digits = 5);
+// The same for an extended value, which may lie beyond the doubles' range (a convex hull's area of
+// tiny coordinates); as Readable within it.
+std::string ReadableExtended(long double value, int digits = 5);
+
+// Text from the user (a file name, an option's value) fit to be echoed in a one-line message or a
+// report: valid UTF-8 passes as it is; a byte that is not part of valid UTF-8, and a control
+// character, is shown as \xHH (\xff), so that the line stays one line of UTF-8 text.
+std::string Printable(std::string_view text);
 
 // Rows of cells written with aligned columns: the first `leftColumns` columns left-aligned, the
 // rest right-aligned, two spaces between columns, each row indented by `indent`.

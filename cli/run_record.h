@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cli/batch_options.h"
@@ -30,6 +31,12 @@ std::string Shortest(double value);
 std::string ExtendedText(long double value);
 // The batch tool's CSV rows (run,nest,x,y,r) of one run's nests, without the header.
 std::string CsvRows(int run, const sampling::NestList& nests);
+
+// Why the model refuses every run with these options, in words that say what would bring a run
+// within reach (after "run K refused: "): N is 0, the plot has side 0, or the mean number of places
+// is beyond sampling::MaxMeanPlaceCount. nullopt when runs are not refused, or when the set-up
+// itself fails (the run then reports the failure).
+std::optional<std::string> RefusalReason(const BatchOptions& options);
 
 // How one run of the model ended, as every command of the tool reports it.
 struct RunOutcome {

@@ -1,12 +1,12 @@
 // Any bytes as a colony file through the colony reader. The first byte, when there is one, picks
 // whether a run is asked for (the batch tool's --run) and which.
 //
-// Whatever the bytes, the reader answers: a colony of 2 nests or more with finite coordinates and,
-// when it has radii, finite radii of 0 or more (of any sign in the batch tool's own CSV), each nest
-// on a line of its own inside the text, the lines rising; or an error with a one-line UTF-8
-// message at a line and a column inside the text (the line after the last, for a colony that is
-// too short). Lines are counted over the bytes: a decoded text has no more lines than its bytes
-// have line-end bytes.
+// Whatever the bytes, the reader answers: a colony of 2 nests or more with coordinates and, when it
+// has radii, radii of 0 or more (of any sign in the batch tool's own CSV), all within the bound
+// that keeps their distances, squares and gaps finite, each nest on a line of its own inside the
+// text, the lines rising; or an error with a one-line UTF-8 message at a line and a column inside
+// the text (the line after the last, for a colony that is too short). Lines are counted over the
+// bytes: a decoded text has no more lines than its bytes have line-end bytes.
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lines = LineCount(text);
     std::size_t previousLine = 0;
     for (const sampling::ColonyNest& nest : colony->nests) {
-      if (!std::isfinite(nest.x) || !std::isfinite(nest.y) || !std::isfinite(nest.r)) {
-        Fail("a value that is not finite");
+      const double bound = sampling::kMaxColonyValue;
+      if (!(std::fabs(nest.x) <= bound) || !(std::fabs(nest.y) <= bound) ||
+          !(std::fabs(nest.r) <= bound)) {
+        Fail("a value that is not finite or beyond the bound");
       }
       if (colony->hasRadii ? !colony->modelOutput && (!(nest.r >= 0) || std::signbit(nest.r))
                            : nest.r != 0) {

@@ -1,8 +1,9 @@
-// Field text of any bytes through the decimal reader (point and comma) and the whole-number reader.
+// Field text of any bytes through the decimal reader (point and comma, as an extended number and as
+// a double) and the whole-number reader.
 //
 // Every answer is checked against a reading made without the code under test: the grammar is
-// matched by hand here, and the value comes from the C library (strtold, strtoll) in the C locale,
-// which the fuzzer never leaves.
+// matched by hand here, and the value comes from the C library (strtold, strtod, strtoll) in the C
+// locale, which the fuzzer never leaves.
 
 #include <cerrno>
 #include <cmath>
@@ -96,6 +97,22 @@ bool IsIntegerText(std::string_view t) {
   return true;
 }
 
+// The text in the form the C library reads: with a comma separator the two characters trade
+// places, which leaves a grammatical text with a point (the grammar has no point of its own then).
+std::string CText(std::string_view trimmed, char separator) {
+  std::string c(trimmed);
+  if (separator == ',') {
+    for (char& ch : c) {
+      ch = ch == ',' ? '.' : ch;
+    }
+  }
+  return c;
+}
+
+bool NegativeText(std::string_view trimmed) {
+  return !trimmed.empty() && trimmed.front() == '-';
+}
+
 void CheckDecimal(std::string_view text, char separator) {
   const ParsedNumber got = sampling::ParseDecimal(text, separator);
   const std::string_view trimmed = Trimmed(text);
@@ -109,14 +126,7 @@ void CheckDecimal(std::string_view text, char separator) {
     Fail("decimal text was reported malformed", text, got, 0);
   }
 
-  // The C library reads a point; with a comma separator the two characters trade places, which
-  // leaves a grammatical text with a point (the grammar has no point of its own then).
-  std::string c(trimmed);
-  if (separator == ',') {
-    for (char& ch : c) {
-      ch = ch == ',' ? '.' : ch;
-    }
-  }
+  const std::string c = CText(trimmed, separator);
   errno = 0;
   char* end = nullptr;
   const long double expected = std::strtold(c.c_str(), &end);
@@ -124,11 +134,24 @@ void CheckDecimal(std::string_view text, char separator) {
   if (end != c.c_str() + c.size()) {
     Fail("the checker's strtold did not read the whole text", text, got, expected);
   }
+  if (outOfRange && !std::isinf(expected)) {
+    // Below the extended format's normal numbers: zero of the text's sign, which is also the
+    // double nearest to the text.
+    if (got.status != Status::Ok || got.value != 0 ||
+        std::signbit(got.value) != NegativeText(trimmed) || static_cast<double>(expected) != 0) {
+      Fail("a value below the extended range was not read as zero", text, got, expected);
+    }
+    return;
+  }
   if (got.status == Status::OutOfRange) {
     if (!outOfRange) {
       Fail("a value within range was reported out of range", text, got, expected);
     }
     return;
+  }
+  if (outOfRange) {
+    Fail("a value beyond the largest extended number was not reported out of range", text, got,
+         expected);
   }
   if (!std::isfinite(got.value)) {
     Fail("an accepted value is not finite", text, got, expected);
@@ -136,6 +159,33 @@ void CheckDecimal(std::string_view text, char separator) {
   if (!(got.value == expected) || std::signbit(got.value) != std::signbit(expected)) {
     Fail("the value is not the nearest extended number (or has lost the sign of zero)", text, got,
          expected);
+  }
+}
+
+// The same text read as a double, against strtod, which rounds once from the text and gives
+// subnormals and zero for the smallest values: only a value beyond the largest double is out of
+// range.
+void CheckDouble(std::string_view text, char separator) {
+  const ParsedNumber got = sampling::ParseDecimalToDouble(text, separator);
+  const std::string_view trimmed = Trimmed(text);
+  if (!IsDecimalText(trimmed, separator)) {
+    if (got.status != Status::Malformed) {
+      Fail("text outside the grammar was not reported malformed (double)", text, got, 0);
+    }
+    return;
+  }
+  const std::string c = CText(trimmed, separator);
+  errno = 0;
+  const double expected = std::strtod(c.c_str(), nullptr);
+  if (std::isinf(expected)) {
+    if (got.status != Status::OutOfRange) {
+      Fail("a value beyond the largest double was not reported out of range", text, got, expected);
+    }
+    return;
+  }
+  if (got.status != Status::Ok || got.value != static_cast<long double>(expected) ||
+      std::signbit(got.value) != std::signbit(expected)) {
+    Fail("the value is not the nearest double (or has lost the sign of zero)", text, got, expected);
   }
 }
 
@@ -171,6 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CheckDecimal(text, '.');
   CheckDecimal(text, ',');
+  CheckDouble(text, '.');
+  CheckDouble(text, ',');
   CheckInteger(text);
   return 0;
 }

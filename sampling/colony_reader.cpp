@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -18,6 +19,35 @@ struct ReadFailure {
 
 [[noreturn]] void Fail(std::size_t line, std::size_t column, std::string what) {
   throw ReadFailure{{line, column, std::move(what)}};
+}
+
+// A count with a comma between thousands, as the limits are written in the manual.
+std::string Thousands(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) {
+      text += ',';
+    }
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string Limits() {
+  return "a colony file holds at most 64 MiB and " + Thousands(kMaxColonyLines) + " lines";
+}
+
+// A limit of the file passed: unlike a ReadFailure, no attempt at another reading of the text
+// (a header with another delimiter) catches it.
+struct LimitFailure {
+  ColonyReadError error;
+};
+
+[[noreturn]] void FailTooManyFields(std::size_t line, std::size_t column) {
+  throw LimitFailure{{line, column,
+                      "more than " + Thousands(kMaxRowFields) +
+                          " fields in one row, more columns than a spreadsheet has"}};
 }
 
 // A fault of the file's encoding, which no later step may move: its place is already counted in
@@ -193,19 +223,22 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// The file as UTF-8, without a byte-order mark. Text that is not valid UTF-8 and carries no
-// byte-order mark is taken for Windows-1251, which a Russian spreadsheet writes as its CSV:
-// Cyrillic text in Windows-1251 is practically never valid UTF-8.
-std::string ToUtf8(std::string_view bytes) {
+// The file as UTF-8, without a byte-order mark: a view of `bytes` when they are UTF-8 already (no
+// copy of a large file), else of `decoded`, which holds them decoded. Text that is not valid UTF-8
+// and carries no byte-order mark is taken for Windows-1251, which a Russian spreadsheet writes as
+// its CSV: Cyrillic text in Windows-1251 is practically never valid UTF-8.
+std::string_view ToUtf8(std::string_view bytes, std::string& decoded) {
   using namespace std::string_view_literals;
   if (StartsWith(bytes, "\xFF\xFE\0\0"sv) || StartsWith(bytes, "\0\0\xFE\xFF"sv)) {
     FailEncoding("", "a UTF-32 byte-order mark (save the file as UTF-8)");
   }
   if (StartsWith(bytes, "\xFF\xFE")) {
-    return DecodeUtf16(bytes.substr(2), false);
+    decoded = DecodeUtf16(bytes.substr(2), false);
+    return decoded;
   }
   if (StartsWith(bytes, "\xFE\xFF")) {
-    return DecodeUtf16(bytes.substr(2), true);
+    decoded = DecodeUtf16(bytes.substr(2), true);
+    return decoded;
   }
   const bool utf8Mark = StartsWith(bytes, "\xEF\xBB\xBF");
   if (utf8Mark) {
@@ -222,11 +255,12 @@ std::string ToUtf8(std::string_view bytes) {
                      "byte " + Hex(static_cast<unsigned char>(bytes[pos]), 2) +
                          " is not UTF-8, though the file starts with a UTF-8 byte-order mark");
       }
-      return DecodeWindows1251(bytes);
+      decoded = DecodeWindows1251(bytes);
+      return decoded;
     }
     pos += length;
   }
-  return std::string(bytes);
+  return bytes;
 }
 
 bool IsBlank(char c) {
@@ -321,16 +355,16 @@ double ReadValue(const Field& field, std::string_view name, bool commaAllowed) {
   if (text.empty()) {
     Fail(field.line, field.column, "the " + std::string(name) + " value is missing");
   }
-  ParsedNumber parsed = ParseDecimal(text, '.');
+  ParsedNumber parsed = ParseDecimalToDouble(text, '.');
   if (parsed.status == ParsedNumber::Status::Malformed && commaAllowed) {
-    parsed = ParseDecimal(text, ',');
+    parsed = ParseDecimalToDouble(text, ',');
   }
   if (parsed.status == ParsedNumber::Status::Malformed) {
     std::string_view magnitude = text;
     if (magnitude.front() == '+' || magnitude.front() == '-') {
       magnitude.remove_prefix(1);
     }
-    const std::string word = LowerCase(magnitude);
+    const std::string word = LowerCase(magnitude.substr(0, 16));
     if (word == "nan" || word == "inf" || word == "infinity") {
       Fail(field.line, column, std::string(name) + " is " + Quoted(text) + ", not a finite number");
     }
@@ -339,9 +373,13 @@ double ReadValue(const Field& field, std::string_view name, bool commaAllowed) {
              (commaAllowed ? "" : " (decimal point expected)"));
   }
   const double value = static_cast<double>(parsed.value);
-  if (!parsed.ok() || !std::isfinite(value)) {
+  if (!parsed.ok() || !(std::fabs(value) <= kMaxColonyValue)) {
     Fail(field.line, column,
-         std::string(name) + ": " + Quoted(text) + " is beyond the range of a double");
+         std::string(name) + ": " + Quoted(text) +
+             (name == "r" ? " is beyond 1e150 m in magnitude, the largest radius measured (gaps "
+                            "between nests would overflow)"
+                          : " is beyond 1e150 m in magnitude, the largest coordinate measured "
+                            "(distances between nests would overflow)"));
   }
   return value + 0.0;  // no negative zero in the colony
 }
@@ -367,28 +405,47 @@ ColonyNest ReadNest(const Field& x, const Field& y, const Field* r, ValueRules r
   return nest;
 }
 
-// The text as lines: CR LF, LF and a lone CR all end a line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || text[i] == '\r') {
-      lines.push_back(text.substr(start, i - start));
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-        ++i;
+// The text as lines: CR LF, LF and a lone CR all end a line. Only where each line starts is kept,
+// in 4 bytes (the text is capped far below 4 GiB), so that a file of short rows costs little
+// beside its own text. Lines beyond kMaxColonyLines + 1 are not indexed.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {
+    static_assert(kMaxColonyBytes < std::numeric_limits<std::uint32_t>::max());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (i == 0 || text[i - 1] == '\n' || (text[i - 1] == '\r' && text[i] != '\n')) {
+        starts_.push_back(static_cast<std::uint32_t>(i));
+        if (starts_.size() == kMaxColonyLines + 2) {
+          return;  // the start of the first line not indexed ends the last one indexed
+        }
       }
-      start = i + 1;
     }
+    starts_.push_back(static_cast<std::uint32_t>(text.size()));
   }
-  if (start < text.size()) {
-    lines.push_back(text.substr(start));
+
+  // The number of lines, or kMaxColonyLines + 1 when there are more.
+  std::size_t size() const { return starts_.size() - 1; }
+
+  // Line i without its line end.
+  std::string_view operator[](std::size_t i) const {
+    std::string_view line = text_.substr(starts_[i], starts_[i + 1] - starts_[i]);
+    if (!line.empty() && line.back() == '\n') {
+      line.remove_suffix(1);
+    }
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    return line;
   }
-  return lines;
-}
+
+ private:
+  std::string_view text_;
+  std::vector<std::uint32_t> starts_;  // of every line, then the end of the text
+};
 
 // Lines from `first` to the last line that is not blank. A blank line in between would hide a
 // second sample or a lost row, so it is refused; trailing blank lines are fine.
-std::size_t LastDataLine(const std::vector<std::string_view>& lines, std::size_t first) {
+std::size_t LastDataLine(const Lines& lines, std::size_t first) {
   std::size_t last = lines.size();
   while (last > first && IsBlankText(lines[last - 1])) {
     --last;
@@ -402,8 +459,7 @@ std::size_t LastDataLine(const std::vector<std::string_view>& lines, std::size_t
 }
 
 // The coordinate copy: exactly one TAB on every line and no other separator.
-bool LooksLikeCoordinateCopy(const std::vector<std::string_view>& lines, std::size_t first,
-                             std::size_t last) {
+bool LooksLikeCoordinateCopy(const Lines& lines, std::size_t first, std::size_t last) {
   for (std::size_t i = first; i < last; ++i) {
     std::size_t tabs = 0;
     for (const char c : lines[i]) {
@@ -419,9 +475,9 @@ bool LooksLikeCoordinateCopy(const std::vector<std::string_view>& lines, std::si
   return true;
 }
 
-void ReadCoordinateCopy(const std::vector<std::string_view>& lines, std::size_t first,
-                        std::size_t last, Colony& colony) {
+void ReadCoordinateCopy(const Lines& lines, std::size_t first, std::size_t last, Colony& colony) {
   colony.form = ColonyForm::CoordinateCopy;
+  colony.nests.reserve(last - first);
   for (std::size_t i = first; i < last; ++i) {
     const std::size_t tab = lines[i].find('\t');
     const Field x{std::string(lines[i].substr(0, tab)), i + 1, 1};
@@ -456,6 +512,9 @@ std::vector<Field> SplitBareRow(std::string_view line, std::size_t lineNumber) {
     if (pos == start) {
       Fail(lineNumber, pos + 1, "a value is missing before " + Quoted(line.substr(pos, 1)));
     }
+    if (fields.size() == kMaxRowFields) {
+      FailTooManyFields(lineNumber, start + 1);
+    }
     fields.push_back({std::string(line.substr(start, pos - start)), lineNumber, start + 1});
     while (pos < line.size() && IsBlank(line[pos])) {
       ++pos;
@@ -474,9 +533,9 @@ std::vector<Field> SplitBareRow(std::string_view line, std::size_t lineNumber) {
   return fields;
 }
 
-void ReadBareRows(const std::vector<std::string_view>& lines, std::size_t first, std::size_t last,
-                  Colony& colony) {
+void ReadBareRows(const Lines& lines, std::size_t first, std::size_t last, Colony& colony) {
   colony.form = ColonyForm::BareRows;
+  colony.nests.reserve(last - first);
   std::size_t width = 0;
   for (std::size_t i = first; i < last; ++i) {
     const std::vector<Field> fields = SplitBareRow(lines[i], i + 1);
@@ -521,6 +580,9 @@ class TableScanner {
   std::vector<Field> Row() {
     std::vector<Field> fields;
     while (true) {
+      if (fields.size() == kMaxRowFields) {
+        FailTooManyFields(line_, Column());
+      }
       fields.push_back(NextField());
       if (AtEnd()) {
         return fields;
@@ -679,14 +741,13 @@ long long ReadRun(const Field& field) {
 }
 
 // Start of each line in the text, to place a table scanner at a line.
-std::size_t OffsetOfLine(std::string_view text, const std::vector<std::string_view>& lines,
-                         std::size_t index) {
+std::size_t OffsetOfLine(std::string_view text, const Lines& lines, std::size_t index) {
   return static_cast<std::size_t>(lines[index].data() - text.data());
 }
 
 // Reads the rows after the header; returns the index of the line after the last row.
-std::size_t ReadTable(std::string_view text, const std::vector<std::string_view>& lines,
-                      std::size_t headerIndex, char delimiter, const TableColumns& columns,
+std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t headerIndex,
+                      char delimiter, const TableColumns& columns,
                       std::optional<long long> wantedRun, Colony& colony) {
   colony.form = ColonyForm::Table;
   colony.hasRadii = columns.r.has_value();
@@ -785,7 +846,7 @@ bool LooksLikeHeader(std::string_view line) {
 
 // A column counted in bytes of line `line` of `text`, counted in characters instead.
 std::size_t CharacterColumn(std::string_view text, std::size_t line, std::size_t byteColumn) {
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const Lines lines(text);
   if (line == 0 || line > lines.size()) {
     return byteColumn;
   }
@@ -800,7 +861,10 @@ std::size_t CharacterColumn(std::string_view text, std::size_t line, std::size_t
 }
 
 Colony Read(std::string_view text, std::optional<long long> run) {
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const Lines lines(text);
+  if (lines.size() > kMaxColonyLines) {
+    Fail(kMaxColonyLines + 1, 1, "more than " + Thousands(kMaxColonyLines) + " lines; " + Limits());
+  }
   std::size_t first = 0;
   while (first < lines.size() && IsBlankText(lines[first])) {
     ++first;
@@ -842,19 +906,28 @@ Colony Read(std::string_view text, std::optional<long long> run) {
 
 std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
                                                  std::optional<long long> run) {
-  std::string utf8;
+  if (text.size() > kMaxColonyBytes) {
+    // Placed where the limit is passed; the bytes before are counted as UTF-8, the common case.
+    return PlaceAfter(text.substr(0, kMaxColonyBytes),
+                      "the file goes on beyond 64 MiB; " + Limits());
+  }
+  std::string decoded;
+  std::string_view utf8;
   try {
-    utf8 = ToUtf8(text);
+    utf8 = ToUtf8(text, decoded);
   } catch (const EncodingFailure& failure) {
     return failure.error;
   }
+  ColonyReadError error;
   try {
     return Read(utf8, run);
   } catch (const ReadFailure& failure) {
-    ColonyReadError error = failure.error;
-    error.column = CharacterColumn(utf8, error.line, error.column);
-    return error;
+    error = failure.error;
+  } catch (const LimitFailure& failure) {
+    error = failure.error;
   }
+  error.column = CharacterColumn(utf8, error.line, error.column);
+  return error;
 }
 
 std::vector<DuplicateGroup> FindDuplicateNests(const Colony& colony) {

@@ -9,6 +9,17 @@
 
 namespace sampling {
 
+// What a colony file may hold. The reader keeps the text and a few bytes a line, so these bound
+// its memory; no mapped colony comes near them.
+inline constexpr std::size_t kMaxColonyBytes = std::size_t{64} << 20;  // 64 MiB
+inline constexpr std::size_t kMaxColonyLines = 10'000'000;
+// Fields of one row: the columns of a spreadsheet's sheet (16,384 in Excel and LibreOffice Calc).
+inline constexpr std::size_t kMaxRowFields = 16384;
+// The largest magnitude of a coordinate or a radius, in metres. Differences of coordinates, their
+// squares and sums, gaps between nests and the area of the convex hull then stay far within the
+// range of a double (about 1.8e308), and the model's parameters drawn from the radii with them.
+inline constexpr double kMaxColonyValue = 1e150;
+
 // One mapped nest, in metres.
 struct ColonyNest {
   double x = 0;
@@ -49,8 +60,11 @@ struct ColonyReadError {
 // with a byte-order mark (a spreadsheet's "Unicode text") or, when it is not valid UTF-8,
 // Windows-1251 (a Russian spreadsheet's CSV). `run` picks the rows of one run from a table with a
 // run column (the batch tool's CSV); without it the first run in the table is read. Every value
-// must be a finite number within the range of a double, every radius 0 or more unless the table is
-// the batch tool's own CSV, and there must be 2 nests or more.
+// is read as the double nearest to its text (a value too small for a double is 0) and must be
+// within kMaxColonyValue in magnitude, every radius 0 or more unless the table is the batch tool's
+// own CSV, and there must be 2 nests or more. A text beyond kMaxColonyBytes or kMaxColonyLines, or
+// a row of more than kMaxRowFields fields, is refused where it passes the limit. Memory stays
+// within a few times the text's size.
 std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
                                                  std::optional<long long> run = std::nullopt);
 

@@ -130,6 +130,23 @@ long double MeanPlaceCount(long double g, double plotSide) {
   return fp::Checked([g, plotSide] { return (g * plotSide) * plotSide; });
 }
 
+long double MaxMeanPlaceCount() {
+  // Halving the interval until its ends are neighbours finds the last value whose e^-x is not 0,
+  // the same test IsRefused makes.
+  static const long double limit = [] {
+    long double accepted = 0;
+    long double refused = 20000;
+    while (true) {
+      const long double middle = accepted + (refused - accepted) / 2;
+      if (middle <= accepted || middle >= refused) {
+        return accepted;
+      }
+      (std::exp(-middle) != 0 ? accepted : refused) = middle;
+    }
+  }();
+  return limit;
+}
+
 RunSummary BgenerateClick(SampleState& state, RunWindow& window, PlacementRule rule) {
   try {
     const RunSummary summary = Run(state, window, rule);

@@ -26,6 +26,9 @@ double PlotSideOf(std::int32_t n, double m);
 bool IsRefused(std::int32_t n, long double g, double plotSide);
 // The mean number of places, (G x side) x side in extended precision.
 long double MeanPlaceCount(long double g, double plotSide);
+// The largest mean number of places a run accepts (about 11,399.5): beyond it e^-lambda is 0 in
+// extended precision.
+long double MaxMeanPlaceCount();
 
 // How a run finds the free place nearest the centre; all give identical lists. The literal rule
 // tests every place against every nest and is kept as the reference; the fast search indexes the

@@ -17,8 +17,15 @@ struct ParsedNumber {
 
 // A decimal number: optional blanks, an optional sign, digits with at most one `separator`, an
 // optional exponent (E or e, optional sign, digits), optional blanks. The value is the extended
-// number nearest to the text.
+// number nearest to the text; OutOfRange when that is beyond the largest extended number. A text
+// too small for the extended format's normal numbers, however many digits it has, reads as 0 of
+// its sign, which is also the double nearest to it.
 ParsedNumber ParseDecimal(std::string_view text, char separator);
+
+// The same text read as the double nearest to it (rounded once, from the text): a value that
+// rounds to a subnormal is that subnormal and one that rounds to 0 is 0 of its sign, however many
+// digits it has; OutOfRange only when the text is beyond the largest double.
+ParsedNumber ParseDecimalToDouble(std::string_view text, char separator);
 
 // A 32-bit signed integer: optional blanks, an optional sign, digits, optional blanks.
 ParsedNumber ParseInteger32(std::string_view text);

@@ -123,6 +123,31 @@ TEST(DefaultRmax, QuarterOfTheShorterSideOrOfTheLineOrNone) {
   EXPECT_EQ(DefaultRmax({{{0, 0}, {8, 2}, {3, 1}}, {}}), 0.5);
   EXPECT_EQ(DefaultRmax({{{0, 5}, {8, 5}}, {}}), 2.0);
   EXPECT_EQ(DefaultRmax({{{3, 5}, {3, 5}}, {}}), std::nullopt);
+  // A line off its axis by the rounding of its coordinates lies on the axis.
+  EXPECT_EQ(DefaultRmax({{{0, 5}, {8, 5.000000000000001}, {4, 5}}, {}}), 2.0);
+  // One place within the rounding of the coordinates.
+  EXPECT_EQ(DefaultRmax({{{1e6, 5}, {1e6 + 1e-7, 5}}, {}}), std::nullopt);
+  // Apart, but too close for a quarter of their spread to be a double.
+  const double tiny = 4.9406564584124654e-324;
+  EXPECT_EQ(DefaultRmaxes({{{0, 0}, {tiny, 0}, {0, tiny}}, {}}), std::nullopt);
+  const auto small = DefaultRmaxes({{{0, 0}, {1e-300, 0}, {0, 1e-300}}, {}});
+  ASSERT_TRUE(small);
+  EXPECT_GT(small->G.rmax, 0);
+  EXPECT_GT(small->L.rmax, 0);
+}
+
+// Nests on a line within the rounding of their decimals: no Clark-Evans index and no L, as for an
+// exact line, where the hull's sliver of area would give absurd ones.
+TEST(MeasureDegenerate, DecimalsOnALine) {
+  const Pattern p{{{0, 0}, {1, 0.1}, {3, 0.3}, {2, 0.2}}, {}};
+  const Measures m = Measure(p, MakeGrid(1));
+  EXPECT_EQ(m.hullArea, 0);
+  EXPECT_FALSE(m.clarkEvans);
+  EXPECT_FALSE(m.L);
+  const auto rules = DefaultRmaxes(p);
+  ASSERT_TRUE(rules);
+  EXPECT_EQ(rules->G.rule, RmaxRule::QuarterShorterSide);
+  EXPECT_EQ(rules->G.rmax, 0.075);
 }
 
 Pattern Lattice(int side) {
@@ -190,9 +215,10 @@ TEST(Measure, GAndLOnTheirOwnGrids) {
   EXPECT_NE(both.G, Measure(p, long_).G);
 }
 
-// Everything measured with the cell index against the same quantities from all pairs, on
-// patterns that stress the index: uniform, clustered with far outliers, on a thin strip,
-// with repeated places, and at large coordinates.
+// Everything measured with the search tree and the cell index against the same quantities from
+// all pairs, on patterns that stress them: uniform, clustered with far outliers, on a thin strip,
+// with repeated places, at large coordinates, a pile at one place, one radius far above the rest,
+// and squares below the doubles' range.
 std::vector<Pattern> AwkwardPatterns() {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -215,6 +241,20 @@ std::vector<Pattern> AwkwardPatterns() {
   make(150, [&](std::size_t) { return Point{unit(random) * 1e4, unit(random) * 1e-3}; });
   make(120, [&](std::size_t i) { return Point{std::floor(i / 7.0), std::fmod(i * 3.0, 5.0)}; });
   make(100, [&](std::size_t) { return Point{1e9 + unit(random) * 50, -1e9 + unit(random) * 50}; });
+  // The model's unplaced nests piled at the centre, with one radius for all: every gap in the pile
+  // ties with every other.
+  make(160, [&](std::size_t i) {
+    return i % 3 == 0 ? Point{unit(random) * 30 - 15, unit(random) * 30 - 15} : Point{0, 0};
+  });
+  for (double& r : patterns.back().radii) {
+    r = 1;
+  }
+  // One radius far above the rest, which every gap search must find, and none other.
+  make(250, [&](std::size_t) { return Point{unit(random) * 40, unit(random) * 40}; });
+  patterns.back().radii[17] = 500;
+  // Squares below the doubles' range, and places at the colony's largest coordinates.
+  make(80, [&](std::size_t) { return Point{unit(random) * 1e-300, unit(random) * 1e-300}; });
+  make(80, [&](std::size_t) { return Point{unit(random) * 2e150 - 1e150, unit(random) * 1e150}; });
   return patterns;
 }
 
@@ -247,8 +287,10 @@ TEST(MeasureIndex, AgreesWithAllPairs) {
       nnSum += nearest[i];
       gapSum += gap[i];
     }
-    EXPECT_NEAR(m.meanNN, static_cast<double>(nnSum / n), 1e-12 * m.meanNN);
-    EXPECT_NEAR(*m.meanNNGap, static_cast<double>(gapSum / n), 1e-12 * std::max(1.0, m.meanNN));
+    // The searches skip only nests that cannot win, so the values are those of all pairs to the
+    // bit.
+    EXPECT_EQ(m.meanNN, static_cast<double>(nnSum / n));
+    EXPECT_EQ(*m.meanNNGap, static_cast<double>(gapSum / n));
     ASSERT_TRUE(m.L);
     for (std::size_t k = 0; k < grid.r.size(); k += 8) {
       const auto atMost = [&](const std::vector<long double>& v) {

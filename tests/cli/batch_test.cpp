@@ -1,4 +1,5 @@
 #include "cli/batch.h"
+#include "cli/run_record.h"
 
 #include <gtest/gtest.h>
 
@@ -103,15 +104,23 @@ TEST(Batch, SameSeedGivesTheSameOutput) {
   EXPECT_NE(RunWith(options, 7).out, RunWith(options, 8).out);
 }
 
+// The refusal says why and what would bring the run within reach: the largest G and N (or M)
+// given are themselves accepted.
 TEST(Batch, RefusedRunsAreReportedAndAddNothing) {
   struct Case {
     const char* name;
     long double m, n, g;
-    const char* lambda;
+    const char* why;
   };
   const Case cases[] = {
-      {"mean out of reach", 5, 64, 0.8, "lambda = 11520"},
-      {"no nests", 2, 0, 0.05, "lambda = 0"},
+      {"mean out of reach", 5, 64, 0.8,
+       "lambda = 11520.0000000000006395, the mean number of places (G x side^2, with side = 3 x M "
+       "x sqrt(N) = "
+       "120 m), is beyond about 11399.5, the most the model can simulate (e^-lambda is 0 in "
+       "extended precision); G at most 0.79163 or N at most 63 would bring it within\n"},
+      {"no nest fits", 2, 20, 2000, "; G at most 15.832 would bring it within\n"},
+      {"too large a radius for any G", 1e300L, 20, 1e-3L, "; M at most 251.65 would bring it"},
+      {"no nests", 2, 0, 0.05, "N is 0: there are no nests to place"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,8 +134,24 @@ TEST(Batch, RefusedRunsAreReportedAndAddNothing) {
       EXPECT_EQ(result.status, 1);
       EXPECT_EQ(result.out, "");
       EXPECT_EQ(result.err.rfind("nestsampler-cli: run 1 refused: ", 0), 0u) << result.err;
-      EXPECT_NE(result.err.find(c.lambda), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
     }
+  }
+  // Each bound named above is accepted, and the next value in its last digit is not.
+  const struct {
+    long double m, n, g;
+    bool refused;
+  } edges[] = {{5, 64, 0.79163L, false},  {5, 64, 0.79164L, true}, {5, 63, 0.8L, false},
+               {2, 20, 15.832L, false},   {2, 20, 15.833L, true},  {251.65L, 20, 1e-3L, false},
+               {251.66L, 20, 1e-3L, true}};
+  for (const auto& e : edges) {
+    BatchOptions options;
+    options.M = e.m;
+    options.N = e.n;
+    options.G = e.g;
+    EXPECT_EQ(RefusalReason(options).has_value(), e.refused)
+        << "M " << static_cast<double>(e.m) << " N " << static_cast<double>(e.n) << " G "
+        << static_cast<double>(e.g);
   }
 }
 

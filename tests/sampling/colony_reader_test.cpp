@@ -23,6 +23,15 @@ constexpr const char* kCapitalU = "\xD0\xA3";                                   
 constexpr const char* kRadius = "\xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81";  // радиус
 constexpr const char* kMetres = "\xD0\xBC";                                          // м
 
+std::string Repeated(std::string_view piece, std::size_t count) {
+  std::string text;
+  text.reserve(piece.size() * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    text += piece;
+  }
+  return text;
+}
+
 bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -192,6 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
                  ColonyForm::Table,
                  true,
                  kTwoWithRadii},
+        // A value too small for a double reads as the double nearest to it, however long its text.
+        GoodCase{"UnderflowReadsAsTheNearestDouble",
+                 "0 1e-400\n4.9e-324 -1e-4950\n0.00000000000000000000001e-320 2.5e-324\n",
+                 {},
+                 ColonyForm::BareRows,
+                 false,
+                 std::vector<ColonyNest>{
+                     {0, 0, 0}, {4.9406564584124654e-324, 0, 0}, {0, 4.9406564584124654e-324, 0}}},
+        GoodCase{"ValuesAtTheBound",
+                 "x;y;r\n-1e150;1e150;1e150\n1e150;-1e150;0\n",
+                 {},
+                 ColonyForm::Table,
+                 true,
+                 std::vector<ColonyNest>{{-1e150, 1e150, 1e150}, {1e150, -1e150, 0}}},
         GoodCase{"NegativeZeroRadiusIsZero",
                  "0 0 -0\n1.5 -2.25 0\n",
                  {},
@@ -232,8 +255,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OneRowOfTheChosenRun", "run,x,y\n1,0,0\n1,1,1\n2,3,3\n", 2, 5, 1, "1 nest"},
         BadCase{"Nan", "0\t0\r\nnan\t1\r\n", {}, 2, 1, "not a finite number"},
         BadCase{"Infinity", "0 0\n1 -INF\n", {}, 2, 3, "not a finite number"},
-        BadCase{"BeyondDouble", "0 0\n1 1e400\n", {}, 2, 3, "beyond the range"},
-        BadCase{"BeyondExtended", "0 0\n1e99999 1\n", {}, 2, 1, "beyond the range"},
+        // Coordinates and radii whose differences, squares or gaps would overflow a double are
+        // refused by the bound, and so is anything beyond the largest double.
+        BadCase{"BeyondDouble", "0 0\n1 1e400\n", {}, 2, 3, "beyond 1e150 m"},
+        BadCase{"BeyondExtended", "0 0\n1e99999 1\n", {}, 2, 1, "beyond 1e150 m"},
+        BadCase{"CoordinateBeyondTheBound",
+                "-1e150 0\n-1.0000000000000001e150 0\n",
+                {},
+                2,
+                1,
+                "'-1.0000000000000001e150' is beyond 1e150 m in magnitude, the largest coordinate"},
+        BadCase{"OppositeEndsOfTheDoubles", "-1e308 0\n1e308 0\n", {}, 1, 1, "largest coordinate"},
+        BadCase{
+            "RadiusBeyondTheBound", "x;y;r\n0;0;1e308\n1;0;1e308\n", {}, 2, 5, "largest radius"},
+        BadCase{"ModelRadiusBeyondTheBound",
+                "run,nest,x,y,r\n1,1,0,0,1\n1,2,1,0,-2e150\n",
+                {},
+                3,
+                9,
+                "largest radius"},
+        // The limits of a colony file: fields of a row, lines.
+        BadCase{"BareRowOfTooManyFields",
+                "0 0\n1" + Repeated(" 1", 16384),
+                {},
+                2,
+                2 * 16384 + 1,
+                "more than 16,384 fields in one row, more columns than a spreadsheet has"},
+        BadCase{"TableRowOfTooManyFields",
+                "x,y\n0,0\n1" + Repeated(",1", 16384) + "\n",
+                {},
+                3,
+                2 * 16384 + 1,
+                "more than 16,384 fields"},
+        BadCase{"HeaderOfTooManyFields",
+                "x" + Repeated(";y", 16384) + "\n0;0\n",
+                {},
+                1,
+                2 * 16384 + 1,
+                "more than 16,384 fields"},
+        BadCase{"TooManyLines", Repeated("\n", 10'000'001), {}, 10'000'001, 1, "10,000,000 lines"},
+        BadCase{"TooManyBytes",
+                Repeated("0 0\n", (std::size_t{64} << 20) / 4) + "1",
+                {},
+                (std::size_t{64} << 20) / 4 + 1,
+                1,
+                "goes on beyond 64 MiB"},
         BadCase{"Garbage", "0 0\n1 2x\n", {}, 2, 3, "'2x' is not a number"},
         BadCase{"DecimalCommaInCommaTable", "x,y\n0,0\n\"1,5\",2\n", {}, 3, 1, "not a number"},
         BadCase{"NegativeRadius", "x;y;r\n0;0;1\n1;1;-0,5\n", {}, 3, 5, "negative radius"},

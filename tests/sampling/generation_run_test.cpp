@@ -165,6 +165,14 @@ TEST_F(GenerationRun, RefusalBoundaryFollowsTheExtendedExponential) {
   EXPECT_TRUE(window.AllButtonsEnabled());
 }
 
+// The limit a refusal states is the very edge of the test: on a plot of side 1 lambda is G.
+TEST(RefusalLimit, IsTheLastMeanWhoseExponentialIsNotZero) {
+  const long double limit = MaxMeanPlaceCount();
+  EXPECT_NEAR(static_cast<double>(limit), 11399.4985, 1e-4);
+  EXPECT_FALSE(IsRefused(1, limit, 1.0));
+  EXPECT_TRUE(IsRefused(1, std::nextafter(limit, 20000.0L), 1.0));
+}
+
 // No nests, or a mean radius of 0 (a plot of side 0, which the picture cannot scale).
 TEST_F(GenerationRun, NoNestsOrNoPlotIsRefusedWithoutAnError) {
   const struct { long double m, n; } cases[] = {{2, 0}, {2, 0.4L}, {2, -0.5L}, {0, 20}, {-0.0L, 5}};
