@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/application_title.h"
 #include "app/command_line.h"
+#include "app/comparison_window.h"
 #include "app/form1.h"
+#include "app/handler_guard.h"
 #include "app/qt_message_box.h"
 #include "presentation/qt_clipboard.h"
 
@@ -21,11 +24,13 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (const auto early = app::ReadCommandLine(args)) {
+  const auto read = app::ReadCommandLine(args);
+  if (const auto* early = std::get_if<app::CommandLineExit>(&read)) {
     std::cout << early->out;
     std::cerr << early->err;
     return early->status;
   }
+  const app::WindowStart& start = std::get<app::WindowStart>(read);
   if (!HasDisplay()) {
     std::fprintf(stderr, "nestsampler: no display to show the window on (DISPLAY is not set)\n");
     return 1;
@@ -41,5 +46,8 @@ int main(int argc, char** argv) {
   app::QtMessageBox messages(title);
   app::TForm1 form(clipboard, messages);
   form.show();
+  if (start.comparison) {
+    app::Guarded(messages, [&] { form.OpenComparison()->Fill(*start.comparison); });
+  }
   return QApplication::exec();
 }
