@@ -419,8 +419,8 @@ bool ComparisonWindow::LoadColonyFile(const QString& path) {
     return false;
   }
   if (file.size() > kMaxColonyBytes) {
-    ShowColonyError(
-        tr("Файл %1 слишком велик для колонии (%2 МБ)").arg(Quoted(path)).arg(file.size() >> 20));
+    ShowColonyError(tr("Файл %1 слишком велик для колонии (%2 МБ)")
+                        .arg(Quoted(path), QString::number(file.size() >> 20)));
     return false;
   }
   const QByteArray bytes = file.readAll();
