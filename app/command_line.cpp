@@ -1,16 +1,23 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "sampling/parameter_text.h"
 #include "version/version.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kProgram = "nestsampler";
+// As `nestsampler-cli compare` allows: every simulation's curves are kept until the tests end.
+constexpr long long kMaxRuns = 100000;
 
 std::string Usage() {
-  return std::string("Usage: ") + kProgram + " [--help] [--version]\n";
+  return std::string("Usage: ") + kProgram +
+         " [--help] [--version] [--compare [FILE] [--G X[,X...]]\n"
+         "                   [--seed STATE] [--runs K]]\n";
 }
 
 std::string Help() {
@@ -20,31 +27,180 @@ std::string Help() {
          "generates random samples of nest positions on a square plot. Set the mean nest radius\n"
          "(M), its variance, the number of nests and the density of nest places, choose the\n"
          "layers to draw, and press \"Сгенерить!\" (generate). The coordinates and the picture\n"
-         "of a sample can be copied to the clipboard.\n"
+         "of a sample can be copied to the clipboard. Ctrl+K, or the right-click menu of the\n"
+         "picture or of the coordinate list, opens the window \"Сравнение колонии с моделью\"\n"
+         "(comparing a mapped colony with simulations of the model).\n"
          "\n"
-         "  --help      this text\n"
-         "  --version   the version\n"
+         "  --help          this text\n"
+         "  --version       the version\n"
+         "  --compare       open the comparison window too, with what follows filled in\n"
+         "  FILE            the colony to load, in any form nestsampler-cli compare reads\n"
+         "  --G X[,X...]    nest places per square metre, greater than 0; several values,\n"
+         "                  separated by commas, make a scan (numbers take a decimal point)\n"
+         "  --seed STATE    generator state for the simulations (0 to 4294967295; default:\n"
+         "                  from the clock)\n"
+         "  --runs K        simulations per G (1 to 100000, default 999)\n"
          "\n"
          "Without a display the window cannot open: the program says so and exits with status 1.\n"
          "nestsampler-cli makes the same samples in bulk for scripts.\n";
 }
 
-}  // namespace
+struct BadArgument {
+  std::string reason;
+};
 
-std::optional<CommandLineExit> ReadCommandLine(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg != "--help" && arg != "--version") {
-      return CommandLineExit{
-          2, "", std::string(kProgram) + ": unknown argument '" + arg + "'\n" + Usage()};
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+long long WholeNumber(const std::string& option, const std::string& text, long long min,
+                      long long max) {
+  const std::size_t start = !text.empty() && text[0] == '+' ? 1 : 0;
+  if (!AllDigits(text.substr(start))) {
+    throw BadArgument{option + ": '" + text + "' is not a whole number"};
+  }
+  long long value = 0;
+  for (std::size_t i = start; i < text.size() && value <= max; ++i) {
+    value = value * 10 + (text[i] - '0');
+  }
+  if (value < min || value > max) {
+    throw BadArgument{option + ": " + text + " is out of range (" + std::to_string(min) + " to " +
+                      std::to_string(max) + ")"};
+  }
+  return value;
+}
+
+// The values of --G as the batch tool's `compare` reads them: commas separate the values, numbers
+// take a decimal point, each is greater than 0 and within the range of a double. Two neighbouring
+// items of plain digits (0,05) are a decimal comma far more often than a scan of whole numbers.
+std::vector<long double> GList(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) {
+      break;
+    }
+    start = comma + 1;
+  }
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (AllDigits(items[i - 1]) && AllDigits(items[i])) {
+      throw BadArgument{"--G: '" + items[i - 1] + ',' + items[i] +
+                        "' looks like a number with a decimal comma: numbers take a decimal "
+                        "point (" +
+                        items[i - 1] + '.' + items[i] + "), and commas separate a list of values"};
     }
   }
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+  std::vector<long double> values;
+  for (const std::string& item : items) {
+    const sampling::ParsedNumber parsed = sampling::ParseDecimal(item, '.');
+    if (parsed.status == sampling::ParsedNumber::Status::Malformed) {
+      throw BadArgument{"--G: '" + item + "' is not a decimal number"};
+    }
+    if (!parsed.ok() || std::fabs(parsed.value) > std::numeric_limits<double>::max()) {
+      throw BadArgument{"--G: " + item + " is beyond the range of a double"};
+    }
+    if (!(static_cast<double>(parsed.value) > 0)) {
+      throw BadArgument{"--G: " + item + " is out of range (must be greater than 0)"};
+    }
+    values.push_back(parsed.value);
+  }
+  return values;
+}
+
+// The arguments of the comparison window; `args` holds everything but --help and --version.
+std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& args) {
+  const bool compare = std::find(args.begin(), args.end(), "--compare") != args.end();
+  ComparisonStart start;
+  std::optional<std::string> g, seed, runs;
+  bool compareSeen = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--compare") {
+      if (compareSeen) {
+        throw BadArgument{"--compare is given twice"};
+      }
+      compareSeen = true;
+      continue;
+    }
+    std::optional<std::string>* value = nullptr;
+    std::string name = arg.substr(0, arg.find('='));
+    if (name == "--G") {
+      value = &g;
+    } else if (name == "--seed") {
+      value = &seed;
+    } else if (name == "--runs") {
+      value = &runs;
+    }
+    if (value == nullptr) {
+      if (!compare || (!arg.empty() && arg[0] == '-')) {
+        throw BadArgument{"unknown argument '" + arg + "'"};
+      }
+      if (start.colonyFile) {
+        throw BadArgument{"a second colony file '" + arg + "' (the window compares one colony)"};
+      }
+      if (arg.empty()) {
+        throw BadArgument{"FILE: the colony file name is empty"};
+      }
+      start.colonyFile = arg;
+      continue;
+    }
+    if (!compare) {
+      throw BadArgument{name + ": only with --compare"};
+    }
+    if (*value) {
+      throw BadArgument{name + " is given twice"};
+    }
+    if (name.size() < arg.size()) {
+      *value = arg.substr(name.size() + 1);
+    } else if (i + 1 < args.size()) {
+      *value = args[++i];
+    } else {
+      throw BadArgument{name + " needs a value"};
+    }
+  }
+  if (!compare) {
+    return std::nullopt;
+  }
+  if (g) {
+    start.G = GList(*g);
+  }
+  if (seed) {
+    start.seed = static_cast<std::uint32_t>(WholeNumber("--seed", *seed, 0, 4294967295LL));
+  }
+  if (runs) {
+    start.runs = static_cast<int>(WholeNumber("--runs", *runs, 1, kMaxRuns));
+  }
+  return start;
+}
+
+}  // namespace
+
+std::variant<CommandLineExit, WindowStart> ReadCommandLine(const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  bool help = false;
+  bool version = false;
+  for (const std::string& arg : args) {
+    help = help || arg == "--help";
+    version = version || arg == "--version";
+    if (arg != "--help" && arg != "--version") {
+      rest.push_back(arg);
+    }
+  }
+  WindowStart start;
+  try {
+    start.comparison = ReadComparison(rest);
+  } catch (const BadArgument& bad) {
+    return CommandLineExit{2, "", std::string(kProgram) + ": " + bad.reason + "\n" + Usage()};
+  }
+  if (help) {
     return CommandLineExit{0, Help(), ""};
   }
-  if (!args.empty()) {
+  if (version) {
     return CommandLineExit{0, std::string(kProgram) + " " + version::kNumber + "\n", ""};
   }
-  return std::nullopt;
+  return start;
 }
 
 }  // namespace app

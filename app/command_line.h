@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace app {
@@ -14,8 +16,22 @@ struct CommandLineExit {
   std::string err;
 };
 
-// Read before anything needs a display, so that --help and --version work without one. Nothing
-// (no arguments) means: open the window.
-std::optional<CommandLineExit> ReadCommandLine(const std::vector<std::string>& args);
+// `--compare [FILE] [--G X[,X...]] [--seed STATE] [--runs K]`: the comparison window opens beside
+// the main window with these filled in; what is not given keeps the window's own start.
+struct ComparisonStart {
+  std::optional<std::string> colonyFile;  // as given, in the file system's encoding
+  std::vector<long double> G;             // empty when not given
+  std::optional<std::uint32_t> seed;
+  std::optional<int> runs;
+};
+
+// The windows to open.
+struct WindowStart {
+  std::optional<ComparisonStart> comparison;
+};
+
+// Read before anything needs a display, so that --help, --version and bad arguments work without
+// one.
+std::variant<CommandLineExit, WindowStart> ReadCommandLine(const std::vector<std::string>& args);
 
 }  // namespace app

@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 
+#include "app/comparison_window.h"
 #include "app/handler_guard.h"
 #include "presentation/clipboard_export.h"
 #include "sampling/generation_run.h"
@@ -78,6 +80,7 @@ TForm1::TForm1(presentation::Clipboard& clipboard, presentation::MessageBox& mes
   font.setPixelSize(presentation::QtPicture::PixelHeight(8));
   setFont(font);
   BuildControls();
+  BuildComparisonAccess();
   setGeometry(30, 37, 726, 493);
   setFixedSize(726, 493);
   FormCreate();
@@ -85,6 +88,59 @@ TForm1::TForm1(presentation::Clipboard& clipboard, presentation::MessageBox& mes
 }
 
 TForm1::~TForm1() = default;
+
+// The comparison is reached without a control of its own, so that the window keeps its layout: a
+// shortcut and the context menus of the sample's two views.
+void TForm1::BuildComparisonAccess() {
+  CompareAction =
+      new QAction(QCoreApplication::translate("app::TForm1", "Сравнить колонию с моделью…"), this);
+  CompareAction->setObjectName(QStringLiteral("CompareAction"));
+  CompareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  CompareAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(CompareAction);
+  QObject::connect(CompareAction, &QAction::triggered, this,
+                   [this] { Handle([this] { OpenComparison(); }); });
+  for (QWidget* view : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(TLpoints)}) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, this,
+                     [this, view](QPoint position) { ShowComparisonMenu(view, position); });
+  }
+}
+
+void TForm1::ShowComparisonMenu(QWidget* widget, QPoint position) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addAction(CompareAction);
+  const QWidget* area = widget == TLpoints ? TLpoints->viewport() : widget;
+  menu->popup(area->mapToGlobal(position));
+}
+
+ComparisonWindow* TForm1::OpenComparison() {
+  if (!comparison_) {
+    comparison_ = std::make_unique<ComparisonWindow>(
+        [this] {
+          return ModelFields{M->Value(), sigma2->Value(), G->Value()};
+        },
+        clock_);
+    comparison_->setWindowIcon(windowIcon());
+    comparison_->SetJob(comparisonJob_);
+  }
+  if (comparison_->isVisible()) {
+    comparison_->setWindowState(comparison_->windowState() & ~Qt::WindowMinimized);
+    comparison_->raise();
+  } else {
+    comparison_->show();
+  }
+  comparison_->activateWindow();
+  return comparison_.get();
+}
+
+void TForm1::SetComparisonJob(std::shared_ptr<ComparisonJob> job) {
+  comparisonJob_ = std::move(job);
+  if (comparison_) {
+    comparison_->SetJob(comparisonJob_);
+  }
+}
 
 void TForm1::BuildControls() {
   using Type = NumericField::ValueType;
@@ -347,6 +403,11 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
+  // The comparison window goes with the main window, so that the program ends; a comparison
+  // running there is asked to stop.
+  if (comparison_) {
+    comparison_->close();
+  }
   event->accept();
 }
 

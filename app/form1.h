@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "app/check_list_box.h"
@@ -20,6 +22,9 @@
 #include "sampling/uniform.h"
 
 namespace app {
+
+class ComparisonJob;
+class ComparisonWindow;
 
 // The main window: four parameter fields, the layer list, the coordinate list, the Generate,
 // STOP and defaults buttons, the two clipboard buttons, the progress bar and the picture. It
@@ -65,6 +70,15 @@ class TForm1 : public QWidget, public sampling::RunWindow, public presentation::
   void Button2Click();
   void Button1Click();
 
+  // "Сравнить колонию с моделью…": Ctrl+K and the context menus of the picture and of the
+  // coordinate list. Opens the comparison window, or raises it when it is open already.
+  QAction* CompareAction;
+  ComparisonWindow* OpenComparison();
+  // The comparison window once opened (it lives as long as this window), else null.
+  ComparisonWindow* Comparison() const { return comparison_.get(); }
+  // The comparison engine the comparison window runs.
+  void SetComparisonJob(std::shared_ptr<ComparisonJob> job);
+
   bool RunInProgress() const { return runInProgress_; }
   const sampling::SampleState& Sample() const { return sample_; }
   const presentation::PictureState& PictureStateOf() const { return picture_; }
@@ -89,6 +103,8 @@ class TForm1 : public QWidget, public sampling::RunWindow, public presentation::
 
  private:
   void BuildControls();
+  void BuildComparisonAccess();
+  void ShowComparisonMenu(QWidget* widget, QPoint position);
   void ShowUnplacedNests(const std::optional<sampling::RunSummary>& run);
   void EnterRule(QChar key);
   template <typename Handler>
@@ -102,6 +118,8 @@ class TForm1 : public QWidget, public sampling::RunWindow, public presentation::
   presentation::QtPicture image_;
   bool runInProgress_ = false;
   bool closing_ = false;
+  std::shared_ptr<ComparisonJob> comparisonJob_;
+  std::unique_ptr<ComparisonWindow> comparison_;
 };
 
 }  // namespace app

@@ -4,13 +4,16 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/application_title.h"
 #include "app/command_line.h"
+#include "app/comparison_window.h"
 #include "app/form1.h"
+#include "app/handler_guard.h"
 #include "app/qt_message_box.h"
-#include "cli/run_main.h"
+#include "common/run_main.h"
 #include "presentation/qt_clipboard.h"
 
 namespace {
@@ -34,11 +37,13 @@ int WriteStandardOutput(const std::string& text, int status) {
 
 int Main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (const auto early = app::ReadCommandLine(args)) {
+  const auto read = app::ReadCommandLine(args);
+  if (const auto* early = std::get_if<app::CommandLineExit>(&read)) {
     const int status = WriteStandardOutput(early->out, early->status);
     std::cerr << early->err;
     return status;
   }
+  const app::WindowStart& start = std::get<app::WindowStart>(read);
   if (!HasDisplay()) {
     std::fprintf(stderr, "nestsampler: no display to show the window on (DISPLAY is not set)\n");
     return 1;
@@ -54,11 +59,14 @@ int Main(int argc, char** argv) {
   app::QtMessageBox messages(title);
   app::TForm1 form(clipboard, messages);
   form.show();
+  if (start.comparison) {
+    app::Guarded(messages, [&] { form.OpenComparison()->Fill(*start.comparison); });
+  }
   return QApplication::exec();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return cli::RunMain("nestsampler", std::cerr, [argc, argv] { return Main(argc, argv); });
+  return common::RunMain("nestsampler", std::cerr, [argc, argv] { return Main(argc, argv); });
 }

@@ -4,24 +4,6 @@
 
 namespace cli {
 
-double RadiiMean(const std::vector<sampling::ColonyNest>& nests) {
-  long double sum = 0;
-  for (const sampling::ColonyNest& nest : nests) {
-    sum += nest.r;
-  }
-  return static_cast<double>(sum / static_cast<long double>(nests.size()));
-}
-
-double RadiiVariance(const std::vector<sampling::ColonyNest>& nests) {
-  const double mean = RadiiMean(nests);
-  long double sum = 0;
-  for (const sampling::ColonyNest& nest : nests) {
-    const long double deviation = static_cast<long double>(nest.r) - mean;
-    sum += deviation * deviation;
-  }
-  return static_cast<double>(sum / static_cast<long double>(nests.size() - 1));
-}
-
 std::optional<ColonyModel> ResolveModel(const std::optional<long double>& M,
                                         const std::optional<long double>& sigma2,
                                         const sampling::Colony& colony, std::string& error) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sampling/colony_radii.h"
 #include "sampling/colony_reader.h"
 
 namespace cli {
@@ -14,11 +15,9 @@ struct ModelParameter {
   std::string source;     // "--M", or how it was computed from the radii
 };
 
-// The mean of the radii, their sum / n, accumulated in extended precision and stored as a double.
-double RadiiMean(const std::vector<sampling::ColonyNest>& nests);
-// The unbiased variance of the radii, sum (r - mean)^2 / (n - 1) with the mean as a double,
-// accumulated in extended precision and stored as a double; n must be 2 or more.
-double RadiiVariance(const std::vector<sampling::ColonyNest>& nests);
+// The radii's mean and unbiased variance, shared with the window's colony summary.
+using sampling::RadiiMean;
+using sampling::RadiiVariance;
 
 // M and sigma2 from the options, or else from the colony's radii. Without either, `error` says
 // which option is needed and the result is nullopt.

@@ -11,7 +11,7 @@
 #include "cli/compare.h"
 #include "cli/output_file.h"
 #include "cli/qt_module_loader.h"
-#include "cli/run_main.h"
+#include "common/run_main.h"
 #include "sampling/uniform.h"
 
 namespace {
@@ -66,7 +66,7 @@ int Main(const std::vector<std::string>& args, const char* programName, std::ost
 int main(int argc, char** argv) {
   cli::ReserveStandardDescriptors();
   std::ios::sync_with_stdio(false);
-  return cli::RunMain("nestsampler-cli", std::cerr, [argc, argv] {
+  return common::RunMain("nestsampler-cli", std::cerr, [argc, argv] {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const char* programName = argc > 0 ? argv[0] : "nestsampler-cli";
     // Standard output streams as the rows are made, every write checked; a failure anywhere on

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The window program's arguments, read before any display is needed: --help and --version work
-# without one, and anything else is refused with the usage before the window would open.
+# without one, the comparison window's arguments are read whole (sound ones get as far as the
+# missing display, status 1), and anything else is refused with the usage before the window would
+# open.
 #
 #   command_line_test.sh PROGRAM VERSION
 set -u
@@ -35,6 +37,26 @@ done <<CASES
 2||Usage: nestsampler [--help] [--version]|--help -platform
 2||unknown argument 'file.txt'|file.txt
 1||no display|
+1||no display|--compare
+1||no display|--compare colony.csv --G 0.05,0.1 --seed 4294967295 --runs 50
+1||no display|--G=0.5 --runs=+7 --compare ./колония.csv
+2||--G: only with --compare|--G 0.05
+2||--seed: only with --compare|--seed 1 colony.csv
+2||unknown argument 'colony.csv'|colony.csv --G 0.05
+2||--G: '0,05' looks like a number with a decimal comma|--compare --G 0,05
+2||--G: 0 is out of range (must be greater than 0)|--compare --G 0.05,0
+2||--G: 'x' is not a decimal number|--compare --G x
+2||--G: 1e400 is beyond the range of a double|--compare --G 1e400
+2||--seed: 4294967296 is out of range (0 to 4294967295)|--compare --seed 4294967296
+2||--seed: '-1' is not a whole number|--compare --seed -1
+2||--runs: 0 is out of range (1 to 100000)|--compare --runs 0
+2||--runs needs a value|--compare --runs
+2||a second colony file 'b.csv'|--compare a.csv b.csv
+2||--compare is given twice|--compare --compare
+2||--G is given twice|--compare --G 1 --G=2
+2||unknown argument '--bogus'|--compare --bogus
+2||Usage: nestsampler [--help] [--version] [--compare|--compare --G 0 --help
+0|Usage: nestsampler [--help] [--version]||--compare --help
 CASES
 
 # The version line is the whole of stdout.

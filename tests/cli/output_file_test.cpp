@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "cli/run_main.h"
+#include "common/run_main.h"
 
 namespace cli {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(OutputFileTest, AnUnfinishedFileLeavesTheOldOneAsItWas) {
 // main would not promise.
 TEST_F(OutputFileTest, AnExceptionThroughTheLastHandlerRemovesTheTemporaryFile) {
   std::ostringstream err;
-  const int status = RunMain("tool", err, [this]() -> int {
+  const int status = common::RunMain("tool", err, [this]() -> int {
     std::string error;
     const auto file = OutputFile::Start((folder_ / "plot.svg").string(), error);
     file->Stream() << "<svg";
@@ -270,7 +270,7 @@ TEST(RunMain, AnythingThrownIsOneLineAndStatusOne) {
   };
   for (const Case& c : cases) {
     std::ostringstream err;
-    EXPECT_EQ(RunMain("nestsampler-cli", err,
+    EXPECT_EQ(common::RunMain("nestsampler-cli", err,
                       [&]() -> int {
                         c.raise();
                         return 0;
@@ -280,7 +280,7 @@ TEST(RunMain, AnythingThrownIsOneLineAndStatusOne) {
     EXPECT_EQ(err.str(), c.line) << c.name;
   }
   std::ostringstream err;
-  EXPECT_EQ(RunMain("nestsampler-cli", err, [] { return 2; }), 2);
+  EXPECT_EQ(common::RunMain("nestsampler-cli", err, [] { return 2; }), 2);
   EXPECT_EQ(err.str(), "");
 }
 

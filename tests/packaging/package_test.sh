@@ -68,8 +68,11 @@ desktop=$share/applications/$app_id.desktop
 metainfo=$share/metainfo/$app_id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"
 appstreamcli validate --no-net "$metainfo" </dev/null || fail "appstreamcli rejects the metainfo"
-exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-[ -x "$root/usr/bin/$exec_program" ] || fail "Exec=$exec_program is not a program of the package"
+# The entry's own Exec and its actions' (the comparison window).
+for exec_program in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop"); do
+  [ -x "$root/usr/bin/$exec_program" ] || fail "Exec=$exec_program is not a program of the package"
+done
+grep -qx 'Exec=nestsampler --compare' "$desktop" || fail "the menu entry has no action opening the comparison"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon is not in the package"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||

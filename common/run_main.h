@@ -4,7 +4,7 @@
 #include <new>
 #include <ostream>
 
-namespace cli {
+namespace common {
 
 // Runs a program's whole body and returns its exit status. Nothing thrown leaves it: anything the
 // body did not expect becomes one line on `err` and exit status 1, after the stack has been
@@ -30,4 +30,4 @@ int RunMain(const char* program, std::ostream& err, Body&& body) {
   }
 }
 
-}  // namespace cli
+}  // namespace common

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sampling/colony_reader.h"
+
+namespace app {
+
+// Everything the comparison window asks of one comparison, read and checked from its fields.
+struct ComparisonRequest {
+  sampling::Colony colony;  // 2 nests or more, as sampling::ReadColony gave it
+  std::string colonyName;   // the file's name, or the clipboard's (UTF-8), for the report
+  // nullopt: the mean (M) or the unbiased variance (sigma2) of the colony's radii, as the batch
+  // tool's `compare` takes them without --M or --sigma2. A value is the one the user typed.
+  std::optional<long double> M;
+  std::optional<long double> sigma2;
+  std::vector<long double> G;  // one comparison per value, in the order given; each > 0
+  int runs = 999;              // simulations per G, 1 to 100000
+  std::uint32_t seed = 0;      // the uniform state before the first simulation of each G
+  std::optional<double> rmax;  // nullopt: each function's own, by spatstat's rule
+  double level = 0.95;         // envelope and quantile level, strictly between 0 and 1
+};
+
+// What a finished comparison hands back to the window. The engine's result derives from it, and
+// the window's results view knows that type and casts it back.
+class ComparisonOutcome {
+ public:
+  virtual ~ComparisonOutcome() = default;
+};
+
+// Called from the worker thread as simulations finish: `done` of `total` (every G's runs
+// together). May be called often and from several threads; it only stores two numbers, which the
+// window shows a few times a second.
+using ComparisonProgress = std::function<void(int done, int total)>;
+
+// The comparison engine as the window sees it. The window calls Run on a worker thread of its
+// own, one run at a time, with its own copy of the request.
+class ComparisonJob {
+ public:
+  virtual ~ComparisonJob() = default;
+
+  // Runs the whole comparison. `stop` is set when the user presses "Остановить" or closes a
+  // window; the job polls it between simulations and returns soon after (the window waits for
+  // it before it can be destroyed). Returns what the results view shows; after a stop the window
+  // discards it, so null will do. An exception's what() (UTF-8) is shown as the error.
+  virtual std::shared_ptr<const ComparisonOutcome> Run(const ComparisonRequest& request,
+                                                       const ComparisonProgress& progress,
+                                                       const std::atomic<bool>& stop) = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,794 @@
+#include "app/comparison_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QShortcut>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <system_error>
+#include <variant>
+
+#include "analysis/pattern.h"
+#include "app/colony_error_text.h"
+#include "app/locale_number.h"
+#include "sampling/colony_radii.h"
+
+namespace app {
+namespace {
+
+// As the batch tool's `compare` allows: every simulation's curves are kept until the tests end.
+constexpr std::int64_t kMaxRuns = 100000;
+// A scan longer than this is a typing slip rather than a study, and would overflow the count of
+// simulations the progress bar shows.
+constexpr std::size_t kMaxGValues = 1000;
+constexpr int kPollMs = 40;
+// Far beyond any mapped colony (a million nests take some 30 MB of text): a larger file is
+// something else, refused before it is read into memory.
+constexpr qint64 kMaxColonyBytes = qint64{256} << 20;
+
+const char kErrorStyle[] = "QLineEdit { border: 1px solid #c62828; }";
+
+// A summary number: about five significant digits in the user's locale, without trailing zeros.
+QString Readable(double value) {
+  const QLocale locale;
+  if (value == 0 || !std::isfinite(value)) {
+    return locale.toString(value);
+  }
+  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  const int decimals = std::clamp(4 - magnitude, 0, 12);
+  QString text = locale.toString(value, 'f', decimals);
+  const QString point = locale.decimalPoint();
+  if (decimals > 0 && text.contains(point)) {
+    while (text.endsWith(u'0')) {
+      text.chop(1);
+    }
+    if (text.endsWith(point)) {
+      text.chop(point.size());
+    }
+  }
+  return text;
+}
+
+QString FormName(const sampling::Colony& colony) {
+  if (colony.modelOutput) {
+    return ComparisonWindow::tr("выборка nestsampler-cli, прогон %1").arg(colony.run.value_or(1));
+  }
+  switch (colony.form) {
+    case sampling::ColonyForm::CoordinateCopy:
+      return ComparisonWindow::tr("копия координат окна");
+    case sampling::ColonyForm::Table:
+      return ComparisonWindow::tr("таблица");
+    case sampling::ColonyForm::BareRows:
+      return ComparisonWindow::tr("строки чисел");
+  }
+  return {};
+}
+
+QString LineList(const std::vector<std::size_t>& lines) {
+  QStringList numbers;
+  for (const std::size_t line : lines) {
+    numbers += QString::number(line);
+  }
+  return numbers.join(QStringLiteral(", "));
+}
+
+QString Summary(const sampling::Colony& colony) {
+  std::vector<analysis::Point> centres;
+  centres.reserve(colony.nests.size());
+  double rmin = std::numeric_limits<double>::infinity();
+  double rmax = -rmin;
+  for (const sampling::ColonyNest& nest : colony.nests) {
+    centres.push_back({nest.x, nest.y});
+    rmin = std::min(rmin, nest.r);
+    rmax = std::max(rmax, nest.r);
+  }
+  const analysis::BoundingBox box = analysis::BoundsOf(centres);
+  QStringList lines;
+  lines += ComparisonWindow::tr("Гнёзд: %1").arg(colony.nests.size());
+  lines += ComparisonWindow::tr("Охват: x от %1 до %2 м, y от %3 до %4 м")
+               .arg(Readable(box.xmin), Readable(box.xmax), Readable(box.ymin), Readable(box.ymax));
+  const double hull = static_cast<double>(analysis::ConvexHullArea(centres));
+  lines += hull > 0 ? ComparisonWindow::tr("Площадь выпуклой оболочки: %1 м²").arg(Readable(hull))
+                    : ComparisonWindow::tr(
+                          "Площадь выпуклой оболочки: 0 (гнёзда на одной "
+                          "прямой)");
+  if (colony.hasRadii) {
+    lines +=
+        ComparisonWindow::tr("Радиусы: среднее %1 м, дисперсия %2 м², от %3 до %4 м")
+            .arg(Readable(sampling::RadiiMean(colony.nests)),
+                 Readable(sampling::RadiiVariance(colony.nests)), Readable(rmin), Readable(rmax));
+  } else {
+    lines += ComparisonWindow::tr("Радиусов нет: M и sigma2 задайте сами");
+  }
+  const std::vector<sampling::DuplicateGroup> duplicates = sampling::FindDuplicateNests(colony);
+  for (const sampling::DuplicateGroup& group : duplicates) {
+    lines += ComparisonWindow::tr("Внимание: гнёзда в одной точке, строки %1")
+                 .arg(LineList(group.lines));
+  }
+  return lines.join(u'\n');
+}
+
+QString Quoted(const QString& text) {
+  return QStringLiteral("«%1»").arg(text);
+}
+
+// Why a field's text is no usable number, or nothing when it is one.
+QString NumberFault(const QString& text, const sampling::ParsedNumber& number) {
+  if (number.status == sampling::ParsedNumber::Status::Malformed) {
+    return ComparisonWindow::tr("%1 — не число; десятичный разделитель — %2")
+        .arg(Quoted(text.trimmed()), Quoted(LocaleDecimalSeparator()));
+  }
+  if (!number.ok() || std::fabs(number.value) > std::numeric_limits<double>::max()) {
+    return ComparisonWindow::tr("%1 — слишком большое число").arg(Quoted(text.trimmed()));
+  }
+  return {};
+}
+
+}  // namespace
+
+ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling::UtcClock clock)
+    : mainWindowFields_(std::move(mainWindowFields)), clock_(std::move(clock)) {
+  setWindowTitle(tr("Сравнение колонии с моделью"));
+  setObjectName(QStringLiteral("ComparisonWindow"));
+  chooseColonyFile = [](QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, tr("Открыть колонию"), QString(),
+                                        tr("Колонии (*.csv *.txt *.tsv *.dat);;Все файлы (*)"));
+  };
+  BuildControls();
+  resize(1100, 800);
+
+  sampling::UniformStream stream;
+  sampling::SeedUniform(stream, clock_);
+  seedField->setText(QString::number(stream.UniformState));
+
+  poll_.setInterval(kPollMs);
+  QObject::connect(&poll_, &QTimer::timeout, this, [this] { PollRun(); });
+  SetRunning(false);
+}
+
+ComparisonWindow::~ComparisonWindow() {
+  if (worker_.joinable()) {
+    run_->stop = true;
+    worker_.join();
+  }
+}
+
+template <typename Handler>
+void ComparisonWindow::Safely(Handler&& handler) {
+  // Nothing a handler raises may end the program; what it says goes where the run's state does.
+  try {
+    std::forward<Handler>(handler)();
+  } catch (const std::bad_alloc&) {
+    runMessage->setText(tr("Недостаточно памяти."));
+  } catch (const std::exception& error) {
+    runMessage->setText(tr("Ошибка: %1").arg(QString::fromStdString(error.what())));
+  }
+}
+
+QLineEdit* ComparisonWindow::AddField(QFormLayout* form, const QString& label, const QString& tip) {
+  auto* field = new QLineEdit;
+  field->setToolTip(tip);
+  auto* error = new QLabel;
+  error->setWordWrap(true);
+  error->setStyleSheet(QStringLiteral("color: #c62828;"));
+  error->setVisible(false);
+  auto* cell = new QWidget;
+  auto* stack = new QVBoxLayout(cell);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(2);
+  stack->addWidget(field);
+  stack->addWidget(error);
+  form->addRow(label, cell);
+  fieldErrors_.insert(field, error);
+  QObject::connect(field, &QLineEdit::textEdited, this,
+                   [this, field] { SetFieldError(field, {}); });
+  return field;
+}
+
+void ComparisonWindow::BuildControls() {
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->setChildrenCollapsible(false);
+  auto* outer = new QHBoxLayout(this);
+  outer->addWidget(splitter);
+
+  // The inputs: the colony, the model, the run.
+  auto* inputs = new QWidget;
+  auto* column = new QVBoxLayout(inputs);
+  column->setContentsMargins(0, 0, 0, 0);
+
+  auto* colonyBox = new QGroupBox(tr("Колония"));
+  auto* colonyLayout = new QVBoxLayout(colonyBox);
+  auto* colonyButtons = new QHBoxLayout;
+  openFileButton = new QPushButton(tr("Открыть файл…"));
+  openFileButton->setToolTip(
+      tr("Файл колонии: по гнезду в строке, в метрах; таблица с заголовком x, y и, если есть, r "
+         "(или х, у, радиус), строки чисел или копия координат главного окна"));
+  pasteButton = new QPushButton(tr("Вставить из буфера"));
+  pasteButton->setToolTip(
+      tr("Колония из буфера обмена: строки, скопированные из таблицы (с заголовком или без), "
+         "или координаты, скопированные главным окном"));
+  colonyButtons->addWidget(openFileButton);
+  colonyButtons->addWidget(pasteButton);
+  colonyButtons->addStretch();
+  colonyLayout->addLayout(colonyButtons);
+  colonyMessage = new QLabel(tr("Колония не загружена."));
+  colonyMessage->setWordWrap(true);
+  colonyMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  colonyLayout->addWidget(colonyMessage);
+  colonySummary = new QLabel;
+  colonySummary->setWordWrap(true);
+  colonySummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  colonySummary->setVisible(false);
+  colonyLayout->addWidget(colonySummary);
+  colonyMap = new ColonyMap;
+  colonyLayout->addWidget(colonyMap, 1);
+  column->addWidget(colonyBox, 1);
+
+  auto* modelBox = new QGroupBox(tr("Модель"));
+  auto* modelLayout = new QVBoxLayout(modelBox);
+  auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  mField = AddField(form, tr("M, средний радиус, м"),
+                    tr("Средний радиус гнезда, больше 0. У колонии с радиусами — среднее её "
+                       "радиусов, пока поле не изменено"));
+  sigma2Field = AddField(form, tr("sigma2, дисперсия радиуса, м²"),
+                         tr("Дисперсия радиуса гнезда, 0 или больше. У колонии с радиусами — "
+                            "несмещённая дисперсия её радиусов, пока поле не изменено"));
+  gField = AddField(form, tr("G, мест на м²"), QString());
+  gField->setToolTip(
+      tr("Густота мест для гнёзд, больше 0. Несколько значений через точку с запятой (например, "
+         "%1) дают сравнение при каждом из них с одним и тем же зерном. Десятичный разделитель — "
+         "«%2» (точка тоже подходит)")
+          .arg(QStringList{WriteLocaleNumber(0.05L), WriteLocaleNumber(0.1L),
+                           WriteLocaleNumber(0.2L)}
+                   .join(QStringLiteral("; ")),
+               LocaleDecimalSeparator()));
+  gField->setPlaceholderText(tr("одно значение или несколько через «;»"));
+  runsField = AddField(form, tr("Число моделирований"),
+                       tr("Моделирований при каждом значении G, от 1 до 100000"));
+  runsField->setText(QStringLiteral("999"));
+  levelField =
+      AddField(form, tr("Уровень"), tr("Уровень огибающих и квантилей, больше 0 и меньше 1"));
+  levelField->setText(WriteLocaleNumber(0.95));
+  rmaxField = AddField(form, tr("rmax, м"),
+                       tr("Наибольшее расстояние функций G(r) и L(r); пусто — у каждой своё, по "
+                          "правилу spatstat"));
+  rmaxField->setPlaceholderText(tr("автоматически"));
+  seedField = AddField(form, tr("Зерно генератора"),
+                       tr("Состояние генератора перед первым моделированием при каждом G, от 0 до "
+                          "4294967295. Заполнено по часам при открытии окна; то же зерно при тех "
+                          "же полях даёт тот же результат"));
+  modelLayout->addLayout(form);
+  auto* modelButtons = new QHBoxLayout;
+  fromMainWindowButton = new QPushButton(tr("Взять из главного окна"));
+  fromMainWindowButton->setToolTip(tr("Скопировать M, sigma2 и G из полей главного окна"));
+  modelButtons->addWidget(fromMainWindowButton);
+  modelButtons->addStretch();
+  modelLayout->addLayout(modelButtons);
+  column->addWidget(modelBox);
+
+  auto* runButtons = new QHBoxLayout;
+  compareButton = new QPushButton(tr("Сравнить"));
+  compareButton->setToolTip(tr("Запустить сравнение колонии с моделью (Ctrl+Enter)"));
+  QFont bold = compareButton->font();
+  bold.setBold(true);
+  compareButton->setFont(bold);
+  stopButton = new QPushButton(tr("Остановить"));
+  stopButton->setToolTip(tr("Прервать идущее сравнение"));
+  runButtons->addWidget(compareButton);
+  runButtons->addWidget(stopButton);
+  runButtons->addStretch();
+  column->addLayout(runButtons);
+  progressBar = new QProgressBar;
+  progressBar->setRange(0, 1);
+  progressBar->setValue(0);
+  progressBar->setFormat(tr("%v из %m"));
+  column->addWidget(progressBar);
+  runMessage = new QLabel;
+  runMessage->setWordWrap(true);
+  runMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(runMessage);
+
+  // The results.
+  auto* resultsBox = new QGroupBox(tr("Результаты"));
+  auto* resultsLayout = new QVBoxLayout(resultsBox);
+  auto* resultsButtons = new QHBoxLayout;
+  resultsButtons->addStretch();
+  copyTableButton = new QPushButton(tr("Копировать таблицу"));
+  copyTableButton->setToolTip(tr("Копировать таблицу результатов в буфер обмена (Ctrl+Shift+C)"));
+  copyTableButton->setEnabled(false);
+  resultsButtons->addWidget(copyTableButton);
+  resultsLayout->addLayout(resultsButtons);
+  resultsArea = new QWidget;
+  resultsArea->setObjectName(QStringLiteral("resultsArea"));
+  auto* areaLayout = new QVBoxLayout(resultsArea);
+  areaLayout->setContentsMargins(0, 0, 0, 0);
+  resultsPlaceholder = new QLabel(tr("Здесь появятся результаты сравнения."));
+  resultsPlaceholder->setAlignment(Qt::AlignCenter);
+  resultsPlaceholder->setWordWrap(true);
+  resultsPlaceholder->setEnabled(false);
+  areaLayout->addWidget(resultsPlaceholder);
+  resultsLayout->addWidget(resultsArea, 1);
+
+  splitter->addWidget(inputs);
+  splitter->addWidget(resultsBox);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({480, 620});
+
+  QObject::connect(openFileButton, &QPushButton::clicked, this, [this] {
+    Safely([this] {
+      const QString path = chooseColonyFile ? chooseColonyFile(this) : QString();
+      if (!path.isEmpty()) {
+        LoadColonyFile(path);
+      }
+    });
+  });
+  QObject::connect(pasteButton, &QPushButton::clicked, this,
+                   [this] { Safely([this] { PasteColony(); }); });
+  QObject::connect(fromMainWindowButton, &QPushButton::clicked, this,
+                   [this] { Safely([this] { TakeFromMainWindow(); }); });
+  QObject::connect(compareButton, &QPushButton::clicked, this,
+                   [this] { Safely([this] { StartComparison(); }); });
+  QObject::connect(stopButton, &QPushButton::clicked, this, [this] { StopComparison(); });
+  QObject::connect(copyTableButton, &QPushButton::clicked, this,
+                   [this] { Safely([this] { CopyTable(); }); });
+
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    QObject::connect(shortcut, &QShortcut::activated, this, [this] {
+      if (compareButton->isEnabled()) {
+        Safely([this] { StartComparison(); });
+      }
+    });
+  }
+  auto* copyShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+  QObject::connect(copyShortcut, &QShortcut::activated, this, [this] {
+    if (copyTableButton->isEnabled()) {
+      Safely([this] { CopyTable(); });
+    }
+  });
+
+  const std::pair<QWidget*, const char*> names[] = {
+      {openFileButton, "openFileButton"},
+      {pasteButton, "pasteButton"},
+      {colonyMessage, "colonyMessage"},
+      {colonySummary, "colonySummary"},
+      {colonyMap, "colonyMap"},
+      {mField, "mField"},
+      {sigma2Field, "sigma2Field"},
+      {gField, "gField"},
+      {runsField, "runsField"},
+      {levelField, "levelField"},
+      {rmaxField, "rmaxField"},
+      {seedField, "seedField"},
+      {fromMainWindowButton, "fromMainWindowButton"},
+      {compareButton, "compareButton"},
+      {stopButton, "stopButton"},
+      {progressBar, "progressBar"},
+      {runMessage, "runMessage"},
+      {copyTableButton, "copyTableButton"},
+      {resultsPlaceholder, "resultsPlaceholder"},
+  };
+  for (const auto& [widget, name] : names) {
+    widget->setObjectName(QLatin1String(name));
+  }
+}
+
+void ComparisonWindow::SetJob(std::shared_ptr<ComparisonJob> job) {
+  job_ = std::move(job);
+}
+
+void ComparisonWindow::Fill(const ComparisonStart& start) {
+  if (start.colonyFile) {
+    LoadColonyFile(QFile::decodeName(QByteArray::fromStdString(*start.colonyFile)));
+  }
+  if (!start.G.empty()) {
+    QStringList values;
+    for (const long double g : start.G) {
+      values += WriteLocaleNumber(g);
+    }
+    gField->setText(values.join(QStringLiteral("; ")));
+  }
+  if (start.seed) {
+    seedField->setText(QString::number(*start.seed));
+  }
+  if (start.runs) {
+    runsField->setText(QString::number(*start.runs));
+  }
+}
+
+bool ComparisonWindow::LoadColonyFile(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowColonyError(tr("Не удалось открыть файл %1: %2").arg(Quoted(path), file.errorString()));
+    return false;
+  }
+  if (file.size() > kMaxColonyBytes) {
+    ShowColonyError(tr("Файл %1 слишком велик для колонии (%2 МБ)")
+                        .arg(Quoted(path), QString::number(file.size() >> 20)));
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    ShowColonyError(tr("Не удалось прочитать файл %1: %2").arg(Quoted(path), file.errorString()));
+    return false;
+  }
+  if (!LoadColonyText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                      name)) {
+    return false;
+  }
+  colonyName_ = path;
+  return true;
+}
+
+bool ComparisonWindow::LoadColonyText(std::string_view text, const QString& name) {
+  std::variant<sampling::Colony, sampling::ColonyReadError> read;
+  try {
+    read = sampling::ReadColony(text);
+  } catch (const std::bad_alloc&) {
+    ShowColonyError(tr("Колония %1 не прочитана: недостаточно памяти").arg(Quoted(name)));
+    return false;
+  }
+  if (const auto* error = std::get_if<sampling::ColonyReadError>(&read)) {
+    ShowColonyError(tr("Колония %1 не прочитана.\n%2").arg(Quoted(name), ColonyErrorText(*error)));
+    return false;
+  }
+  ShowColony(std::get<sampling::Colony>(std::move(read)), name);
+  return true;
+}
+
+void ComparisonWindow::PasteColony() {
+  const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+  if (text.isEmpty()) {
+    ShowColonyError(
+        tr("В буфере обмена нет текста. Скопируйте столбцы x, y (и r) из таблицы "
+           "или координаты из главного окна."));
+    return;
+  }
+  const QByteArray bytes = text.toUtf8();
+  LoadColonyText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                 tr("буфер обмена"));
+}
+
+void ComparisonWindow::ShowColonyError(const QString& text) {
+  QString shown = text;
+  if (colony_) {
+    shown += u'\n' + tr("Осталась прежняя колония: %1, %2.")
+                         .arg(Quoted(QFileInfo(colonyName_).fileName()),
+                              NestCount(static_cast<long long>(colony_->nests.size())));
+  }
+  colonyMessage->setText(shown);
+  colonyMessage->setStyleSheet(QStringLiteral("color: #c62828;"));
+}
+
+void ComparisonWindow::ShowColony(sampling::Colony colony, const QString& name) {
+  colonySummary->setText(Summary(colony));
+  colonySummary->setVisible(true);
+  colonyMessage->setText(tr("Загружено: %1 (%2).").arg(Quoted(name), FormName(colony)));
+  colonyMessage->setStyleSheet(QString());
+  colonyMap->SetColony(colony);
+
+  // Fields still showing the previous colony's radii would pass for typed values.
+  if (!radiiMText_.isEmpty() && mField->text() == radiiMText_) {
+    mField->clear();
+  }
+  if (!radiiSigma2Text_.isEmpty() && sigma2Field->text() == radiiSigma2Text_) {
+    sigma2Field->clear();
+  }
+  radiiMText_.clear();
+  radiiSigma2Text_.clear();
+  if (colony.hasRadii) {
+    radiiMText_ = WriteLocaleNumber(sampling::RadiiMean(colony.nests));
+    radiiSigma2Text_ = WriteLocaleNumber(sampling::RadiiVariance(colony.nests));
+    mField->setText(radiiMText_);
+    sigma2Field->setText(radiiSigma2Text_);
+    mField->setPlaceholderText(tr("среднее радиусов колонии"));
+    sigma2Field->setPlaceholderText(tr("дисперсия радиусов колонии"));
+  } else {
+    mField->setPlaceholderText(tr("обязательно: у колонии нет радиусов"));
+    sigma2Field->setPlaceholderText(tr("обязательно: у колонии нет радиусов"));
+  }
+  SetFieldError(mField, {});
+  SetFieldError(sigma2Field, {});
+  colony_ = std::move(colony);
+  colonyName_ = name;
+}
+
+void ComparisonWindow::SetFieldError(QLineEdit* field, const QString& text) {
+  QLabel* label = fieldErrors_.value(field);
+  if (label == nullptr) {
+    return;
+  }
+  label->setText(text);
+  label->setVisible(!text.isEmpty());
+  field->setStyleSheet(text.isEmpty() ? QString() : QString::fromLatin1(kErrorStyle));
+}
+
+QString ComparisonWindow::ErrorOf(const QLineEdit* field) const {
+  const QLabel* label = fieldErrors_.value(field);
+  return label != nullptr ? label->text() : QString();
+}
+
+void ComparisonWindow::ClearFieldErrors() {
+  for (QLineEdit* field :
+       {mField, sigma2Field, gField, runsField, levelField, rmaxField, seedField}) {
+    SetFieldError(field, {});
+  }
+}
+
+void ComparisonWindow::TakeFromMainWindow() {
+  if (!mainWindowFields_) {
+    return;
+  }
+  const ModelFields fields = mainWindowFields_();
+  mField->setText(WriteLocaleNumber(fields.M));
+  sigma2Field->setText(WriteLocaleNumber(fields.sigma2));
+  gField->setText(WriteLocaleNumber(fields.G));
+  for (QLineEdit* field : {mField, sigma2Field, gField}) {
+    SetFieldError(field, {});
+  }
+}
+
+std::optional<ComparisonRequest> ComparisonWindow::ReadRequest() {
+  ClearFieldErrors();
+  ComparisonRequest request;
+  QLineEdit* firstBad = nullptr;
+  auto fail = [&](QLineEdit* field, const QString& text) {
+    SetFieldError(field, text);
+    if (firstBad == nullptr) {
+      firstBad = field;
+    }
+  };
+  const bool radii = colony_ && colony_->hasRadii;
+
+  // M and sigma2: left as the colony's radii filled them (or emptied), they are the radii's.
+  auto readModel = [&](QLineEdit* field, const QString& radiiText, const QString& name,
+                       bool zeroAllowed) -> std::optional<long double> {
+    const QString text = field->text();
+    if (radii && (text.trimmed().isEmpty() || text == radiiText)) {
+      return std::nullopt;
+    }
+    if (text.trimmed().isEmpty()) {
+      fail(field, tr("Укажите %1: у колонии нет радиусов").arg(name));
+      return std::nullopt;
+    }
+    const sampling::ParsedNumber number = ReadLocaleDecimal(text);
+    if (const QString fault = NumberFault(text, number); !fault.isEmpty()) {
+      fail(field, fault);
+      return std::nullopt;
+    }
+    const bool inRange = zeroAllowed ? number.value >= 0 : static_cast<double>(number.value) > 0;
+    if (!inRange) {
+      fail(field, zeroAllowed ? tr("%1 должна быть 0 или больше").arg(name)
+                              : tr("%1 должно быть больше 0").arg(name));
+      return std::nullopt;
+    }
+    return number.value;
+  };
+  request.M = readModel(mField, radiiMText_, QStringLiteral("M"), false);
+  request.sigma2 = readModel(sigma2Field, radiiSigma2Text_, QStringLiteral("sigma2"), true);
+  if (!request.M && radii && !(sampling::RadiiMean(colony_->nests) > 0)) {
+    fail(mField, tr("Средний радиус колонии равен 0: укажите M больше 0"));
+  }
+
+  const QStringList items = gField->text().split(u';');
+  for (const QString& item : items) {
+    if (item.trimmed().isEmpty()) {
+      continue;  // a doubled or trailing semicolon
+    }
+    const sampling::ParsedNumber number = ReadLocaleDecimal(item);
+    if (QString fault = NumberFault(item, number); !fault.isEmpty()) {
+      if (number.status == sampling::ParsedNumber::Status::Malformed) {
+        fault += tr("; значения списка разделяются «;»");
+      }
+      fail(gField, fault);
+      break;
+    }
+    if (!(static_cast<double>(number.value) > 0)) {
+      fail(gField, tr("G должно быть больше 0, а не %1").arg(Quoted(item.trimmed())));
+      break;
+    }
+    request.G.push_back(number.value);
+  }
+  if (ErrorOf(gField).isEmpty()) {
+    if (request.G.empty()) {
+      fail(gField, tr("Укажите G: одно значение или несколько через «;»"));
+    } else if (request.G.size() > kMaxGValues) {
+      fail(gField, tr("Не больше %1 значений G за одно сравнение").arg(kMaxGValues));
+    }
+  }
+
+  if (const auto runs = ReadWholeNumber(runsField->text(), 1, kMaxRuns)) {
+    request.runs = static_cast<int>(*runs);
+  } else {
+    fail(runsField, tr("Целое число от 1 до %1").arg(kMaxRuns));
+  }
+
+  const sampling::ParsedNumber level = ReadLocaleDecimal(levelField->text());
+  if (level.ok() && level.value > 0 && level.value < 1) {
+    request.level = static_cast<double>(level.value);
+  } else {
+    fail(levelField, tr("Число больше 0 и меньше 1, например %1").arg(WriteLocaleNumber(0.95)));
+  }
+
+  if (!rmaxField->text().trimmed().isEmpty()) {
+    const sampling::ParsedNumber rmax = ReadLocaleDecimal(rmaxField->text());
+    if (const QString fault = NumberFault(rmaxField->text(), rmax); !fault.isEmpty()) {
+      fail(rmaxField, fault);
+    } else if (!(static_cast<double>(rmax.value) > 0)) {
+      fail(rmaxField, tr("rmax должно быть больше 0 (или пусто: автоматически)"));
+    } else {
+      request.rmax = static_cast<double>(rmax.value);
+    }
+  }
+
+  if (const auto seed = ReadWholeNumber(seedField->text(), 0, 4294967295LL)) {
+    request.seed = static_cast<std::uint32_t>(*seed);
+  } else {
+    fail(seedField, tr("Целое число от 0 до 4294967295"));
+  }
+
+  if (!colony_) {
+    ShowColonyError(tr("Сначала загрузите колонию: «Открыть файл…» или «Вставить из буфера»."));
+    if (firstBad == nullptr) {
+      openFileButton->setFocus(Qt::OtherFocusReason);
+    }
+    return std::nullopt;
+  }
+  if (firstBad != nullptr) {
+    firstBad->setFocus(Qt::OtherFocusReason);
+    firstBad->selectAll();
+    return std::nullopt;
+  }
+  request.colony = *colony_;
+  request.colonyName = colonyName_.toStdString();
+  return request;
+}
+
+void ComparisonWindow::StartComparison() {
+  if (Running()) {
+    return;
+  }
+  std::optional<ComparisonRequest> request = ReadRequest();
+  if (!request) {
+    runMessage->setText(tr("Сравнение не начато: исправьте отмеченное."));
+    return;
+  }
+  if (!job_) {
+    runMessage->setText(tr("Расчёт сравнения в этой сборке недоступен."));
+    return;
+  }
+  auto state = std::make_shared<RunState>();
+  state->total = static_cast<int>(static_cast<std::size_t>(request->runs) * request->G.size());
+  std::shared_ptr<ComparisonJob> job = job_;
+  runningRequest_ = *request;
+  try {
+    worker_ = std::thread([state, job, request = std::move(*request)] {
+      const ComparisonProgress progress = [&state](int done, int total) {
+        state->total.store(total, std::memory_order_relaxed);
+        state->done.store(done, std::memory_order_relaxed);
+      };
+      // Nothing may leave the thread: an exception there would end the program.
+      try {
+        state->outcome = job->Run(request, progress, state->stop);
+      } catch (const std::bad_alloc&) {
+        state->outOfMemory = true;
+      } catch (const std::exception& error) {
+        state->error = error.what();
+      } catch (...) {
+        state->error = std::string();
+      }
+      state->finished.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error& error) {
+    runningRequest_.reset();
+    runMessage->setText(
+        tr("Не удалось начать сравнение: %1").arg(QString::fromLocal8Bit(error.what())));
+    return;
+  }
+  run_ = std::move(state);
+  runTime_.start();
+  SetRunning(true);
+  runMessage->setText(tr("Идёт сравнение…"));
+  poll_.start();
+  PollRun();
+}
+
+void ComparisonWindow::StopComparison() {
+  if (!run_) {
+    return;
+  }
+  run_->stop = true;
+  stopButton->setEnabled(false);
+  runMessage->setText(tr("Остановка…"));
+}
+
+void ComparisonWindow::SetRunning(bool running) {
+  for (QWidget* input : std::initializer_list<QWidget*>{
+           openFileButton, pasteButton, mField, sigma2Field, gField, runsField, levelField,
+           rmaxField, seedField, fromMainWindowButton, compareButton}) {
+    input->setEnabled(!running);
+  }
+  stopButton->setEnabled(running);
+  if (!running) {
+    progressBar->setTextVisible(false);
+  } else {
+    progressBar->setTextVisible(true);
+    stopButton->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void ComparisonWindow::PollRun() {
+  if (!run_) {
+    return;
+  }
+  const int total = std::max(run_->total.load(std::memory_order_relaxed), 1);
+  const int done = std::clamp(run_->done.load(std::memory_order_relaxed), 0, total);
+  progressBar->setRange(0, total);
+  progressBar->setValue(done);
+  if (run_->finished.load(std::memory_order_acquire)) {
+    FinishRun();
+  }
+}
+
+void ComparisonWindow::FinishRun() {
+  worker_.join();
+  poll_.stop();
+  const std::shared_ptr<RunState> state = std::move(run_);
+  std::optional<ComparisonRequest> request = std::move(runningRequest_);
+  runningRequest_.reset();
+  const bool focusWasOnStop = stopButton->hasFocus();
+  SetRunning(false);
+  if (focusWasOnStop) {
+    compareButton->setFocus(Qt::OtherFocusReason);
+  }
+  const int total = state->total.load();
+  const int done = std::clamp(state->done.load(), 0, std::max(total, 0));
+  if (state->outOfMemory) {
+    runMessage->setText(tr("Сравнение прервано: недостаточно памяти."));
+  } else if (state->error) {
+    runMessage->setText(
+        state->error->empty()
+            ? tr("Сравнение прервано неизвестной ошибкой.")
+            : tr("Сравнение прервано ошибкой: %1").arg(QString::fromStdString(*state->error)));
+  } else if (state->stop) {
+    runMessage->setText(tr("Остановлено: выполнено %1 из %2 моделирований.").arg(done).arg(total));
+  } else {
+    progressBar->setValue(progressBar->maximum());
+    runMessage->setText(
+        tr("Готово за %1 с.").arg(QLocale().toString(runTime_.elapsed() / 1000.0, 'f', 1)));
+    lastRequest_ = std::move(request);
+    outcome_ = state->outcome;
+    ShowOutcome(*lastRequest_, outcome_);
+  }
+}
+
+void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
+                                   const std::shared_ptr<const ComparisonOutcome>& /*outcome*/) {
+  resultsPlaceholder->setText(tr("Сравнение выполнено."));
+}
+
+void ComparisonWindow::CopyTable() {}
+
+void ComparisonWindow::closeEvent(QCloseEvent* event) {
+  // The run ends on its own thread; the window hides at once and takes the end when it comes.
+  StopComparison();
+  event->accept();
+}
+
+}  // namespace app

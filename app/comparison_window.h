@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFormLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/colony_map.h"
+#include "app/command_line.h"
+#include "app/comparison_job.h"
+#include "sampling/colony_reader.h"
+#include "sampling/uniform.h"
+
+namespace app {
+
+// The main window's model fields, as its run would read them.
+struct ModelFields {
+  long double M = 0;
+  long double sigma2 = 0;
+  long double G = 0;
+};
+using ModelFieldsSource = std::function<ModelFields()>;
+
+// The window "Сравнение колонии с моделью": a colony read from a file or the clipboard, with its
+// summary and map; the model's fields; the run of a comparison on a worker thread with its
+// progress; and the area where the results are shown. One comparison runs at a time; the window
+// stays responsive throughout, and a stop or a close ends the run within a simulation or so.
+class ComparisonWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ComparisonWindow(ModelFieldsSource mainWindowFields,
+                            sampling::UtcClock clock = sampling::SystemUtcTimeOfDay);
+  // Asks a running comparison to stop and waits for its thread.
+  ~ComparisonWindow() override;
+
+  // The engine; without one, "Сравнить" checks the fields and says the engine is missing.
+  void SetJob(std::shared_ptr<ComparisonJob> job);
+
+  // Fills the fields given on the command line and loads its colony file.
+  void Fill(const ComparisonStart& start);
+
+  // Reads a colony; on success it replaces the loaded one and the summary, else the message
+  // (line and column) is shown and the colony loaded before is kept. Returns success.
+  bool LoadColonyFile(const QString& path);
+  bool LoadColonyText(std::string_view text, const QString& name);
+  void PasteColony();
+
+  // Checks every field and either gives the request or shows the messages at the fields at
+  // fault and gives nothing.
+  std::optional<ComparisonRequest> ReadRequest();
+
+  void StartComparison();  // "Сравнить"
+  void StopComparison();   // "Остановить"
+  bool Running() const { return worker_.joinable(); }
+
+  const std::optional<sampling::Colony>& LoadedColony() const { return colony_; }
+  const QString& ColonyName() const { return colonyName_; }
+  // The outcome of the last comparison that ran to its end, and its request.
+  const std::shared_ptr<const ComparisonOutcome>& LastOutcome() const { return outcome_; }
+  const std::optional<ComparisonRequest>& LastRequest() const { return lastRequest_; }
+
+  // The message shown under a field, empty when the field is fine.
+  QString ErrorOf(const QLineEdit* field) const;
+
+  // Asks for a colony file; replaced in tests. Returns an empty name when cancelled.
+  std::function<QString(QWidget* parent)> chooseColonyFile;
+
+  // The controls.
+  QPushButton* openFileButton = nullptr;
+  QPushButton* pasteButton = nullptr;
+  QLabel* colonyMessage = nullptr;  // the last read error, or what was loaded
+  QLabel* colonySummary = nullptr;
+  ColonyMap* colonyMap = nullptr;
+  QLineEdit* mField = nullptr;
+  QLineEdit* sigma2Field = nullptr;
+  QLineEdit* gField = nullptr;
+  QLineEdit* runsField = nullptr;
+  QLineEdit* levelField = nullptr;
+  QLineEdit* rmaxField = nullptr;
+  QLineEdit* seedField = nullptr;
+  QPushButton* fromMainWindowButton = nullptr;
+  QPushButton* compareButton = nullptr;
+  QPushButton* stopButton = nullptr;
+  QProgressBar* progressBar = nullptr;
+  QLabel* runMessage = nullptr;
+  QPushButton* copyTableButton = nullptr;  // enabled by the results view once it has a table
+  // Where the results view goes: an empty area beside the inputs, with a placeholder text
+  // (resultsPlaceholder) until the first outcome.
+  QWidget* resultsArea = nullptr;
+  QLabel* resultsPlaceholder = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+  // On the user-interface thread, when a comparison has run to its end: shows its outcome in
+  // resultsArea. The results view goes here.
+  virtual void ShowOutcome(const ComparisonRequest& request,
+                           const std::shared_ptr<const ComparisonOutcome>& outcome);
+  // "Копировать таблицу" (Ctrl+Shift+C), while copyTableButton is enabled.
+  virtual void CopyTable();
+
+ private:
+  // What the worker thread shares with the window for one comparison.
+  struct RunState {
+    std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    std::atomic<bool> finished{false};
+    // Written by the worker before `finished`, read by the window after it.
+    std::shared_ptr<const ComparisonOutcome> outcome;
+    std::optional<std::string> error;  // what the job threw
+    bool outOfMemory = false;
+  };
+
+  template <typename Handler>
+  void Safely(Handler&& handler);
+  void BuildControls();
+  QLineEdit* AddField(QFormLayout* form, const QString& label, const QString& tip);
+  void ShowColony(sampling::Colony colony, const QString& name);
+  void ShowColonyError(const QString& text);
+  void SetFieldError(QLineEdit* field, const QString& text);
+  void ClearFieldErrors();
+  void TakeFromMainWindow();
+  void SetRunning(bool running);
+  void PollRun();
+  void FinishRun();
+
+  ModelFieldsSource mainWindowFields_;
+  sampling::UtcClock clock_;
+  std::shared_ptr<ComparisonJob> job_;
+
+  std::optional<sampling::Colony> colony_;
+  QString colonyName_;
+  // The texts the model fields were filled with from the colony's radii: unchanged, they stand for
+  // the exact mean and variance rather than their decimal text.
+  QString radiiMText_;
+  QString radiiSigma2Text_;
+  QHash<const QLineEdit*, QLabel*> fieldErrors_;  // each field's message
+
+  std::thread worker_;
+  std::shared_ptr<RunState> run_;
+  QTimer poll_;
+  QElapsedTimer runTime_;
+  std::optional<ComparisonRequest> runningRequest_;
+  std::optional<ComparisonRequest> lastRequest_;
+  std::shared_ptr<const ComparisonOutcome> outcome_;
+};
+
+}  // namespace app

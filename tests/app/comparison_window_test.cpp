@@ -1,0 +1,609 @@
+// Drives the comparison window as a user would, in the locale the test runs under (CTest runs it
+// under C.UTF-8 and ru_RU.UTF-8): colonies pasted from a spreadsheet or opened from a file, the
+// model's fields in the user's notation, and comparisons run, stopped and closed on a fake engine.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "../locale_check.h"
+#include "../presentation/recording_clipboard.h"
+#include "app/colony_map.h"
+#include "app/command_line.h"
+#include "app/comparison_job.h"
+#include "app/comparison_window.h"
+#include "app/form1.h"
+#include "sampling/parameter_text.h"
+
+using app::ComparisonRequest;
+using app::ComparisonWindow;
+using app::TForm1;
+
+namespace {
+
+// 12:34:56.789 UTC seeds the stream with this state.
+constexpr std::uint32_t kClockSeed = 45296789u;
+
+// Four nests as a Russian spreadsheet copies them: TABs, decimal commas, a header row.
+const char kSpreadsheet[] = "x\ty\tr\r\n0,5\t0\t1\r\n4,5\t0\t2\r\n4,5\t3\t3\r\n0,5\t3\t4\r\n";
+
+struct FakeOutcome : app::ComparisonOutcome {
+  std::uint32_t seed = 0;
+};
+
+// Reports a third of the simulations done at once, then waits for the stop (or, when told not
+// to wait, finishes); records what it was asked.
+class FakeJob : public app::ComparisonJob {
+ public:
+  std::shared_ptr<const app::ComparisonOutcome> Run(const ComparisonRequest& request,
+                                                    const app::ComparisonProgress& progress,
+                                                    const std::atomic<bool>& stop) override {
+    {
+      const std::lock_guard lock(mutex_);
+      requests_.push_back(request);
+    }
+    const int total = request.runs * static_cast<int>(request.G.size());
+    progress(total / 3, total);
+    if (fail) {
+      throw std::runtime_error("модель отказала");
+    }
+    while (waitForStop && !stop) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stopped = stop.load();
+    if (stop) {
+      return nullptr;
+    }
+    progress(total, total);
+    auto outcome = std::make_shared<FakeOutcome>();
+    outcome->seed = request.seed;
+    return outcome;
+  }
+
+  std::vector<ComparisonRequest> Requests() {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+  std::atomic<bool> waitForStop{true};
+  std::atomic<bool> fail{false};
+  std::atomic<bool> stopped{false};
+
+ private:
+  std::mutex mutex_;
+  std::vector<ComparisonRequest> requests_;
+};
+
+QMenu* OpenPopupMenu() {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+}  // namespace
+
+class ComparisonWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  presentation_test::RecordingClipboard clipboard;
+  presentation_test::RecordingMessageBox messages;
+  std::shared_ptr<FakeJob> job;
+  std::unique_ptr<TForm1> form;
+  ComparisonWindow* window = nullptr;
+  QString sep;
+
+  // A number's text with the user's separator in place of the point.
+  QString Local(const char* text) const { return QString::fromUtf8(text).replace(u'.', sep); }
+
+  void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::mouseClick(window->pasteButton, Qt::LeftButton);
+  }
+  void Type(QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+  }
+  void StartOnTheSpreadsheet() {
+    Paste(QString::fromUtf8(kSpreadsheet));
+    Type(window->gField, Local("0.05"));
+    QTest::mouseClick(window->compareButton, Qt::LeftButton);
+  }
+  void ExpectIdleAndUsable() {
+    QVERIFY(!window->Running());
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             window->openFileButton, window->pasteButton, window->mField, window->gField,
+             window->seedField, window->fromMainWindowButton, window->compareButton}) {
+      QVERIFY2(input->isEnabled(), qPrintable(input->objectName()));
+    }
+    QVERIFY(!window->stopButton->isEnabled());
+  }
+
+ private slots:
+  void initTestCase() {
+    nestsampler_test::RequireTestLocale();
+    QLocale::setDefault(QLocale::system());
+    sep = QLocale().decimalPoint();
+  }
+
+  void init() {
+    clipboard = {};
+    messages = {};
+    job = std::make_shared<FakeJob>();
+    form = std::make_unique<TForm1>(clipboard, messages, [] {
+      return sampling::UtcTimeOfDay{12, 34, 56, 789};
+    });
+    form->SetComparisonJob(job);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    window = form->OpenComparison();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+  }
+  void cleanup() {
+    form.reset();  // and with it the comparison window, stopping any run
+    window = nullptr;
+    job.reset();
+  }
+
+  void opensWithTheClockSeedAndDefaults() {
+    QCOMPARE(window->windowTitle(), QString("Сравнение колонии с моделью"));
+    QCOMPARE(window->seedField->text(), QString::number(kClockSeed));
+    QCOMPARE(window->runsField->text(), QString("999"));
+    QCOMPARE(window->levelField->text(), Local("0.95"));
+    QVERIFY(window->rmaxField->text().isEmpty());
+    QVERIFY(!window->rmaxField->placeholderText().isEmpty());
+    QVERIFY(window->gField->toolTip().contains(Local("0.05; 0.1; 0.2")));
+    QVERIFY(!window->copyTableButton->isEnabled());
+    QVERIFY(!window->LoadedColony());
+  }
+
+  void pastedSpreadsheetIsSummarisedInTheUsersLocale() {
+    Paste(QString::fromUtf8(kSpreadsheet));
+    QVERIFY(window->LoadedColony());
+    QCOMPARE(window->colonySummary->text(),
+             Local("Гнёзд: 4\n"
+                   "Охват: x от 0.5 до 4.5 м, y от 0 до 3 м\n"
+                   "Площадь выпуклой оболочки: 12 м²\n"
+                   "Радиусы: среднее 2.5 м, дисперсия 1.6667 м², от 1 до 4 м"));
+    // The model's radius fields take the radii's exact mean and variance.
+    QCOMPARE(window->mField->text(), Local("2.5"));
+    QCOMPARE(window->sigma2Field->text(), Local("1.6666666666666667"));
+    Type(window->gField, Local("0.05"));
+    std::optional<ComparisonRequest> request = window->ReadRequest();
+    QVERIFY(request);
+    QVERIFY2(!request->M && !request->sigma2, "left as filled, they are the radii's own values");
+    QCOMPARE(request->colony.nests.size(), std::size_t{4});
+    QCOMPARE(request->colonyName, std::string("буфер обмена"));
+    // A value typed over the radii's is the user's.
+    Type(window->sigma2Field, Local("0.25"));
+    request = window->ReadRequest();
+    QVERIFY(request && request->sigma2);
+    QCOMPARE(*request->sigma2, sampling::ParseDecimal("0.25", '.').value);
+  }
+
+  void otherClipboardForms_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("firstLines");
+    QTest::addColumn<bool>("radii");
+    QTest::newRow("rows without a header")
+        << "1,5\t2\r\n-2\t4,25\r\n0\t0\r\n"
+        << "Гнёзд: 3\nОхват: x от -2 до 1.5 м, y от 0 до 4.25 м" << false;
+    QTest::newRow("the main window's own copy")
+        << "0,000\t0,000\r\n-5,585\t-2,029\r\n5,250\t3,775\r\n"
+        << "Гнёзд: 3\nОхват: x от -5.585 до 5.25 м, y от -2.029 до 3.775 м" << false;
+    QTest::newRow("Cyrillic header with units")
+        << "Х, м\tУ, м\tрадиус\n0\t0\t1\n10\t0\t1\n"
+        << "Гнёзд: 2\nОхват: x от 0 до 10 м, y от 0 до 0 м" << true;
+  }
+  void otherClipboardForms() {
+    QFETCH(QString, text);
+    QFETCH(QString, firstLines);
+    QFETCH(bool, radii);
+    Paste(text);
+    QVERIFY2(window->colonySummary->text().startsWith(Local(qPrintable(firstLines))),
+             qPrintable(window->colonySummary->text()));
+    QCOMPARE(window->LoadedColony()->hasRadii, radii);
+    QCOMPARE(window->mField->text().isEmpty(), !radii);
+  }
+
+  void badTextIsPlacedAndKeepsThePreviousColony_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a number") << "x\ty\n1,5\t2\nabc\t3\n"
+                                  << "Строка 3, столбец 1: x: «abc» — не число";
+    QTest::newRow("one nest") << "1\t2\n"
+                              << "Строка 2, столбец 1: в колонии 1 гнездо, а нужно хотя бы 2";
+    QTest::newRow("empty line between rows")
+        << "1 2\n\n3 4\n"
+        << "Строка 2, столбец 1: пустая строка между строками гнёзд";
+    QTest::newRow("four numbers") << "1 2 3 4\n5 6 7 8\n"
+                                  << "Строка 1, столбец 1: ожидалось 2 или 3 числа (x y [r]), "
+                                     "найдено: 4";
+    QTest::newRow("a row too short") << "1;2;3\n4;5\n"
+                                     << "Строка 2, столбец 4: ожидалось чисел: 3, как в строке "
+                                        "1, а найдено: 2";
+    QTest::newRow("negative radius") << "x;y;r\n0;0;1\n1;1;-2\n"
+                                     << "Строка 3, столбец 5: r: «-2» — отрицательный радиус";
+    QTest::newRow("infinite") << "x\ty\n1\tinf\n2\t3\n"
+                              << "Строка 2, столбец 3: y: «inf» — не конечное число";
+    QTest::newRow("a percent sign stays") << "x\ty\n1\t%1\n"
+                                          << "Строка 2, столбец 3: y: «%1» — не число";
+    QTest::newRow("nothing but blanks") << " \n\t\n"
+                                        << "Строка 1, столбец 1: в тексте только пустые строки";
+    QTest::newRow("an empty clipboard") << ""
+                                        << "В буфере обмена нет текста";
+  }
+  void badTextIsPlacedAndKeepsThePreviousColony() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Paste(QString::fromUtf8(kSpreadsheet));
+    const QString summary = window->colonySummary->text();
+    const QString m = window->mField->text();
+    Paste(text);
+    QVERIFY2(window->colonyMessage->text().contains(message),
+             qPrintable(window->colonyMessage->text()));
+    QVERIFY(window->colonyMessage->text().contains("Осталась прежняя колония"));
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{4});
+    QCOMPARE(window->colonySummary->text(), summary);
+    QCOMPARE(window->mField->text(), m);
+  }
+
+  // Fields still showing the radii of a colony that is gone would pass for the user's values.
+  void aColonyWithoutRadiiEmptiesTheRadiiFields() {
+    Paste(QString::fromUtf8(kSpreadsheet));
+    Type(window->sigma2Field, Local("0.3"));
+    Paste("1\t2\n3\t4\n");
+    QVERIFY(window->mField->text().isEmpty());
+    QCOMPARE(window->sigma2Field->text(), Local("0.3"));
+    Type(window->gField, "1");
+    QVERIFY(!window->ReadRequest());
+    QVERIFY(window->ErrorOf(window->mField).contains("у колонии нет радиусов"));
+    QCOMPARE(QApplication::focusWidget(), window->mField);
+    Type(window->mField, Local("1.5"));
+    QVERIFY(window->ErrorOf(window->mField).isEmpty());
+    const std::optional<ComparisonRequest> request = window->ReadRequest();
+    QVERIFY(request && request->M && request->sigma2);
+  }
+
+  void openedFileIsReadInItsEncoding() {
+    window->chooseColonyFile = [](QWidget*) {
+      return QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv");
+    };
+    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
+    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
+    QVERIFY(window->LoadedColony()->hasRadii);
+    QVERIFY(window->colonyMessage->text().contains("cp1251_semicolons.csv"));
+    QCOMPARE(window->ColonyName(), QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv"));
+
+    window->chooseColonyFile = [](QWidget*) { return QString("/nonexistent/colony.csv"); };
+    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
+    QVERIFY(window->colonyMessage->text().contains("Не удалось открыть файл"));
+    QVERIFY(window->LoadedColony()->hasRadii);
+    // A cancelled dialog changes nothing.
+    window->chooseColonyFile = [](QWidget*) { return QString(); };
+    const QString message = window->colonyMessage->text();
+    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
+    QCOMPARE(window->colonyMessage->text(), message);
+  }
+
+  void mainWindowFieldsAreTaken() {
+    Paste(QString::fromUtf8(kSpreadsheet));
+    form->M->setText(Local("3.25"));
+    form->sigma2->setText(Local("0.7"));
+    form->G->setText(Local("0.12"));
+    QTest::mouseClick(window->fromMainWindowButton, Qt::LeftButton);
+    QCOMPARE(window->mField->text(), Local("3.25"));
+    QCOMPARE(window->sigma2Field->text(), Local("0.7"));
+    QCOMPARE(window->gField->text(), Local("0.12"));
+    // Taken fields are the user's values even for a colony with radii.
+    const std::optional<ComparisonRequest> request = window->ReadRequest();
+    QVERIFY(request && request->M && request->sigma2);
+    QCOMPARE(*request->M, form->M->Value());
+    QCOMPARE(request->G, std::vector<long double>{form->G->Value()});
+  }
+
+  void fieldsReadTheUsersNotation_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");  // empty: accepted
+    QTest::newRow("G list") << "G" << Local("0.05; 0.1;0.2;") << "";
+    QTest::newRow("G with a point in any locale") << "G"
+                                                  << "0.05"
+                                                  << "";
+    QTest::newRow("G zero") << "G"
+                            << "0"
+                            << "G должно быть больше 0";
+    QTest::newRow("G not a number") << "G" << Local("0.05x") << "«0" + sep + "05x» — не число";
+    QTest::newRow("G empty") << "G"
+                             << " ; "
+                             << "Укажите G";
+    QTest::newRow("G beyond a double") << "G"
+                                       << "1e400"
+                                       << "слишком большое число";
+    QTest::newRow("M zero") << "M"
+                            << "0"
+                            << "M должно быть больше 0";
+    QTest::newRow("sigma2 zero") << "sigma2"
+                                 << "0"
+                                 << "";
+    QTest::newRow("sigma2 negative") << "sigma2"
+                                     << "-1"
+                                     << "sigma2 должна быть 0 или больше";
+    QTest::newRow("runs zero") << "runs"
+                               << "0"
+                               << "от 1 до 100000";
+    QTest::newRow("runs too many") << "runs"
+                                   << "100001"
+                                   << "от 1 до 100000";
+    QTest::newRow("runs decimal") << "runs" << Local("9.5") << "от 1 до 100000";
+    QTest::newRow("level") << "level" << Local("0.9") << "";
+    QTest::newRow("level one") << "level"
+                               << "1"
+                               << "больше 0 и меньше 1";
+    QTest::newRow("rmax") << "rmax" << Local("5.5") << "";
+    QTest::newRow("rmax negative") << "rmax"
+                                   << "-2"
+                                   << "rmax должно быть больше 0";
+    QTest::newRow("seed highest") << "seed"
+                                  << "4294967295"
+                                  << "";
+    QTest::newRow("seed beyond") << "seed"
+                                 << "4294967296"
+                                 << "от 0 до 4294967295";
+    QTest::newRow("seed negative") << "seed"
+                                   << "-1"
+                                   << "от 0 до 4294967295";
+  }
+  void fieldsReadTheUsersNotation() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    Paste("1\t2\n3\t4\n");
+    window->mField->setText("2");
+    window->sigma2Field->setText("1");
+    window->gField->setText("1");
+    const std::map<QString, QLineEdit*> fields = {
+        {"M", window->mField},       {"sigma2", window->sigma2Field}, {"G", window->gField},
+        {"runs", window->runsField}, {"level", window->levelField},   {"rmax", window->rmaxField},
+        {"seed", window->seedField}};
+    QLineEdit* edit = fields.at(field);
+    Type(edit, text);
+    const std::optional<ComparisonRequest> request = window->ReadRequest();
+    QCOMPARE(window->ErrorOf(edit).isEmpty(), error.isEmpty());
+    QVERIFY2(window->ErrorOf(edit).contains(error), qPrintable(window->ErrorOf(edit)));
+    QCOMPARE(bool(request), error.isEmpty());
+    if (!request) {
+      QCOMPARE(QApplication::focusWidget(), edit);
+      return;
+    }
+    // Accepted values read as the batch tool reads the same digits with a point.
+    auto value = [](const char* digits) { return sampling::ParseDecimal(digits, '.').value; };
+    if (field == "G") {
+      const std::vector<long double> expected =
+          text.contains(';') ? std::vector{value("0.05"), value("0.1"), value("0.2")}
+                             : std::vector{value("0.05")};
+      QCOMPARE(request->G, expected);
+    } else if (field == "level") {
+      QCOMPARE(request->level, 0.9);
+    } else if (field == "rmax") {
+      QCOMPARE(request->rmax, std::optional<double>(5.5));
+    } else if (field == "seed") {
+      QCOMPARE(request->seed, 4294967295u);
+    }
+  }
+
+  void noColonyIsSaid() {
+    Type(window->gField, "1");
+    QTest::mouseClick(window->compareButton, Qt::LeftButton);
+    QVERIFY(window->colonyMessage->text().contains("Сначала загрузите колонию"));
+    QVERIFY(!window->Running());
+    QVERIFY(job->Requests().empty());
+  }
+
+  void progressStopAndAgain() {
+    StartOnTheSpreadsheet();
+    QVERIFY(window->Running());
+    QTRY_COMPARE(window->progressBar->value(), 333);
+    QCOMPARE(window->progressBar->maximum(), 999);
+    QVERIFY(!window->compareButton->isEnabled());
+    QVERIFY(!window->gField->isEnabled());
+    QVERIFY(window->stopButton->isEnabled());
+    // The window answers while the comparison runs.
+    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
+    QVERIFY(job->stopped);
+    ExpectIdleAndUsable();
+    QCOMPARE(window->runMessage->text(),
+             QString("Остановлено: выполнено 333 из 999 моделирований."));
+    QVERIFY(!window->LastOutcome());
+
+    // Again, by the keyboard from a field, with a scan of two values.
+    Type(window->gField, Local("0.05; 0.5"));
+    QTest::keyClick(window->gField, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(window->Running());
+    QTRY_COMPARE(window->progressBar->maximum(), 1998);
+    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
+    QCOMPARE(job->Requests().size(), std::size_t{2});
+    QCOMPARE(job->Requests()[1].G.size(), std::size_t{2});
+  }
+
+  void finishedComparisonReachesTheResults() {
+    job->waitForStop = false;
+    Type(window->seedField, "12345");
+    Type(window->runsField, "99");
+    StartOnTheSpreadsheet();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
+    ExpectIdleAndUsable();
+    QVERIFY(window->runMessage->text().startsWith("Готово"));
+    const auto* outcome = dynamic_cast<const FakeOutcome*>(window->LastOutcome().get());
+    QVERIFY(outcome != nullptr);
+    QCOMPARE(outcome->seed, 12345u);
+    QCOMPARE(window->LastRequest()->runs, 99);
+    QCOMPARE(window->progressBar->value(), window->progressBar->maximum());
+  }
+
+  void engineErrorIsShownAndTheWindowGoesOn() {
+    job->fail = true;
+    StartOnTheSpreadsheet();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
+    ExpectIdleAndUsable();
+    QCOMPARE(window->runMessage->text(), QString("Сравнение прервано ошибкой: модель отказала"));
+    QVERIFY(!window->LastOutcome());
+  }
+
+  void closingTheWindowStopsTheRun() {
+    StartOnTheSpreadsheet();
+    QTRY_COMPARE(window->progressBar->value(), 333);
+    window->close();
+    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
+    QVERIFY(job->stopped);
+    // Opened again, it is the same window, idle, with its colony.
+    QCOMPARE(form->OpenComparison(), window);
+    QVERIFY(window->isVisible());
+    ExpectIdleAndUsable();
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{4});
+  }
+
+  void destroyingTheWindowsDuringARunStopsIt() {
+    StartOnTheSpreadsheet();
+    QTRY_COMPARE(window->progressBar->value(), 333);
+    form.reset();  // waits for the worker, which sees the stop
+    window = nullptr;
+    QVERIFY(job->stopped);
+  }
+
+  void closingTheMainWindowDuringARunEndsTheProgram() {
+    StartOnTheSpreadsheet();
+    QTRY_COMPARE(window->progressBar->value(), 333);
+    QTimer closing;
+    closing.setSingleShot(true);
+    QObject::connect(&closing, &QTimer::timeout, [this] { form->close(); });
+    closing.start(0);
+    QTimer hung;  // a window left open fails here
+    hung.setSingleShot(true);
+    QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    hung.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
+    QVERIFY(job->stopped);
+  }
+
+  void controlKOpensOneWindow() {
+    window->close();
+    form->M->setFocus();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form->M, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(window->isVisible());
+    QCOMPARE(form->M->text(), Local("2.00"));  // the field did not take the key
+    QTest::keyClick(form.get(), Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(form->OpenComparison(), window);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(
+        std::count_if(windows.begin(), windows.end(),
+                      [](QWidget* w) { return qobject_cast<ComparisonWindow*>(w) != nullptr; }),
+        1);
+  }
+
+  void contextMenusOpenTheWindow_data() {
+    QTest::addColumn<QString>("view");
+    QTest::newRow("picture") << "Image1";
+    QTest::newRow("coordinate list") << "TLpoints";
+  }
+  void contextMenusOpenTheWindow() {
+    QFETCH(QString, view);
+    window->close();
+    QWidget* widget = form->findChild<QWidget*>(view);
+    QVERIFY(widget != nullptr);
+    if (auto* list = qobject_cast<QAbstractScrollArea*>(widget)) {
+      widget = list->viewport();
+    }
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            widget->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(widget, &event);
+    QMenu* menu = OpenPopupMenu();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions()[0]->text(), QString("Сравнить колонию с моделью…"));
+    menu->actions()[0]->trigger();
+    menu->close();
+    QVERIFY(window->isVisible());
+  }
+
+  void commandLineFillsTheWindow() {
+    const auto read =
+        app::ReadCommandLine({"--compare", NESTSAMPLER_COLONY_FIXTURES "/utf8_latin_units.csv",
+                              "--G=0.05,1e-1", "--seed", "7", "--runs", "+50"});
+    const auto* start = std::get_if<app::WindowStart>(&read);
+    QVERIFY(start != nullptr && start->comparison);
+    window->Fill(*start->comparison);
+    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
+    QCOMPARE(window->gField->text(), Local("0.05; 0.1"));
+    QCOMPARE(window->seedField->text(), QString("7"));
+    QCOMPARE(window->runsField->text(), QString("50"));
+    const std::optional<ComparisonRequest> request = window->ReadRequest();
+    QVERIFY(request);
+    QCOMPARE(request->G, (std::vector{sampling::ParseDecimal("0.05", '.').value,
+                                      sampling::ParseDecimal("1e-1", '.').value}));
+    QCOMPARE(request->seed, 7u);
+    QCOMPARE(request->runs, 50);
+  }
+
+  void mapKeepsOneScaleAndNorthUp() {
+    // A right triangle: nests at the lower left, the lower right and the upper left.
+    Paste("0\t0\n8\t0\n0\t2\n");
+    app::ColonyMap* map = window->colonyMap;
+    map->resize(400, 300);
+    const QImage image = map->grab().toImage();
+    const QRectF area = map->DrawingArea();
+    QRect dark;
+    int topRight = 0;
+    for (int y = int(area.top()); y < int(area.bottom()); ++y) {
+      for (int x = int(area.left()); x < int(area.right()); ++x) {
+        if (qGray(image.pixel(x, y)) < 80) {
+          dark |= QRect(x, y, 1, 1);
+          topRight += x > area.center().x() + 20 && y < area.center().y() - 10 ? 1 : 0;
+        }
+      }
+    }
+    QVERIFY(!dark.isEmpty());
+    QCOMPARE(topRight, 0);
+    // Dots are about 5 pixels across; the centres span 8 m by 2 m at one scale.
+    const double ratio = (dark.width() - 5.0) / (dark.height() - 5.0);
+    QVERIFY2(std::abs(ratio - 4.0) < 0.1, qPrintable(QString::number(ratio)));
+  }
+
+  void scaleBarTakesRoundLengths_data() {
+    QTest::addColumn<double>("pixelsPerMetre");
+    QTest::addColumn<double>("maxPixels");
+    QTest::addColumn<double>("metres");
+    QTest::newRow("ten metres") << 10.0 << 100.0 << 10.0;
+    QTest::newRow("five") << 10.0 << 55.0 << 5.0;
+    QTest::newRow("two") << 10.0 << 45.0 << 2.0;
+    QTest::newRow("centimetres") << 1000.0 << 30.0 << 0.02;
+    QTest::newRow("kilometres") << 0.01 << 120.0 << 10000.0;
+  }
+  void scaleBarTakesRoundLengths() {
+    QFETCH(double, pixelsPerMetre);
+    QFETCH(double, maxPixels);
+    QFETCH(double, metres);
+    QCOMPARE(app::ScaleBarMetres(pixelsPerMetre, maxPixels), metres);
+  }
+};
+
+QTEST_MAIN(ComparisonWindowTest)
+#include "comparison_window_test.moc"
