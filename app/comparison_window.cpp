@@ -670,7 +670,8 @@ void ComparisonWindow::StartComparison() {
     return;
   }
   if (!job_) {
-    runMessage->setText(tr("Расчёт сравнения в этой сборке недоступен."));
+    runMessage->setText(
+        tr("Расчёт в окне пока недоступен: сравните колонию командой nestsampler-cli compare."));
     return;
   }
   auto state = std::make_shared<RunState>();
