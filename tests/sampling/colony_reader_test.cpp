@@ -245,6 +245,29 @@ TEST_P(BadColony, NamesLineAndColumn) {
   EXPECT_EQ(error.what.find('\n'), std::string::npos) << "one line";
 }
 
+// The input caps, with texts too large to build for every test program's start: they are made
+// here, when this test runs.
+TEST(ColonyLimits, LinesAndBytesBeyondTheCaps) {
+  const std::vector<BadCase> cases = {
+      {"TooManyLines", Repeated("\n", 10'000'001), {}, 10'000'001, 1, "10,000,000 lines"},
+      {"TooManyBytes",
+       Repeated("0 0\n", (std::size_t{64} << 20) / 4) + "1",
+       {},
+       (std::size_t{64} << 20) / 4 + 1,
+       1,
+       "goes on beyond 64 MiB"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = ReadColony(c.text, c.run);
+    ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
+    const ColonyReadError& error = std::get<ColonyReadError>(result);
+    EXPECT_EQ(error.line, c.line) << error.what;
+    EXPECT_EQ(error.column, c.column) << error.what;
+    EXPECT_NE(error.what.find(c.fragment), std::string::npos) << error.what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadColony,
     testing::Values(
@@ -293,13 +316,6 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 2 * 16384 + 1,
                 "more than 16,384 fields"},
-        BadCase{"TooManyLines", Repeated("\n", 10'000'001), {}, 10'000'001, 1, "10,000,000 lines"},
-        BadCase{"TooManyBytes",
-                Repeated("0 0\n", (std::size_t{64} << 20) / 4) + "1",
-                {},
-                (std::size_t{64} << 20) / 4 + 1,
-                1,
-                "goes on beyond 64 MiB"},
         BadCase{"Garbage", "0 0\n1 2x\n", {}, 2, 3, "'2x' is not a number"},
         BadCase{"DecimalCommaInCommaTable", "x,y\n0,0\n\"1,5\",2\n", {}, 3, 1, "not a number"},
         BadCase{"NegativeRadius", "x;y;r\n0;0;1\n1;1;-0,5\n", {}, 3, 5, "negative radius"},
