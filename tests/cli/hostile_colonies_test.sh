@@ -18,9 +18,14 @@ fail() {
 # Memory for the whole process, in KiB: a few times the 64 MiB the tool reads at most, far below
 # what reading /dev/zero to its end would take. The sanitizer build reserves terabytes of address
 # space up front, so the limit applies to the plain build only.
+# The sanitizer build is told by its runtime library, not by a start under the limit, which would
+# leave the sanitizer's own report of the failed reservation behind.
 memory_limit=400000
-if ! { (ulimit -v "$memory_limit" && "$cli" --version) >/dev/null 2>&1; } 2>/dev/null; then
-  echo "the program does not start within $memory_limit KiB (a sanitizer build?): no memory limit"
+if ldd "$cli" 2>/dev/null | grep -q 'libasan'; then
+  echo "a sanitizer build: no memory limit"
+  memory_limit=unlimited
+elif ! { (ulimit -v "$memory_limit" && "$cli" --version) >/dev/null 2>&1; } 2>/dev/null; then
+  echo "the program does not start within $memory_limit KiB: no memory limit"
   memory_limit=unlimited
 fi
 
