@@ -74,23 +74,10 @@ long long WholeNumber(const std::string& option, const std::string& text, long l
 // take a decimal point, each is greater than 0 and within the range of a double. Two neighbouring
 // items of plain digits (0,05) are a decimal comma far more often than a scan of whole numbers.
 std::vector<long double> GList(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    items.push_back(text.substr(start, comma - start));
-    if (comma == std::string::npos) {
-      break;
-    }
-    start = comma + 1;
-  }
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    if (AllDigits(items[i - 1]) && AllDigits(items[i])) {
-      throw BadArgument{"--G: '" + items[i - 1] + ',' + items[i] +
-                        "' looks like a number with a decimal comma: numbers take a decimal "
-                        "point (" +
-                        items[i - 1] + '.' + items[i] + "), and commas separate a list of values"};
-    }
+  std::string error;
+  const std::vector<std::string> items = sampling::SplitNumberList(text, error);
+  if (!error.empty()) {
+    throw BadArgument{"--G: " + error};
   }
   std::vector<long double> values;
   for (const std::string& item : items) {

@@ -5,6 +5,7 @@
 
 #include "cli/option_values.h"
 #include "cli/report_text.h"
+#include "sampling/parameter_text.h"
 
 namespace cli {
 namespace {
@@ -59,33 +60,13 @@ std::string Help() {
          "absent), 2 bad arguments or input.\n";
 }
 
-bool AllDigits(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // The values of --G, each greater than 0 (at G = 0 there are no places and every nest goes to the
-// centre). Two neighbouring items of plain digits, such as 0,05 or 1,5, are a number typed with a
-// decimal comma far more often than a scan of whole numbers: they are refused rather than read as
-// a scan of G = 0 and G = 5.
+// centre); a number typed with a decimal comma is refused rather than read as a scan.
 std::vector<long double> GList(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    items.push_back(text.substr(start, comma - start));
-    if (comma == std::string::npos) {
-      break;
-    }
-    start = comma + 1;
-  }
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    if (AllDigits(items[i - 1]) && AllDigits(items[i])) {
-      const std::string pair = items[i - 1] + ',' + items[i];
-      throw BadArgument{"--G: '" + pair +
-                        "' looks like a number with a decimal comma: numbers take a decimal "
-                        "point (" +
-                        items[i - 1] + '.' + items[i] + "), and commas separate a list of values"};
-    }
+  std::string error;
+  const std::vector<std::string> items = sampling::SplitNumberList(text, error);
+  if (!error.empty()) {
+    throw BadArgument{"--G: " + error};
   }
   std::vector<long double> values;
   for (const std::string& item : items) {

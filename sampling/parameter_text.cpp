@@ -172,4 +172,34 @@ ParsedNumber ParseInteger32(std::string_view text) {
   return {ParsedNumber::Status::Ok, static_cast<long double>(value)};
 }
 
+namespace {
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitNumberList(const std::string& text, std::string& error) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) {
+      break;
+    }
+    start = comma + 1;
+  }
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (AllDigits(items[i - 1]) && AllDigits(items[i])) {
+      error = "'" + items[i - 1] + ',' + items[i] +
+              "' looks like a number with a decimal comma: numbers take a decimal point (" +
+              items[i - 1] + '.' + items[i] + "), and commas separate a list of values";
+      return {};
+    }
+  }
+  return items;
+}
+
 }  // namespace sampling

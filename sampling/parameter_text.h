@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sampling {
 
@@ -26,6 +28,11 @@ ParsedNumber ParseDecimal(std::string_view text, char separator);
 // rounds to a subnormal is that subnormal and one that rounds to 0 is 0 of its sign, however many
 // digits it has; OutOfRange only when the text is beyond the largest double.
 ParsedNumber ParseDecimalToDouble(std::string_view text, char separator);
+
+// The items of a comma-separated list of numbers written with a decimal point. Two neighbouring
+// items of plain digits, such as 0,05 or 1,5, are one number typed with a decimal comma far more
+// often than two whole numbers: for them the result is empty and `error` says so in one sentence.
+std::vector<std::string> SplitNumberList(const std::string& text, std::string& error);
 
 // A 32-bit signed integer: optional blanks, an optional sign, digits, optional blanks.
 ParsedNumber ParseInteger32(std::string_view text);
