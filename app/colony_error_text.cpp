@@ -135,7 +135,7 @@ QString NestCount(long long count) {
   return QStringLiteral("%1 %2").arg(count).arg(Tr(word));
 }
 
-QString ColonyErrorText(const sampling::ColonyReadError& error) {
+QString ColonyErrorText(const comparison::ColonyReadError& error) {
   return Tr("Строка %1, столбец %2: %3")
       .arg(error.line)
       .arg(error.column)

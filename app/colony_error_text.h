@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 
 namespace app {
 
@@ -10,7 +10,7 @@ namespace app {
 // for the faults a user meets (a value that is no number, a missing or extra value, an empty
 // line, too few nests, a header without x and y, ...); anything else keeps the reader's English
 // text after the place.
-QString ColonyErrorText(const sampling::ColonyReadError& error);
+QString ColonyErrorText(const comparison::ColonyReadError& error);
 
 // "25 гнёзд", "1 гнездо", "3 гнезда": the Russian plural of a count of nests.
 QString NestCount(long long count);

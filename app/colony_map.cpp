@@ -19,13 +19,13 @@ QString MetresText(double metres) {
 
 }  // namespace
 
-MapFit FitColony(const std::vector<sampling::ColonyNest>& nests, bool withRadii,
+MapFit FitColony(const std::vector<comparison::ColonyNest>& nests, bool withRadii,
                  const QRectF& area) {
   double xmin = std::numeric_limits<double>::infinity();
   double xmax = -xmin;
   double ymin = xmin;
   double ymax = -xmin;
-  for (const sampling::ColonyNest& nest : nests) {
+  for (const comparison::ColonyNest& nest : nests) {
     const double r = withRadii && nest.r > 0 ? nest.r : 0;
     xmin = std::min(xmin, nest.x - r);
     xmax = std::max(xmax, nest.x + r);
@@ -71,7 +71,7 @@ ColonyMap::ColonyMap(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(false);
 }
 
-void ColonyMap::SetColony(const sampling::Colony& colony) {
+void ColonyMap::SetColony(const comparison::Colony& colony) {
   nests_ = colony.nests;
   withRadii_ = colony.hasRadii;
   update();
@@ -110,7 +110,7 @@ void ColonyMap::paintEvent(QPaintEvent* /*event*/) {
   if (withRadii_) {
     painter.setPen(QPen(QColor(40, 110, 200), 1));
     painter.setBrush(QColor(40, 110, 200, 40));
-    for (const sampling::ColonyNest& nest : nests_) {
+    for (const comparison::ColonyNest& nest : nests_) {
       if (nest.r > 0) {
         const double r = nest.r * fit.pixelsPerMetre;
         painter.drawEllipse(fit.ToPixels(nest.x, nest.y), r, r);
@@ -119,7 +119,7 @@ void ColonyMap::paintEvent(QPaintEvent* /*event*/) {
   }
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(20, 20, 20));
-  for (const sampling::ColonyNest& nest : nests_) {
+  for (const comparison::ColonyNest& nest : nests_) {
     painter.drawEllipse(fit.ToPixels(nest.x, nest.y), kDotRadius, kDotRadius);
   }
 

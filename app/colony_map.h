@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 
 namespace app {
 
@@ -25,7 +25,7 @@ struct MapFit {
 
 // Fits the nests, their circles included when `withRadii`, into `area`. A colony of no width or
 // no height (nests on a line, or all at one place) gets a metre of room on that side.
-MapFit FitColony(const std::vector<sampling::ColonyNest>& nests, bool withRadii,
+MapFit FitColony(const std::vector<comparison::ColonyNest>& nests, bool withRadii,
                  const QRectF& area);
 
 // The length of the scale bar: 1, 2 or 5 times a power of ten metres, the longest of them that
@@ -40,7 +40,7 @@ class ColonyMap : public QWidget {
  public:
   explicit ColonyMap(QWidget* parent = nullptr);
 
-  void SetColony(const sampling::Colony& colony);
+  void SetColony(const comparison::Colony& colony);
   void Clear();
 
   // Where the map is drawn and at what scale, as the last paint (or the current size) has it.
@@ -53,7 +53,7 @@ class ColonyMap : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::vector<sampling::ColonyNest> nests_;
+  std::vector<comparison::ColonyNest> nests_;
   bool withRadii_ = false;
 };
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 
 namespace app {
 
 // Everything the comparison window asks of one comparison, read and checked from its fields.
 struct ComparisonRequest {
-  sampling::Colony colony;  // 2 nests or more, as sampling::ReadColony gave it
-  std::string colonyName;   // the file's name, or the clipboard's (UTF-8), for the report
+  comparison::Colony colony;  // 2 nests or more, as comparison::ReadColony gave it
+  std::string colonyName;     // the file's name, or the clipboard's (UTF-8), for the report
   // nullopt: the mean (M) or the unbiased variance (sigma2) of the colony's radii, as the batch
   // tool's `compare` takes them without --M or --sigma2. A value is the one the user typed.
   std::optional<long double> M;

@@ -23,7 +23,7 @@
 #include "analysis/pattern.h"
 #include "app/colony_error_text.h"
 #include "app/locale_number.h"
-#include "sampling/colony_radii.h"
+#include "comparison/colony_radii.h"
 
 namespace app {
 namespace {
@@ -61,16 +61,16 @@ QString Readable(double value) {
   return text;
 }
 
-QString FormName(const sampling::Colony& colony) {
+QString FormName(const comparison::Colony& colony) {
   if (colony.modelOutput) {
     return ComparisonWindow::tr("выборка nestsampler-cli, прогон %1").arg(colony.run.value_or(1));
   }
   switch (colony.form) {
-    case sampling::ColonyForm::CoordinateCopy:
+    case comparison::ColonyForm::CoordinateCopy:
       return ComparisonWindow::tr("копия координат окна");
-    case sampling::ColonyForm::Table:
+    case comparison::ColonyForm::Table:
       return ComparisonWindow::tr("таблица");
-    case sampling::ColonyForm::BareRows:
+    case comparison::ColonyForm::BareRows:
       return ComparisonWindow::tr("строки чисел");
   }
   return {};
@@ -84,12 +84,12 @@ QString LineList(const std::vector<std::size_t>& lines) {
   return numbers.join(QStringLiteral(", "));
 }
 
-QString Summary(const sampling::Colony& colony) {
+QString Summary(const comparison::Colony& colony) {
   std::vector<analysis::Point> centres;
   centres.reserve(colony.nests.size());
   double rmin = std::numeric_limits<double>::infinity();
   double rmax = -rmin;
-  for (const sampling::ColonyNest& nest : colony.nests) {
+  for (const comparison::ColonyNest& nest : colony.nests) {
     centres.push_back({nest.x, nest.y});
     rmin = std::min(rmin, nest.r);
     rmax = std::max(rmax, nest.r);
@@ -107,13 +107,13 @@ QString Summary(const sampling::Colony& colony) {
   if (colony.hasRadii) {
     lines +=
         ComparisonWindow::tr("Радиусы: среднее %1 м, дисперсия %2 м², от %3 до %4 м")
-            .arg(Readable(sampling::RadiiMean(colony.nests)),
-                 Readable(sampling::RadiiVariance(colony.nests)), Readable(rmin), Readable(rmax));
+            .arg(Readable(comparison::RadiiMean(colony.nests)),
+                 Readable(comparison::RadiiVariance(colony.nests)), Readable(rmin), Readable(rmax));
   } else {
     lines += ComparisonWindow::tr("Радиусов нет: M и sigma2 задайте сами");
   }
-  const std::vector<sampling::DuplicateGroup> duplicates = sampling::FindDuplicateNests(colony);
-  for (const sampling::DuplicateGroup& group : duplicates) {
+  const std::vector<comparison::DuplicateGroup> duplicates = comparison::FindDuplicateNests(colony);
+  for (const comparison::DuplicateGroup& group : duplicates) {
     lines += ComparisonWindow::tr("Внимание: гнёзда в одной точке, строки %1")
                  .arg(LineList(group.lines));
   }
@@ -437,18 +437,18 @@ bool ComparisonWindow::LoadColonyFile(const QString& path) {
 }
 
 bool ComparisonWindow::LoadColonyText(std::string_view text, const QString& name) {
-  std::variant<sampling::Colony, sampling::ColonyReadError> read;
+  std::variant<comparison::Colony, comparison::ColonyReadError> read;
   try {
-    read = sampling::ReadColony(text);
+    read = comparison::ReadColony(text);
   } catch (const std::bad_alloc&) {
     ShowColonyError(tr("Колония %1 не прочитана: недостаточно памяти").arg(Quoted(name)));
     return false;
   }
-  if (const auto* error = std::get_if<sampling::ColonyReadError>(&read)) {
+  if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
     ShowColonyError(tr("Колония %1 не прочитана.\n%2").arg(Quoted(name), ColonyErrorText(*error)));
     return false;
   }
-  ShowColony(std::get<sampling::Colony>(std::move(read)), name);
+  ShowColony(std::get<comparison::Colony>(std::move(read)), name);
   return true;
 }
 
@@ -476,7 +476,7 @@ void ComparisonWindow::ShowColonyError(const QString& text) {
   colonyMessage->setStyleSheet(QStringLiteral("color: #c62828;"));
 }
 
-void ComparisonWindow::ShowColony(sampling::Colony colony, const QString& name) {
+void ComparisonWindow::ShowColony(comparison::Colony colony, const QString& name) {
   colonySummary->setText(Summary(colony));
   colonySummary->setVisible(true);
   colonyMessage->setText(tr("Загружено: %1 (%2).").arg(Quoted(name), FormName(colony)));
@@ -493,8 +493,8 @@ void ComparisonWindow::ShowColony(sampling::Colony colony, const QString& name) 
   radiiMText_.clear();
   radiiSigma2Text_.clear();
   if (colony.hasRadii) {
-    radiiMText_ = WriteLocaleNumber(sampling::RadiiMean(colony.nests));
-    radiiSigma2Text_ = WriteLocaleNumber(sampling::RadiiVariance(colony.nests));
+    radiiMText_ = WriteLocaleNumber(comparison::RadiiMean(colony.nests));
+    radiiSigma2Text_ = WriteLocaleNumber(comparison::RadiiVariance(colony.nests));
     mField->setText(radiiMText_);
     sigma2Field->setText(radiiSigma2Text_);
     mField->setPlaceholderText(tr("среднее радиусов колонии"));
@@ -582,7 +582,7 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest() {
   };
   request.M = readModel(mField, radiiMText_, QStringLiteral("M"), false);
   request.sigma2 = readModel(sigma2Field, radiiSigma2Text_, QStringLiteral("sigma2"), true);
-  if (!request.M && radii && !(sampling::RadiiMean(colony_->nests) > 0)) {
+  if (!request.M && radii && !(comparison::RadiiMean(colony_->nests) > 0)) {
     fail(mField, tr("Средний радиус колонии равен 0: укажите M больше 0"));
   }
 

@@ -20,7 +20,7 @@
 #include "app/colony_map.h"
 #include "app/command_line.h"
 #include "app/comparison_job.h"
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 #include "sampling/uniform.h"
 
 namespace app {
@@ -66,7 +66,7 @@ class ComparisonWindow : public QWidget {
   void StopComparison();   // "Остановить"
   bool Running() const { return worker_.joinable(); }
 
-  const std::optional<sampling::Colony>& LoadedColony() const { return colony_; }
+  const std::optional<comparison::Colony>& LoadedColony() const { return colony_; }
   const QString& ColonyName() const { return colonyName_; }
   // The outcome of the last comparison that ran to its end, and its request.
   const std::shared_ptr<const ComparisonOutcome>& LastOutcome() const { return outcome_; }
@@ -129,7 +129,7 @@ class ComparisonWindow : public QWidget {
   void Safely(Handler&& handler);
   void BuildControls();
   QLineEdit* AddField(QFormLayout* form, const QString& label, const QString& tip);
-  void ShowColony(sampling::Colony colony, const QString& name);
+  void ShowColony(comparison::Colony colony, const QString& name);
   void ShowColonyError(const QString& text);
   void SetFieldError(QLineEdit* field, const QString& text);
   void ClearFieldErrors();
@@ -142,7 +142,7 @@ class ComparisonWindow : public QWidget {
   sampling::UtcClock clock_;
   std::shared_ptr<ComparisonJob> job_;
 
-  std::optional<sampling::Colony> colony_;
+  std::optional<comparison::Colony> colony_;
   QString colonyName_;
   // The texts the model fields were filled with from the colony's radii: unchanged, they stand for
   // the exact mean and variance rather than their decimal text.

@@ -6,7 +6,7 @@ namespace cli {
 
 std::optional<ColonyModel> ResolveModel(const std::optional<long double>& M,
                                         const std::optional<long double>& sigma2,
-                                        const sampling::Colony& colony, std::string& error) {
+                                        const comparison::Colony& colony, std::string& error) {
   const std::string count = std::to_string(colony.nests.size());
   ColonyModel model;
   if (M) {

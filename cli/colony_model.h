@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sampling/colony_radii.h"
-#include "sampling/colony_reader.h"
+#include "comparison/colony_radii.h"
+#include "comparison/colony_reader.h"
 
 namespace cli {
 
@@ -16,8 +16,8 @@ struct ModelParameter {
 };
 
 // The radii's mean and unbiased variance, shared with the window's colony summary.
-using sampling::RadiiMean;
-using sampling::RadiiVariance;
+using comparison::RadiiMean;
+using comparison::RadiiVariance;
 
 // M and sigma2 from the options, or else from the colony's radii. Without either, `error` says
 // which option is needed and the result is nullopt.
@@ -27,6 +27,6 @@ struct ColonyModel {
 };
 std::optional<ColonyModel> ResolveModel(const std::optional<long double>& M,
                                         const std::optional<long double>& sigma2,
-                                        const sampling::Colony& colony, std::string& error);
+                                        const comparison::Colony& colony, std::string& error);
 
 }  // namespace cli

@@ -32,7 +32,7 @@ constexpr const char* kPrefix = "nestsampler-cli: ";
 
 // The most of a colony's input that is read: one byte beyond what a colony may hold, so that an
 // endless or huge input (/dev/zero) is refused by the reader without being read on.
-constexpr std::size_t kMost = sampling::kMaxColonyBytes + 1;
+constexpr std::size_t kMost = comparison::kMaxColonyBytes + 1;
 
 // The colony file as bytes, at most kMost of them; nullopt when it cannot be read.
 std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
@@ -78,11 +78,11 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
   return text;
 }
 
-analysis::Pattern PatternOf(const sampling::Colony& colony) {
+analysis::Pattern PatternOf(const comparison::Colony& colony) {
   analysis::Pattern pattern;
   pattern.centres.reserve(colony.nests.size());
   pattern.radii.reserve(colony.hasRadii ? colony.nests.size() : 0);
-  for (const sampling::ColonyNest& nest : colony.nests) {
+  for (const comparison::ColonyNest& nest : colony.nests) {
     pattern.centres.push_back({nest.x, nest.y});
     if (colony.hasRadii) {
       pattern.radii.push_back(nest.r);
@@ -220,14 +220,14 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     err << kPrefix << report.colonyName << ": cannot read the file\n";
     return 2;
   }
-  auto read = sampling::ReadColony(*text, options.run);
+  auto read = comparison::ReadColony(*text, options.run);
   text.reset();  // up to 64 MiB, of which the colony keeps what it needs
-  if (const auto* error = std::get_if<sampling::ColonyReadError>(&read)) {
+  if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
     err << kPrefix << report.colonyName << ':' << error->line << ':' << error->column << ": "
         << error->what << '\n';
     return 2;
   }
-  report.colony = std::move(std::get<sampling::Colony>(read));
+  report.colony = std::move(std::get<comparison::Colony>(read));
   std::string problem;
   const std::optional<ColonyModel> model =
       ResolveModel(options.M, options.sigma2, report.colony, problem);

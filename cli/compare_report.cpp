@@ -13,17 +13,17 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t kWidth = 100;  // of the report's paragraphs
 
-std::string FormName(const sampling::Colony& colony) {
+std::string FormName(const comparison::Colony& colony) {
   switch (colony.form) {
-    case sampling::ColonyForm::CoordinateCopy:
+    case comparison::ColonyForm::CoordinateCopy:
       return "coordinate copy";
-    case sampling::ColonyForm::Table:
+    case comparison::ColonyForm::Table:
       if (colony.modelOutput) {
         // Its radii are read as the model drew them, negative ones included.
         return "the batch tool's samples, run " + std::to_string(colony.run.value_or(1));
       }
       return colony.run ? "table, run " + std::to_string(*colony.run) : "table";
-    case sampling::ColonyForm::BareRows:
+    case comparison::ColonyForm::BareRows:
       return "rows of numbers";
   }
   return "";
@@ -80,14 +80,14 @@ std::string UsedNote(const std::string& name, std::size_t used, std::size_t unde
 
 // Two nests at one place are most often a row entered twice; the comparison runs on as the file
 // says, but the user should know. The first few groups are named by their lines.
-std::string DuplicatesSentence(const sampling::Colony& colony) {
+std::string DuplicatesSentence(const comparison::Colony& colony) {
   constexpr std::size_t kNamed = 3;
-  const std::vector<sampling::DuplicateGroup> groups = sampling::FindDuplicateNests(colony);
+  const std::vector<comparison::DuplicateGroup> groups = comparison::FindDuplicateNests(colony);
   if (groups.empty()) {
     return "";
   }
   std::size_t nests = 0;
-  for (const sampling::DuplicateGroup& group : groups) {
+  for (const comparison::DuplicateGroup& group : groups) {
     nests += group.lines.size();
   }
   std::string named;
@@ -104,7 +104,7 @@ std::string DuplicatesSentence(const sampling::Colony& colony) {
   }
   const bool atCentre = std::any_of(
       groups.begin(), groups.end(),
-      [](const sampling::DuplicateGroup& group) { return group.x == 0 && group.y == 0; });
+      [](const comparison::DuplicateGroup& group) { return group.x == 0 && group.y == 0; });
   return std::to_string(nests) + " nests share " + std::to_string(groups.size()) +
          (groups.size() == 1 ? " place" : " places") + " exactly (" + named +
          "); they are compared as they stand, at distance 0 from each other" +
@@ -114,7 +114,7 @@ std::string DuplicatesSentence(const sampling::Colony& colony) {
 }
 
 void WriteColony(const ComparisonReport& report, std::ostream& out) {
-  const sampling::Colony& colony = report.colony;
+  const comparison::Colony& colony = report.colony;
   out << "Colony: " << report.colonyName << " (" << FormName(colony) << ")\n";
   std::vector<std::vector<std::string>> rows;
   rows.push_back({"nests", std::to_string(colony.nests.size())});
@@ -130,7 +130,7 @@ void WriteColony(const ComparisonReport& report, std::ostream& out) {
   if (colony.hasRadii) {
     double lo = colony.nests.front().r;
     double hi = lo;
-    for (const sampling::ColonyNest& nest : colony.nests) {
+    for (const comparison::ColonyNest& nest : colony.nests) {
       lo = std::min(lo, nest.r);
       hi = std::max(hi, nest.r);
     }

@@ -12,7 +12,7 @@
 #include "analysis/pattern.h"
 #include "cli/colony_model.h"
 #include "cli/compare_simulation.h"
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 
 namespace cli {
 
@@ -26,7 +26,7 @@ struct GComparison {
 // Everything the report, the curves and the plot show.
 struct ComparisonReport {
   std::string colonyName;
-  sampling::Colony colony;
+  comparison::Colony colony;
   analysis::BoundingBox box{};
   analysis::Measures colonyMeasures;
   ColonyModel model;

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       text.remove_prefix(1);
     }
   }
-  const auto result = sampling::ReadColony(text, run);
-  if (const auto* colony = std::get_if<sampling::Colony>(&result)) {
+  const auto result = comparison::ReadColony(text, run);
+  if (const auto* colony = std::get_if<comparison::Colony>(&result)) {
     if (colony->nests.size() < 2) {
       Fail("a colony of fewer than 2 nests");
     }
@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t lines = LineCount(text);
     std::size_t previousLine = 0;
-    for (const sampling::ColonyNest& nest : colony->nests) {
-      const double bound = sampling::kMaxColonyValue;
+    for (const comparison::ColonyNest& nest : colony->nests) {
+      const double bound = comparison::kMaxColonyValue;
       if (!(std::fabs(nest.x) <= bound) || !(std::fabs(nest.y) <= bound) ||
           !(std::fabs(nest.r) <= bound)) {
         Fail("a value that is not finite or beyond the bound");
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Every group holds two nests or more, in rising lines, and no nest is in two groups.
     std::size_t grouped = 0;
-    for (const sampling::DuplicateGroup& group : sampling::FindDuplicateNests(*colony)) {
+    for (const comparison::DuplicateGroup& group : comparison::FindDuplicateNests(*colony)) {
       if (group.lines.size() < 2 || !std::is_sorted(group.lines.begin(), group.lines.end())) {
         Fail("a group of duplicate nests that is too small or out of order");
       }
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  const sampling::ColonyReadError& error = std::get<sampling::ColonyReadError>(result);
+  const comparison::ColonyReadError& error = std::get<comparison::ColonyReadError>(result);
   if (error.what.empty() || error.what.find('\n') != std::string::npos) {
     Fail("an error message that is not one line");
   }

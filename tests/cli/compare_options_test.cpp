@@ -107,8 +107,8 @@ TEST(CompareOptions, HelpGoesToStdout) {
   EXPECT_EQ(std::get<EarlyExit>(parsed).err, "");
 }
 
-std::vector<sampling::ColonyNest> WithRadii(const std::vector<double>& radii) {
-  std::vector<sampling::ColonyNest> nests;
+std::vector<comparison::ColonyNest> WithRadii(const std::vector<double>& radii) {
+  std::vector<comparison::ColonyNest> nests;
   for (const double r : radii) {
     nests.push_back({0, 0, r});
   }
@@ -125,7 +125,7 @@ TEST(ColonyModel, RadiiAccumulateInExtendedPrecision) {
 }
 
 TEST(ColonyModel, OptionsWinAndMissingValuesComeFromTheRadii) {
-  sampling::Colony colony;
+  comparison::Colony colony;
   colony.hasRadii = true;
   colony.nests = WithRadii({1, 2, 3, 4});
   std::string error;

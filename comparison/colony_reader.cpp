@@ -1,4 +1,4 @@
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,11 @@
 
 #include "sampling/parameter_text.h"
 
-namespace sampling {
+namespace comparison {
 namespace {
+
+using sampling::ParseDecimalToDouble;
+using sampling::ParsedNumber;
 
 // A problem found while reading; thrown from deep in the readers and caught once at the top.
 struct ReadFailure {
@@ -976,4 +979,4 @@ std::vector<DuplicateGroup> FindDuplicateNests(const Colony& colony) {
   return result;
 }
 
-}  // namespace sampling
+}  // namespace comparison

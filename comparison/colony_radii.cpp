@@ -1,6 +1,6 @@
-#include "sampling/colony_radii.h"
+#include "comparison/colony_radii.h"
 
-namespace sampling {
+namespace comparison {
 
 double RadiiMean(const std::vector<ColonyNest>& nests) {
   long double sum = 0;
@@ -20,4 +20,4 @@ double RadiiVariance(const std::vector<ColonyNest>& nests) {
   return static_cast<double>(sum / static_cast<long double>(nests.size() - 1));
 }
 
-}  // namespace sampling
+}  // namespace comparison

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 
-namespace sampling {
+namespace comparison {
 
 // The mean of the radii, their sum / n, accumulated in extended precision and stored as a double;
 // `nests` must not be empty. The window's summary and the comparison's model take the same value.
@@ -13,4 +13,4 @@ double RadiiMean(const std::vector<ColonyNest>& nests);
 // accumulated in extended precision and stored as a double; n must be 2 or more.
 double RadiiVariance(const std::vector<ColonyNest>& nests);
 
-}  // namespace sampling
+}  // namespace comparison

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace sampling {
+namespace comparison {
 
 // What a colony file may hold. The reader keeps the text and a few bytes a line, so these bound
 // its memory; no mapped colony comes near them.
@@ -79,4 +79,4 @@ struct DuplicateGroup {
 // coordinate are at no place. O(N log N) in the number of nests.
 std::vector<DuplicateGroup> FindDuplicateNests(const Colony& colony);
 
-}  // namespace sampling
+}  // namespace comparison

@@ -1,4 +1,4 @@
-#include "sampling/colony_reader.h"
+#include "comparison/colony_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace sampling {
+namespace comparison {
 namespace {
 
 using namespace std::string_literals;
@@ -639,4 +639,4 @@ TEST(DuplicateNests, LargeColony) {
 }
 
 }  // namespace
-}  // namespace sampling
+}  // namespace comparison
