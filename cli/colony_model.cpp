@@ -4,34 +4,44 @@
 
 namespace cli {
 
+std::string SourceText(comparison::ParameterSource source, const std::string& option,
+                       const comparison::Colony& colony) {
+  const std::string count = std::to_string(colony.nests.size());
+  switch (source) {
+    case comparison::ParameterSource::Given:
+      return option;
+    case comparison::ParameterSource::RadiiMean:
+      return "mean of the colony's " + count + " radii";
+    case comparison::ParameterSource::RadiiVariance:
+      return "unbiased variance of the colony's " + count + " radii";
+  }
+  return option;
+}
+
+std::string ModelErrorText(const comparison::ModelError& error) {
+  switch (error.problem) {
+    case comparison::ModelProblem::NoRadiiForM:
+      return "the colony has no radii: give --M";
+    case comparison::ModelProblem::NoRadiiForSigma2:
+      return "the colony has no radii: give --sigma2";
+    case comparison::ModelProblem::RadiiMeanNotPositive:
+      return "the colony's radii have mean " + Shortest(error.radiiMean) +
+             "; give --M (greater than 0)";
+  }
+  return "the colony gives no model";
+}
+
 std::optional<ColonyModel> ResolveModel(const std::optional<long double>& M,
                                         const std::optional<long double>& sigma2,
                                         const comparison::Colony& colony, std::string& error) {
-  const std::string count = std::to_string(colony.nests.size());
-  ColonyModel model;
-  if (M) {
-    model.M = {*M, "--M"};
-  } else if (colony.hasRadii) {
-    const double mean = RadiiMean(colony.nests);
-    if (!(mean > 0)) {
-      error = "the colony's radii have mean " + Shortest(mean) + "; give --M (greater than 0)";
-      return std::nullopt;
-    }
-    model.M = {mean, "mean of the colony's " + count + " radii"};
-  } else {
-    error = "the colony has no radii: give --M";
+  const auto resolved = comparison::ModelFromColony(M, sigma2, colony);
+  if (const auto* problem = std::get_if<comparison::ModelError>(&resolved)) {
+    error = ModelErrorText(*problem);
     return std::nullopt;
   }
-  if (sigma2) {
-    model.sigma2 = {*sigma2, "--sigma2"};
-  } else if (colony.hasRadii) {
-    model.sigma2 = {RadiiVariance(colony.nests),
-                    "unbiased variance of the colony's " + count + " radii"};
-  } else {
-    error = "the colony has no radii: give --sigma2";
-    return std::nullopt;
-  }
-  return model;
+  const auto& model = std::get<comparison::ColonyModel>(resolved);
+  return ColonyModel{{model.M.value, SourceText(model.M.source, "--M", colony)},
+                     {model.sigma2.value, SourceText(model.sigma2.source, "--sigma2", colony)}};
 }
 
 }  // namespace cli

@@ -228,14 +228,12 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     return 2;
   }
   report.colony = std::move(std::get<comparison::Colony>(read));
-  std::string problem;
-  const std::optional<ColonyModel> model =
-      ResolveModel(options.M, options.sigma2, report.colony, problem);
-  if (!model) {
-    err << kPrefix << report.colonyName << ": " << problem << '\n';
+  const auto model = comparison::ModelFromColony(options.M, options.sigma2, report.colony);
+  if (const auto* problem = std::get_if<comparison::ModelError>(&model)) {
+    err << kPrefix << report.colonyName << ": " << ModelErrorText(*problem) << '\n';
     return 2;
   }
-  report.model = *model;
+  report.model = std::get<comparison::ColonyModel>(model);
   if (const std::optional<std::string> refusal = RefusedAtEveryG(options, report)) {
     err << kPrefix << report.colonyName << ": " << *refusal << '\n';
     return 1;

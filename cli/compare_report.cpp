@@ -6,6 +6,7 @@
 
 #include "cli/report_text.h"
 #include "cli/run_record.h"
+#include "comparison/result_table.h"
 
 namespace cli {
 namespace {
@@ -168,8 +169,9 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
   std::vector<std::vector<std::string>> rows;
   const double m = static_cast<double>(report.model.M.value);
   const double s2 = static_cast<double>(report.model.sigma2.value);
-  rows.push_back({"M", Shortest(m), report.model.M.source});
-  rows.push_back({"sigma2", Shortest(s2), report.model.sigma2.source});
+  rows.push_back({"M", Shortest(m), SourceText(report.model.M.source, "--M", report.colony)});
+  rows.push_back(
+      {"sigma2", Shortest(s2), SourceText(report.model.sigma2.source, "--sigma2", report.colony)});
   rows.push_back({"N", std::to_string(report.colony.nests.size()), "the colony's nests"});
   std::string gs;
   for (const GComparison& result : report.results) {
@@ -320,31 +322,6 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
   WriteAligned(rows, 1, "  ", out);
 }
 
-void CsvScalar(const std::string& g, const char* name, const std::optional<analysis::ScalarTest>& t,
-               std::ostream& out) {
-  const std::string values = t ? CsvNumber(t->observed) + ',' + CsvNumber(t->simMean) + ',' +
-                                     CsvNumber(t->simLo) + ',' + CsvNumber(t->simHi)
-                               : "NA,NA,NA,NA";
-  out << g << ',' << name << ",less," << values << ',' << (t ? CsvNumber(t->pLess) : "NA") << '\n';
-  out << g << ',' << name << ",greater," << values << ',' << (t ? CsvNumber(t->pGreater) : "NA")
-      << '\n';
-}
-
-void CsvFunction(const std::string& g, const char* name,
-                 const std::optional<analysis::FunctionTest>& t, std::ostream& out) {
-  if (!t) {
-    out << g << ',' << name << ",mad,NA,NA,NA,NA,NA\n";
-    out << g << ',' << name << ",dclf,NA,NA,NA,NA,NA\n";
-    return;
-  }
-  out << g << ',' << name << ",mad," << CsvNumber(t->madObserved) << ',' << CsvNumber(t->madSimMean)
-      << ',' << CsvNumber(t->madSimLo) << ',' << CsvNumber(t->madSimHi) << ',' << CsvNumber(t->madP)
-      << '\n';
-  out << g << ',' << name << ",dclf," << CsvNumber(t->dclfObserved) << ','
-      << CsvNumber(t->dclfSimMean) << ',' << CsvNumber(t->dclfSimLo) << ','
-      << CsvNumber(t->dclfSimHi) << ',' << CsvNumber(t->dclfP) << '\n';
-}
-
 void CurveRows(const std::string& g, const char* name, const analysis::DistanceGrid& grid,
                const std::optional<std::vector<double>>& observed,
                const std::optional<analysis::FunctionTest>& t, std::ostream& out) {
@@ -429,25 +406,14 @@ void WriteTextReport(const ComparisonReport& report, std::ostream& out) {
 
 void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {
   out << "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n";
-  for (const GComparison& result : report.results) {
-    if (!result.tests) {
-      continue;
-    }
-    const std::string g = GText(result.G);
-    const analysis::Comparison& t = *result.tests;
-    CsvScalar(g, "mean_nn", t.meanNN, out);
-    CsvScalar(g, "clark_evans", t.clarkEvans, out);
-    if (report.colony.hasRadii) {
-      CsvScalar(g, "mean_nn_gap", t.meanNNGap, out);
-    }
-    CsvFunction(g, "G", t.G, out);
-    CsvFunction(g, "L", t.L, out);
-    // The nests put at the centre: the share of simulations with any is the "observed" of no
-    // colony, so the row gives their mean and quantiles only.
-    if (const auto unplaced = SummariseUnplaced(result.simulations.unplacedNests, report.level)) {
-      out << g << ",unplaced_nests,count,NA," << CsvNumber(unplaced->mean) << ','
-          << CsvNumber(unplaced->lo) << ',' << CsvNumber(unplaced->hi) << ",NA\n";
-    }
+  const auto number = [](const std::optional<double>& value) {
+    return value ? CsvNumber(*value) : std::string("NA");
+  };
+  for (const comparison::TableRow& row : comparison::TableRows(report)) {
+    out << GText(row.G) << ',' << comparison::CsvName(row.statistic) << ','
+        << comparison::CsvName(row.test) << ',' << number(row.observed) << ','
+        << number(row.simMean) << ',' << number(row.simLo) << ',' << number(row.simHi) << ','
+        << number(row.pValue) << '\n';
   }
 }
 

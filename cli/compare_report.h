@@ -13,32 +13,13 @@
 #include "cli/colony_model.h"
 #include "cli/compare_simulation.h"
 #include "comparison/colony_reader.h"
+#include "comparison/result.h"
 
 namespace cli {
 
-// The comparison for one value of G.
-struct GComparison {
-  long double G = 0;
-  SimulationSet simulations;
-  std::optional<analysis::Comparison> tests;  // when every simulation was made
-};
-
-// Everything the report, the curves and the plot show.
-struct ComparisonReport {
-  std::string colonyName;
-  comparison::Colony colony;
-  analysis::BoundingBox box{};
-  analysis::Measures colonyMeasures;
-  ColonyModel model;
-  int runs = 0;
-  std::uint32_t seed = 0;
-  analysis::DistanceGrid gridG;  // G's distances
-  analysis::DistanceGrid gridL;  // L's distances
-  // The rules of the default rmax of G and of L; nullopt when --rmax set both.
-  std::optional<analysis::DefaultRanges> rmaxRules;
-  double level = 0.95;
-  std::vector<GComparison> results;
-};
+// The comparison's result, as the batch tool's report calls it.
+using ComparisonReport = comparison::ComparisonResult;
+using GComparison = comparison::GResult;
 
 // The readable report: the colony, the model, a table of every test for each G with a reading of
 // each p-value at the level, and a summary across the values of G.

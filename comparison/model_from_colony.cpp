@@ -1,0 +1,32 @@
+#include "comparison/model_from_colony.h"
+
+#include "comparison/colony_radii.h"
+
+namespace comparison {
+
+std::variant<ColonyModel, ModelError> ModelFromColony(const std::optional<long double>& M,
+                                                      const std::optional<long double>& sigma2,
+                                                      const Colony& colony) {
+  ColonyModel model;
+  if (M) {
+    model.M = {*M, ParameterSource::Given};
+  } else if (colony.hasRadii) {
+    const double mean = RadiiMean(colony.nests);
+    if (!(mean > 0)) {
+      return ModelError{ModelProblem::RadiiMeanNotPositive, mean};
+    }
+    model.M = {mean, ParameterSource::RadiiMean};
+  } else {
+    return ModelError{ModelProblem::NoRadiiForM};
+  }
+  if (sigma2) {
+    model.sigma2 = {*sigma2, ParameterSource::Given};
+  } else if (colony.hasRadii) {
+    model.sigma2 = {RadiiVariance(colony.nests), ParameterSource::RadiiVariance};
+  } else {
+    return ModelError{ModelProblem::NoRadiiForSigma2};
+  }
+  return model;
+}
+
+}  // namespace comparison

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/comparison.h"
+#include "analysis/distance_grid.h"
+#include "analysis/measures.h"
+#include "analysis/pattern.h"
+#include "comparison/colony_reader.h"
+#include "comparison/model_from_colony.h"
+#include "comparison/simulation_set.h"
+
+namespace comparison {
+
+// The comparison for one value of G.
+struct GResult {
+  long double G = 0;
+  SimulationSet simulations;
+  std::optional<analysis::Comparison> tests;  // when every simulation was made
+};
+
+// Everything a comparison's report, table, curves and plot show.
+struct ComparisonResult {
+  std::string colonyName;  // UTF-8: a file's name, or where the text came from
+  Colony colony;
+  analysis::BoundingBox box{};
+  analysis::Measures colonyMeasures;
+  ColonyModel model;
+  int runs = 0;  // simulations per G
+  std::uint32_t seed = 0;
+  analysis::DistanceGrid gridG;  // G's distances
+  analysis::DistanceGrid gridL;  // L's distances
+  // The rules of the default rmax of G and of L; nullopt when one rmax was given for both.
+  std::optional<analysis::DefaultRanges> rmaxRules;
+  double level = 0.95;
+  std::vector<GResult> results;
+};
+
+}  // namespace comparison

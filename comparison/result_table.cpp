@@ -1,0 +1,132 @@
+#include "comparison/result_table.h"
+
+#include <cmath>
+
+namespace comparison {
+namespace {
+
+std::optional<double> Value(double value) {
+  return std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+void AddScalar(long double g, Statistic statistic, const std::optional<analysis::ScalarTest>& t,
+               std::vector<TableRow>& rows) {
+  for (const Test test : {Test::Less, Test::Greater}) {
+    TableRow row;
+    row.G = g;
+    row.statistic = statistic;
+    row.test = test;
+    if (t) {
+      row.observed = Value(t->observed);
+      row.simMean = Value(t->simMean);
+      row.simLo = Value(t->simLo);
+      row.simHi = Value(t->simHi);
+      row.pValue = Value(test == Test::Less ? t->pLess : t->pGreater);
+    }
+    rows.push_back(row);
+  }
+}
+
+void AddFunction(long double g, Statistic statistic, const std::optional<analysis::FunctionTest>& t,
+                 std::vector<TableRow>& rows) {
+  TableRow mad;
+  mad.G = g;
+  mad.statistic = statistic;
+  mad.test = Test::Mad;
+  TableRow dclf;
+  dclf.G = g;
+  dclf.statistic = statistic;
+  dclf.test = Test::Dclf;
+  if (t) {
+    mad.observed = Value(t->madObserved);
+    mad.simMean = Value(t->madSimMean);
+    mad.simLo = Value(t->madSimLo);
+    mad.simHi = Value(t->madSimHi);
+    mad.pValue = Value(t->madP);
+    dclf.observed = Value(t->dclfObserved);
+    dclf.simMean = Value(t->dclfSimMean);
+    dclf.simLo = Value(t->dclfSimLo);
+    dclf.simHi = Value(t->dclfSimHi);
+    dclf.pValue = Value(t->dclfP);
+  }
+  rows.push_back(mad);
+  rows.push_back(dclf);
+}
+
+}  // namespace
+
+std::vector<TableRow> TableRows(const ComparisonResult& result) {
+  std::vector<TableRow> rows;
+  for (const GResult& g : result.results) {
+    if (!g.tests) {
+      continue;
+    }
+    const analysis::Comparison& t = *g.tests;
+    AddScalar(g.G, Statistic::MeanNN, t.meanNN, rows);
+    AddScalar(g.G, Statistic::ClarkEvans, t.clarkEvans, rows);
+    if (result.colony.hasRadii) {
+      AddScalar(g.G, Statistic::MeanNNGap, t.meanNNGap, rows);
+    }
+    AddFunction(g.G, Statistic::G, t.G, rows);
+    AddFunction(g.G, Statistic::L, t.L, rows);
+    // The share of simulations with nests put at the centre is the "observed" of no colony, so
+    // the row gives their mean and quantiles only.
+    if (const auto unplaced = SummariseUnplaced(g.simulations.unplacedNests, result.level)) {
+      TableRow row;
+      row.G = g.G;
+      row.statistic = Statistic::UnplacedNests;
+      row.test = Test::Count;
+      row.simMean = Value(unplaced->mean);
+      row.simLo = Value(unplaced->lo);
+      row.simHi = Value(unplaced->hi);
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+const char* CsvName(Statistic statistic) {
+  switch (statistic) {
+    case Statistic::MeanNN:
+      return "mean_nn";
+    case Statistic::ClarkEvans:
+      return "clark_evans";
+    case Statistic::MeanNNGap:
+      return "mean_nn_gap";
+    case Statistic::G:
+      return "G";
+    case Statistic::L:
+      return "L";
+    case Statistic::UnplacedNests:
+      return "unplaced_nests";
+  }
+  return "";
+}
+
+const char* CsvName(Test test) {
+  switch (test) {
+    case Test::Less:
+      return "less";
+    case Test::Greater:
+      return "greater";
+    case Test::Mad:
+      return "mad";
+    case Test::Dclf:
+      return "dclf";
+    case Test::Count:
+      return "count";
+  }
+  return "";
+}
+
+std::optional<Verdict> VerdictOf(const TableRow& row, double level) {
+  if (row.test == Test::Count) {
+    return std::nullopt;
+  }
+  if (!row.pValue) {
+    return Verdict::NotComputable;
+  }
+  return *row.pValue <= 1 - level ? Verdict::Significant : Verdict::NotSignificant;
+}
+
+}  // namespace comparison

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comparison/result.h"
+
+namespace comparison {
+
+// The statistics of a comparison's table, in the table's order.
+enum class Statistic {
+  MeanNN,         // mean nearest-neighbour distance (m)
+  ClarkEvans,     // Clark-Evans index
+  MeanNNGap,      // mean nearest-neighbour gap between nest edges (m); only with radii
+  G,              // G(r), the nearest-neighbour distance function
+  L,              // L(r), Besag's L function
+  UnplacedNests,  // nests a simulation put at the centre for want of a free place
+};
+
+// The test of a row: a one-sided Monte Carlo test of a scalar, a global test of a function, or
+// for the unplaced nests only their count.
+enum class Test { Less, Greater, Mad, Dclf, Count };
+
+// One row of the table. Every value is the double the batch tool's CSV report writes, nullopt
+// where it writes NA (undefined, or no simulation to tell).
+struct TableRow {
+  long double G = 0;
+  Statistic statistic = Statistic::MeanNN;
+  Test test = Test::Less;
+  std::optional<double> observed;
+  std::optional<double> simMean;
+  std::optional<double> simLo;  // the simulations' quantile (1 - level) / 2
+  std::optional<double> simHi;  // and (1 + level) / 2
+  std::optional<double> pValue;
+};
+
+// The rows of every value of G whose comparison was completed, in the order of the CSV report:
+// per G, mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), then
+// the unplaced nests' count.
+std::vector<TableRow> TableRows(const ComparisonResult& result);
+
+// The names the CSV report gives: mean_nn, clark_evans, ...; less, greater, mad, dclf, count.
+const char* CsvName(Statistic statistic);
+const char* CsvName(Test test);
+
+// What a row's p-value says at the level: too few simulations to tell, or whether it is at most
+// 1 - level.
+enum class Verdict { NotComputable, NotSignificant, Significant };
+std::optional<Verdict> VerdictOf(const TableRow& row, double level);  // nullopt: no p-value
+
+}  // namespace comparison

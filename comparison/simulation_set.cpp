@@ -1,0 +1,31 @@
+#include "comparison/simulation_set.h"
+
+#include <algorithm>
+
+#include "analysis/quantile.h"
+
+namespace comparison {
+
+std::optional<UnplacedSummary> SummariseUnplaced(const std::vector<int>& unplacedNests,
+                                                 double level) {
+  if (unplacedNests.empty()) {
+    return std::nullopt;
+  }
+  std::vector<double> counts(unplacedNests.begin(), unplacedNests.end());
+  std::sort(counts.begin(), counts.end());
+  UnplacedSummary summary;
+  const auto with = std::count_if(counts.begin(), counts.end(), [](double c) { return c > 0; });
+  summary.share = static_cast<double>(with) / static_cast<double>(counts.size());
+  summary.mean = analysis::Mean(counts);
+  summary.lo = analysis::Quantile7(counts, (1 - static_cast<long double>(level)) / 2);
+  summary.hi = analysis::Quantile7(counts, (1 + static_cast<long double>(level)) / 2);
+  return summary;
+}
+
+int SimulationPasses(int runs, const analysis::DistanceGrid& gridG,
+                     const analysis::DistanceGrid& gridL, std::size_t curveBudget) {
+  const std::size_t perRun = (gridG.r.size() + gridL.r.size()) * sizeof(double);
+  return static_cast<std::size_t>(std::max(runs, 0)) * perRun <= curveBudget ? 1 : 2;
+}
+
+}  // namespace comparison
