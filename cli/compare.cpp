@@ -15,13 +15,13 @@
 #include <utility>
 
 #include "cli/colony_model.h"
-#include "cli/compare_plot.h"
 #include "cli/compare_report.h"
 #include "cli/compare_simulation.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
+#include "comparison/plot_input.h"
 #include "presentation/comparison_plot.h"
 #include "sampling/uniform.h"
 
@@ -351,7 +351,15 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
                                                         : presentation::PlotFormat::Png;
     std::string bytes;
     std::string error = "plots cannot be drawn here";
-    if (renderPlot && renderPlot(PlotInput(report), format, bytes, error)) {
+    // The warning under a row's heading is a sentence of its own.
+    const auto plotNote = [&report](const GComparison& result) {
+      std::string note = UnplacedSentence(report, result);
+      if (!note.empty() && note[0] >= 'a' && note[0] <= 'z') {
+        note[0] = static_cast<char>(note[0] - 'a' + 'A');
+      }
+      return note;
+    };
+    if (renderPlot && renderPlot(comparison::PlotInput(report, plotNote), format, bytes, error)) {
       plot->Stream() << bytes;
       FinishOutput(*plot, *options.plot, err, status);
     } else {

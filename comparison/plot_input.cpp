@@ -1,11 +1,10 @@
-#include "cli/compare_plot.h"
+#include "comparison/plot_input.h"
 
 #include <cmath>
 
-#include "cli/report_text.h"
-#include "cli/run_record.h"
+#include "comparison/number_text.h"
 
-namespace cli {
+namespace comparison {
 namespace {
 
 std::string P(double p) {
@@ -59,7 +58,7 @@ presentation::HistogramPanel Histogram(const std::string& name, const std::strin
 
 }  // namespace
 
-presentation::ComparisonPlotInput PlotInput(const ComparisonReport& report) {
+presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, const PlotNote& note) {
   presentation::ComparisonPlotInput input;
   const std::size_t slash = report.colonyName.find_last_of('/');
   const std::string file =
@@ -70,17 +69,16 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonReport& report) {
       " m, sigma2 = " + Readable(static_cast<double>(report.model.sigma2.value)) + " m^2, seed " +
       std::to_string(report.seed);
   input.levelText = Readable(report.level * 100, 4) + "%";
-  for (const GComparison& result : report.results) {
+  for (const GResult& result : report.results) {
     if (!result.tests) {
       continue;
     }
     const analysis::Comparison& tests = *result.tests;
     presentation::ComparisonPlotRow row;
-    row.heading = "G = " + Shortest(static_cast<double>(result.G)) + ": " +
+    row.heading = "G = " + ShortestText(static_cast<double>(result.G)) + ": " +
                   std::to_string(result.simulations.runs) + " simulations";
-    row.note = UnplacedSentence(report, result);
-    if (!row.note.empty() && row.note[0] >= 'a' && row.note[0] <= 'z') {
-      row.note[0] = static_cast<char>(row.note[0] - 'a' + 'A');  // a sentence of its own
+    if (note) {
+      row.note = note(result);
     }
     row.G = Envelope("G", report.colonyMeasures.G, tests.G, report.gridG);
     row.L = Envelope("L", report.colonyMeasures.L, tests.L, report.gridL);
@@ -93,4 +91,4 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonReport& report) {
   return input;
 }
 
-}  // namespace cli
+}  // namespace comparison
