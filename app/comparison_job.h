@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comparison/colony_reader.h"
+#include "comparison/result.h"
 
 namespace app {
 
@@ -32,6 +34,14 @@ struct ComparisonRequest {
 class ComparisonOutcome {
  public:
   virtual ~ComparisonOutcome() = default;
+};
+
+// What the engine hands back: the whole result, which the results view shows, copies and saves.
+class ComparisonResultOutcome : public ComparisonOutcome {
+ public:
+  explicit ComparisonResultOutcome(comparison::ComparisonResult result)
+      : result(std::move(result)) {}
+  const comparison::ComparisonResult result;
 };
 
 // Called from the worker thread as simulations finish: `done` of `total` (every G's runs

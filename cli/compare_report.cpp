@@ -6,7 +6,7 @@
 
 #include "cli/report_text.h"
 #include "cli/run_record.h"
-#include "comparison/result_table.h"
+#include "comparison/csv_table.h"
 
 namespace cli {
 namespace {
@@ -405,16 +405,7 @@ void WriteTextReport(const ComparisonReport& report, std::ostream& out) {
 }
 
 void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {
-  out << "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n";
-  const auto number = [](const std::optional<double>& value) {
-    return value ? CsvNumber(*value) : std::string("NA");
-  };
-  for (const comparison::TableRow& row : comparison::TableRows(report)) {
-    out << GText(row.G) << ',' << comparison::CsvName(row.statistic) << ','
-        << comparison::CsvName(row.test) << ',' << number(row.observed) << ','
-        << number(row.simMean) << ',' << number(row.simLo) << ',' << number(row.simHi) << ','
-        << number(row.pValue) << '\n';
-  }
+  comparison::WriteCsvTable(report, out);
 }
 
 void WriteCurves(const ComparisonReport& report, std::ostream& out) {
