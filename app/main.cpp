@@ -10,6 +10,7 @@
 #include "app/application_title.h"
 #include "app/command_line.h"
 #include "app/comparison_window.h"
+#include "app/engine_comparison_job.h"
 #include "app/form1.h"
 #include "app/handler_guard.h"
 #include "app/qt_message_box.h"
@@ -58,6 +59,7 @@ int Main(int argc, char** argv) {
   presentation::QtClipboard clipboard;
   app::QtMessageBox messages(title);
   app::TForm1 form(clipboard, messages);
+  form.SetComparisonJob(std::make_shared<app::EngineComparisonJob>());
   form.show();
   if (start.comparison) {
     app::Guarded(messages, [&] { form.OpenComparison()->Fill(*start.comparison); });

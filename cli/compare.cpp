@@ -16,7 +16,7 @@
 
 #include "cli/colony_model.h"
 #include "cli/compare_report.h"
-#include "cli/compare_simulation.h"
+#include "comparison/engine.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"
@@ -76,19 +76,6 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
     return std::nullopt;
   }
   return text;
-}
-
-analysis::Pattern PatternOf(const comparison::Colony& colony) {
-  analysis::Pattern pattern;
-  pattern.centres.reserve(colony.nests.size());
-  pattern.radii.reserve(colony.hasRadii ? colony.nests.size() : 0);
-  for (const comparison::ColonyNest& nest : colony.nests) {
-    pattern.centres.push_back({nest.x, nest.y});
-    if (colony.hasRadii) {
-      pattern.radii.push_back(nest.r);
-    }
-  }
-  return pattern;
 }
 
 // True when `output` names the colony's own file: writing it would destroy the colony.
@@ -162,51 +149,37 @@ std::string ForSpreadsheet(std::string csv, bool decimalComma) {
   return csv;
 }
 
-// Why the colony has no default rmax, and what to do: all its nests lie at one place, exactly or
-// within the rounding of their coordinates, or so close together that a quarter of their spread is
-// below the smallest double.
-std::string WhyNoDefaultRmax(const std::vector<analysis::Point>& centres) {
-  constexpr const char* kGiveRmax = ", so there is no default rmax: give --rmax";
-  const analysis::BoundingBox box = analysis::BoundsOf(centres);
-  const double spread = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
-  if (spread == 0) {
-    return std::string("all nests lie at one place") + kGiveRmax;
-  }
-  if (analysis::AtOnePlace(centres)) {
-    return "all nests lie at one place (they are at most " + Readable(spread) +
-           " m apart, within the rounding of coordinates as large as " +
-           Readable(static_cast<double>(analysis::CoordinateSize(centres))) + " m)" + kGiveRmax;
-  }
-  return "the nests lie within " + Readable(spread) +
-         " m of each other, so close that a quarter of that, the default rmax, is below the "
-         "smallest double: give --rmax";
-}
-
-// Why the model refuses the colony at every G asked, checked before the colony is measured (which
-// takes a while for a large one): the reason at the smallest G, which comes nearest. nullopt when
-// some G is accepted; its runs then go ahead, and each refused G stops at its first run.
-std::optional<std::string> RefusedAtEveryG(const CompareOptions& options,
-                                           const ComparisonReport& report) {
-  BatchOptions model;
-  model.M = report.model.M.value;
-  model.sigma2 = report.model.sigma2.value;
-  model.N = static_cast<long double>(report.colony.nests.size());
-  std::optional<std::string> nearest;
-  long double smallest = 0;
-  for (const long double g : options.G) {
-    model.G = g;
-    std::optional<std::string> reason = RefusalReason(model);
-    if (!reason) {
-      return std::nullopt;
+// The words of a comparison that cannot start, after "FILE: ".
+std::string ErrorText(const comparison::ComparisonError& error, std::size_t Gs) {
+  using Kind = comparison::ComparisonError::Kind;
+  using Placement = comparison::ComparisonError::Placement;
+  switch (error.kind) {
+    case Kind::NoModel:
+      return ModelErrorText(error.model);
+    case Kind::RefusedAtEveryG:
+      return "the model cannot simulate this colony " +
+             std::string(Gs > 1 ? "at any G asked; at the smallest, G " : "at G ") +
+             Shortest(static_cast<double>(error.G)) + ": " + error.reason;
+    case Kind::NoDefaultRmax: {
+      constexpr const char* kGiveRmax = ", so there is no default rmax: give --rmax";
+      switch (error.placement) {
+        case Placement::OnePlace:
+          return std::string("all nests lie at one place") + kGiveRmax;
+        case Placement::WithinRounding:
+          return "all nests lie at one place (they are at most " + Readable(error.spread) +
+                 " m apart, within the rounding of coordinates as large as " +
+                 Readable(error.coordinateSize) + " m)" + kGiveRmax;
+        case Placement::BelowSmallest:
+          return "the nests lie within " + Readable(error.spread) +
+                 " m of each other, so close that a quarter of that, the default rmax, is below "
+                 "the smallest double: give --rmax";
+      }
+      break;
     }
-    if (!nearest || g < smallest) {
-      nearest = std::move(reason);
-      smallest = g;
-    }
+    case Kind::BadRange:
+      return error.reason;
   }
-  return "the model cannot simulate this colony " +
-         std::string(options.G.size() > 1 ? "at any G asked; at the smallest, G " : "at G ") +
-         Shortest(static_cast<double>(smallest)) + ": " + *nearest;
+  return error.reason;
 }
 
 }  // namespace
@@ -227,40 +200,21 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
         << error->what << '\n';
     return 2;
   }
-  report.colony = std::move(std::get<comparison::Colony>(read));
-  const auto model = comparison::ModelFromColony(options.M, options.sigma2, report.colony);
-  if (const auto* problem = std::get_if<comparison::ModelError>(&model)) {
-    err << kPrefix << report.colonyName << ": " << ModelErrorText(*problem) << '\n';
-    return 2;
+  comparison::ComparisonRequest request;
+  request.colony = std::move(std::get<comparison::Colony>(read));
+  request.colonyName = report.colonyName;
+  request.M = options.M;
+  request.sigma2 = options.sigma2;
+  request.G = options.G;
+  request.runs = options.runs;
+  request.rmax = options.rmax;
+  request.level = options.level;
+  auto prepared = comparison::PrepareComparison(request);
+  if (const auto* error = std::get_if<comparison::ComparisonError>(&prepared)) {
+    err << kPrefix << report.colonyName << ": " << ErrorText(*error, options.G.size()) << '\n';
+    return error->kind == comparison::ComparisonError::Kind::RefusedAtEveryG ? 1 : 2;
   }
-  report.model = std::get<comparison::ColonyModel>(model);
-  if (const std::optional<std::string> refusal = RefusedAtEveryG(options, report)) {
-    err << kPrefix << report.colonyName << ": " << *refusal << '\n';
-    return 1;
-  }
-  const analysis::Pattern colony = PatternOf(report.colony);
-  report.box = analysis::BoundsOf(colony.centres);
-  double rmaxG = 0;
-  double rmaxL = 0;
-  if (options.rmax) {
-    rmaxG = rmaxL = *options.rmax;
-  } else {
-    report.rmaxRules = analysis::DefaultRmaxes(colony);
-    if (!report.rmaxRules) {
-      err << kPrefix << report.colonyName << ": " << WhyNoDefaultRmax(colony.centres) << '\n';
-      return 2;
-    }
-    rmaxG = report.rmaxRules->G.rmax;
-    rmaxL = report.rmaxRules->L.rmax;
-  }
-  try {
-    report.gridG = analysis::MakeGrid(rmaxG);
-    report.gridL = analysis::MakeGrid(rmaxL);
-    report.colonyMeasures = analysis::Measure(colony, report.gridG, report.gridL);
-  } catch (const std::invalid_argument& error) {
-    err << kPrefix << report.colonyName << ": " << error.what() << '\n';
-    return 2;
-  }
+  report = std::move(std::get<comparison::ComparisonResult>(prepared));
   for (const auto* output : {&options.samples, &options.curves, &options.plot}) {
     if (*output && IsColonyFile(**output, options.colony)) {
       err << kPrefix << Printable(**output)
@@ -285,30 +239,20 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     seed = stream.UniformState;
     err << "seed: " << seed << std::endl;
   }
-  report.runs = options.runs;
   report.seed = seed;
-  report.level = options.level;
 
-  BatchOptions batch;
-  batch.M = report.model.M.value;
-  batch.sigma2 = report.model.sigma2.value;
-  batch.N = static_cast<long double>(report.colony.nests.size());
-  batch.runs = options.runs;
-  batch.jobs = options.jobs;
   int status = 0;
   bool samplesHeader = false;
   for (const long double g : options.G) {
-    batch.G = g;
-    GComparison result;
-    result.G = g;
     // Runs too many to keep their curves are made twice; the bar counts both passes.
-    const int passes = SimulationPasses(options.runs, report.gridG, report.gridL);
+    const int passes = comparison::SimulationPasses(options.runs, report.gridG, report.gridL);
     ProgressBar bar(err, progressBar,
                     "G " + Shortest(static_cast<double>(g)) + (passes > 1 ? " (2 passes)" : ""),
                     options.runs * passes);
-    SimulationSinks sinks;
+    comparison::SimulationSinks sinks;
     sinks.progress = [&bar](int done) { bar.Update(done); };
     if (samples) {
+      sinks.format = CsvRows;
       sinks.rows = [&](const std::string& rows) {
         if (!samplesHeader) {
           samples->Stream() << ForSpreadsheet("run,nest,x,y,r\n", options.decimalComma);
@@ -317,17 +261,13 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
         samples->Stream() << ForSpreadsheet(rows, options.decimalComma);
       };
     }
-    result.simulations = Simulate(batch, seed, report.colonyMeasures, report.gridG, report.gridL,
-                                  report.colony.hasRadii, report.level, sinks);
+    const GComparison& result = comparison::CompareAtG(report, g, seed, options.jobs, sinks);
     bar.Finish();
-    if (result.simulations.complete) {
-      result.tests = std::exchange(result.simulations.tests, std::nullopt);
-    } else {
+    if (!result.simulations.complete) {
       err << kPrefix << "G " << Shortest(static_cast<double>(g)) << ": "
           << result.simulations.stopped << "; the comparison for this G stops\n";
       status = 1;
     }
-    report.results.push_back(std::move(result));
   }
 
   if (options.format == ReportFormat::Csv) {

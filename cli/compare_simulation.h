@@ -11,6 +11,7 @@
 #include "analysis/distance_grid.h"
 #include "analysis/measures.h"
 #include "cli/batch_options.h"
+#include "comparison/simulation.h"
 #include "comparison/simulation_set.h"
 
 namespace cli {
@@ -29,6 +30,7 @@ struct SimulationSinks {
   std::function<void(int done)> progress;
 };
 
+// comparison::Simulate for the batch tool's options, with the batch tool's CSV rows of each run.
 // Makes runs 1 to model.runs from `seed` on model.jobs threads (the result does not depend on
 // the number of threads), measures each, G on `gridG` and L on `gridL`, with the radii when
 // `withRadii`, and tests `colony` against them at `level` (analysis::Compare, bit for bit). The

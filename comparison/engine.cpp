@@ -1,0 +1,147 @@
+#include "comparison/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "analysis/distance_grid.h"
+#include "analysis/pattern.h"
+#include "comparison/pattern_of.h"
+#include "sampling/refusal_reason.h"
+
+namespace comparison {
+namespace {
+
+sampling::ModelParameters ParametersAt(const ComparisonResult& result, long double G) {
+  return {result.model.M.value, result.model.sigma2.value,
+          static_cast<long double>(result.colony.nests.size()), G};
+}
+
+// The reason at the smallest G, which comes nearest, when the model refuses the colony at every G
+// asked (checked before the colony is measured, which takes a while for a large one). nullopt
+// when some G is accepted; its runs then go ahead, and each refused G stops at its first run.
+std::optional<ComparisonError> RefusedAtEveryG(const ComparisonResult& result,
+                                               const std::vector<long double>& Gs) {
+  std::optional<ComparisonError> nearest;
+  for (const long double g : Gs) {
+    std::optional<std::string> reason = sampling::RefusalReason(ParametersAt(result, g));
+    if (!reason) {
+      return std::nullopt;
+    }
+    if (!nearest || g < nearest->G) {
+      nearest = ComparisonError{};
+      nearest->kind = ComparisonError::Kind::RefusedAtEveryG;
+      nearest->G = g;
+      nearest->reason = std::move(*reason);
+    }
+  }
+  return nearest;
+}
+
+ComparisonError NoDefaultRmax(const std::vector<analysis::Point>& centres) {
+  ComparisonError error;
+  error.kind = ComparisonError::Kind::NoDefaultRmax;
+  const analysis::BoundingBox box = analysis::BoundsOf(centres);
+  error.spread = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  error.coordinateSize = static_cast<double>(analysis::CoordinateSize(centres));
+  error.placement = error.spread == 0                 ? ComparisonError::Placement::OnePlace
+                    : analysis::AtOnePlace(centres) ? ComparisonError::Placement::WithinRounding
+                                                    : ComparisonError::Placement::BelowSmallest;
+  return error;
+}
+
+}  // namespace
+
+std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequest& request) {
+  ComparisonResult result;
+  result.colonyName = request.colonyName;
+  result.colony = std::move(request.colony);
+  result.runs = request.runs;
+  result.level = request.level;
+  auto model = ModelFromColony(request.M, request.sigma2, result.colony);
+  if (auto* problem = std::get_if<ModelError>(&model)) {
+    ComparisonError error;
+    error.kind = ComparisonError::Kind::NoModel;
+    error.model = *problem;
+    return error;
+  }
+  result.model = std::get<ColonyModel>(model);
+  if (auto refused = RefusedAtEveryG(result, request.G)) {
+    return *refused;
+  }
+  const analysis::Pattern colony = PatternOf(result.colony.nests, result.colony.hasRadii);
+  result.box = analysis::BoundsOf(colony.centres);
+  double rmaxG = 0;
+  double rmaxL = 0;
+  if (request.rmax) {
+    rmaxG = rmaxL = *request.rmax;
+  } else {
+    result.rmaxRules = analysis::DefaultRmaxes(colony);
+    if (!result.rmaxRules) {
+      return NoDefaultRmax(colony.centres);
+    }
+    rmaxG = result.rmaxRules->G.rmax;
+    rmaxL = result.rmaxRules->L.rmax;
+  }
+  try {
+    result.gridG = analysis::MakeGrid(rmaxG);
+    result.gridL = analysis::MakeGrid(rmaxL);
+    result.colonyMeasures = analysis::Measure(colony, result.gridG, result.gridL);
+  } catch (const std::invalid_argument& problem) {
+    ComparisonError error;
+    error.kind = ComparisonError::Kind::BadRange;
+    error.reason = problem.what();
+    return error;
+  }
+  return result;
+}
+
+long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValues) {
+  return static_cast<long long>(gValues) * prepared.runs *
+         SimulationPasses(prepared.runs, prepared.gridG, prepared.gridL);
+}
+
+const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
+                          const SimulationSinks& sinks) {
+  GResult g;
+  g.G = G;
+  g.simulations = Simulate(ParametersAt(result, G), {result.runs, jobs}, seed,
+                           result.colonyMeasures, result.gridG, result.gridL,
+                           result.colony.hasRadii, result.level, sinks);
+  if (g.simulations.complete) {
+    g.tests = std::exchange(g.simulations.tests, std::nullopt);
+  }
+  result.results.push_back(std::move(g));
+  return result.results.back();
+}
+
+std::variant<ComparisonResult, ComparisonError> RunComparison(
+    ComparisonRequest request, std::uint32_t seed, int jobs,
+    const std::function<void(long long done, long long total)>& progress,
+    const std::atomic<bool>* stop) {
+  std::vector<long double> Gs = request.G;
+  auto prepared = PrepareComparison(request);
+  auto* result = std::get_if<ComparisonResult>(&prepared);
+  if (result == nullptr) {
+    return prepared;
+  }
+  result->seed = seed;
+  const long long total = SimulationsToMake(*result, Gs.size());
+  long long before = 0;
+  for (const long double g : Gs) {
+    SimulationSinks sinks;
+    sinks.stop = stop;
+    if (progress) {
+      sinks.progress = [&](int done) { progress(before + done, total); };
+    }
+    const GResult& made = CompareAtG(*result, g, seed, jobs, sinks);
+    if (made.simulations.stoppedByRequest) {
+      break;
+    }
+    before += static_cast<long long>(result->runs) *
+              SimulationPasses(result->runs, result->gridG, result->gridL);
+  }
+  return prepared;
+}
+
+}  // namespace comparison

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "comparison/colony_reader.h"
+#include "comparison/model_from_colony.h"
+#include "comparison/result.h"
+#include "comparison/simulation.h"
+
+namespace comparison {
+
+// What one comparison of a colony with the model is asked to do.
+struct ComparisonRequest {
+  Colony colony;           // as ReadColony gave it
+  std::string colonyName;  // UTF-8, for the report
+  // nullopt: the mean (M) or the unbiased variance (sigma2) of the colony's radii.
+  std::optional<long double> M;
+  std::optional<long double> sigma2;
+  std::vector<long double> G;  // one comparison per value, in the order given
+  int runs = 999;              // simulations per G
+  std::optional<double> rmax;  // both functions' largest distance; nullopt: each its own default
+  double level = 0.95;         // envelope and quantile level
+};
+
+// Why a comparison cannot start; each front end says it in its own words.
+struct ComparisonError {
+  enum class Kind {
+    NoModel,          // `model` says why
+    RefusedAtEveryG,  // the model refuses the colony at every G asked: `G` is the smallest,
+                      // `reason` the model's words for it
+    NoDefaultRmax,    // the nests lie too close together for a default rmax: see `placement`
+    BadRange,         // rmax is not a positive finite distance, or the colony cannot be measured:
+                      // `reason`
+  };
+  // Why there is no default rmax.
+  enum class Placement {
+    OnePlace,         // every nest has the same coordinates
+    WithinRounding,   // the nests are `spread` m apart at most, within the rounding of
+                      // coordinates as large as `coordinateSize`
+    BelowSmallest,    // a quarter of their spread `spread` is below the smallest double
+  };
+  Kind kind = Kind::NoModel;
+  ModelError model;
+  long double G = 0;
+  std::string reason;
+  Placement placement = Placement::OnePlace;
+  double spread = 0;
+  double coordinateSize = 0;
+};
+
+// Everything before the simulations: the model, the check that the model accepts the colony at
+// some G, the distances of G and L and the colony's measures. The result has no values of G yet
+// and no seed. Takes the request's colony.
+std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequest& request);
+
+// The number of simulations every G needs together, passes included: what progress counts to.
+long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValues);
+
+// Makes and tests the simulations of one value of G from `seed` and appends them to `result`.
+// `sinks.progress` counts this G's runs; the set says whether it stopped, and why.
+const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
+                          const SimulationSinks& sinks);
+
+// A whole comparison for one who waits on it: the preparation and every G in turn, the progress
+// counted over every G's runs, a stop honoured between simulations. With a stop, the result holds
+// what was done so far, its last set marked stoppedByRequest.
+std::variant<ComparisonResult, ComparisonError> RunComparison(
+    ComparisonRequest request, std::uint32_t seed, int jobs,
+    const std::function<void(long long done, long long total)>& progress,
+    const std::atomic<bool>* stop);
+
+}  // namespace comparison

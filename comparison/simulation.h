@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "analysis/distance_grid.h"
+#include "analysis/measures.h"
+#include "comparison/simulation_set.h"
+#include "sampling/model_parameters.h"
+#include "sampling/nest_lists.h"
+#include "sampling/run_stream.h"
+
+namespace comparison {
+
+// What to do with each run's nests beside measuring them, and when to stop.
+struct SimulationSinks {
+  // Turns a complete run's nests into text (the batch tool's CSV rows), on the thread that made
+  // the run; empty to keep no text.
+  std::function<std::string(int run, const sampling::NestList& nests)> format;
+  // Called in run order with the text of each complete run (once, however many passes).
+  std::function<void(const std::string& text)> rows;
+  // Called in run order after each run, with the number of runs done (of every pass).
+  std::function<void(int done)> progress;
+  // When it becomes true, the set ends after the run being emitted (stoppedByRequest).
+  const std::atomic<bool>* stop = nullptr;
+};
+
+// Makes runs 1 to schedule.runs from `seed` on schedule.jobs threads (the result does not depend
+// on the number of threads), measures each, G on `gridG` and L on `gridL`, with the radii when
+// `withRadii`, and tests `colony` against them at `level` (analysis::Compare, bit for bit). The
+// radii are used as drawn, negative ones included, so that the samples' CSV gives the same
+// measures. Progress counts the runs of every pass (SimulationPasses of them in all).
+SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
+                       std::uint32_t seed, const analysis::Measures& colony,
+                       const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
+                       bool withRadii, double level, const SimulationSinks& sinks,
+                       std::size_t curveBudget = kCurveBudget);
+
+}  // namespace comparison
