@@ -5,14 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "sampling/number_text.h"
+
 namespace cli {
 
-// A number for people: `digits` significant digits, no trailing zeros, a decimal point whatever
-// the locale; "n/a" when it is not finite.
-std::string Readable(double value, int digits = 5);
-// The same for an extended value, which may lie beyond the doubles' range (a convex hull's area of
-// tiny coordinates); as Readable within it.
-std::string ReadableExtended(long double value, int digits = 5);
+// Numbers for people, as the model's own messages write them.
+using sampling::Readable;
+using sampling::ReadableExtended;
 
 // Text from the user (a file name, an option's value) fit to be echoed in a one-line message or a
 // report: valid UTF-8 passes as it is; a byte that is not part of valid UTF-8, and a control
