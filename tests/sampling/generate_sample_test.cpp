@@ -81,22 +81,22 @@ Result Generated(const ModelParameters& p, std::uint32_t start, PlacementRule ru
 TEST(GenerateSample, IsTheWindowsRun) {
   struct Case {
     const char* name;
-    ModelParameters parameters;
     std::uint32_t start;
+    ModelParameters parameters;
   };
   // Without places a run draws 1 + 2 N uniforms; from here the third nest draws a uniform of 0
   // for its logarithm.
   const std::uint32_t zeroForTheThirdNest = sampling_test::StateBefore(0, 1 + 2 + 2 + 1);
   const Case cases[] = {
-      {"defaults", {2, 0.5L, 20, 0.05L}, 45296789u},
+      {"defaults", 45296789u, {2, 0.5L, 20, 0.05L}},
       // Distinct values in every field, so that a field read for another shows.
-      {"every field its own", {1.5L, 0.3L, 30, 0.2L}, 7},
-      {"many places", {5, 0.5L, 63, 0.8L}, 1},
-      {"no places", {0.01L, 0.5L, 5, 0.0001L}, 99},
-      {"refused", {5, 0.5L, 64, 0.8L}, 1},
-      {"no nests", {2, 0.5L, 0, 0.05L}, 1},
-      {"the plot side overflows", {1e308L, 0.5L, 20, 0.05L}, 1},
-      {"a logarithm of 0 midway", {0.01L, 0.5L, 5, 0.0001L}, zeroForTheThirdNest},
+      {"every field its own", 7, {1.5L, 0.3L, 30, 0.2L}},
+      {"many places", 1, {5, 0.5L, 63, 0.8L}},
+      {"no places", 99, {0.01L, 0.5L, 5, 0.0001L}},
+      {"refused", 1, {5, 0.5L, 64, 0.8L}},
+      {"no nests", 1, {2, 0.5L, 0, 0.05L}},
+      {"the plot side overflows", 1, {1e308L, 0.5L, 20, 0.05L}},
+      {"a logarithm of 0 midway", zeroForTheThirdNest, {0.01L, 0.5L, 5, 0.0001L}},
   };
   for (const Case& c : cases) {
     for (const PlacementRule rule : {PlacementRule::Automatic, PlacementRule::Literal}) {

@@ -15,59 +15,34 @@ namespace {
 TEST(ModelRun, ReportsEachEndingAndWhereTheStreamStands) {
   struct Case {
     const char* name;
-    ModelParameters parameters;
     std::uint32_t start;
-    bool observerThrows;
     RunKind kind;
-    const char* why;         // the start of outcome.why
+    ModelParameters parameters;
+    const char* why;  // the start of outcome.why
+    bool observerThrows;
     bool drawsNothing;       // the stream stays at the start
     bool predictedEndHolds;  // PredictEndState gives the real end
   };
+  const ModelParameters defaults{2, 0.5L, 20, 0.05L};
+  const ModelParameters manyPlaces{5, 0.5L, 63, 0.8L};
+  const ModelParameters outOfReach{5, 0.5L, 64, 0.8L};
+  const ModelParameters noNests{2, 0.5L, 0, 0.05L};
+  const ModelParameters overflowingPlot{1e308L, 0.5L, 20, 0.05L};
+  const ModelParameters noPlaces{0.01L, 0.5L, 5, 0.0001L};
   const std::uint32_t zeroForTheThirdNest = sampling_test::StateBefore(0, 1 + 2 + 2 + 1);
   const Case cases[] = {
-      {"complete", {2, 0.5L, 20, 0.05L}, 45296789u, false, RunKind::Complete, "", false, true},
-      {"many places", {5, 0.5L, 63, 0.8L}, 1, false, RunKind::Complete, "", false, true},
-      {"refused",
-       {5, 0.5L, 64, 0.8L},
-       1,
-       false,
-       RunKind::Refused,
-       "run 3 refused: lambda = ",
-       true,
-       true},
-      {"no nests",
-       {2, 0.5L, 0, 0.05L},
-       1,
-       false,
-       RunKind::Refused,
-       "run 3 refused: N is 0: there are no nests to place",
-       true,
-       true},
-      {"failed set-up",
-       {1e308L, 0.5L, 20, 0.05L},
-       1,
-       false,
-       RunKind::Failed,
-       "run 3 failed: Floating point overflow",
-       true,
-       true},
+      {"complete", 45296789u, RunKind::Complete, defaults, "", false, false, true},
+      {"many places", 1, RunKind::Complete, manyPlaces, "", false, false, true},
+      {"refused", 1, RunKind::Refused, outOfReach, "run 3 refused: lambda = ", false, true, true},
+      {"no nests", 1, RunKind::Refused, noNests,
+       "run 3 refused: N is 0: there are no nests to place", false, true, true},
+      {"failed set-up", 1, RunKind::Failed, overflowingPlot,
+       "run 3 failed: Floating point overflow", false, true, true},
       // A run that ends early stands where no prediction can know.
-      {"failed midway",
-       {0.01L, 0.5L, 5, 0.0001L},
-       zeroForTheThirdNest,
-       false,
-       RunKind::Failed,
-       "run 3 failed: Floating point division by zero",
-       false,
-       false},
-      {"the observer fails",
-       {2, 0.5L, 20, 0.05L},
-       45296789u,
-       true,
-       RunKind::Failed,
-       "run 3 failed: no room for the rows",
-       false,
-       true},
+      {"failed midway", zeroForTheThirdNest, RunKind::Failed, noPlaces,
+       "run 3 failed: Floating point division by zero", false, false, false},
+      {"the observer fails", 45296789u, RunKind::Failed, defaults,
+       "run 3 failed: no room for the rows", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,6 +60,9 @@ TEST(ModelRun, ReportsEachEndingAndWhereTheStreamStands) {
     EXPECT_EQ(outcome.kind, c.kind);
     EXPECT_EQ(outcome.why.rfind(c.why, 0), 0u) << outcome.why;
     EXPECT_EQ(outcome.why.empty(), c.kind == RunKind::Complete);
+    if (c.kind == RunKind::Refused) {
+      EXPECT_EQ(outcome.why, "run 3 refused: " + RefusalReason(c.parameters).value_or("none"));
+    }
     EXPECT_EQ(observed, c.kind == RunKind::Complete || c.observerThrows ? 1 : 0);
     if (observed > 0) {
       EXPECT_EQ(nests, static_cast<std::size_t>(c.parameters.N));
@@ -113,28 +91,28 @@ TEST(ModelRun, CountsTheNestsThatFoundNoPlace) {
 TEST(RefusalReason, SaysWhyAndWhatWouldBeAccepted) {
   struct Case {
     const char* name;
-    ModelParameters parameters;
     const char* reason;  // a part of it; empty: none
+    ModelParameters parameters;
   };
   const Case cases[] = {
-      {"accepted", {2, 0.5L, 20, 0.05L}, ""},
-      {"a set-up that fails is no refusal", {1e308L, 0.5L, 20, 0.05L}, ""},
+      {"accepted", "", {2, 0.5L, 20, 0.05L}},
+      {"a set-up that fails is no refusal", "", {1e308L, 0.5L, 20, 0.05L}},
       // G the double nearest 0.8, a little above 0.8 itself.
       {"mean out of reach",
-       {5, 0.5L, 64, 0.8},
        "lambda = 11520.0000000000006395, the mean number of places (G x side^2, with side = 3 x M "
        "x sqrt(N) = 120 m), is beyond about 11399.5, the most the model can simulate (e^-lambda "
-       "is 0 in extended precision); G at most 0.79163 or N at most 63 would bring it within"},
-      {"no nest fits", {2, 0.5L, 20, 2000}, "; G at most 15.832 would bring it within"},
+       "is 0 in extended precision); G at most 0.79163 or N at most 63 would bring it within",
+       {5, 0.5L, 64, 0.8}},
+      {"no nest fits", "; G at most 15.832 would bring it within", {2, 0.5L, 20, 2000}},
       {"too large a radius for any G",
-       {1e300L, 0.5L, 20, 1e-3L},
-       "; M at most 251.65 would bring it"},
+       "; M at most 251.65 would bring it",
+       {1e300L, 0.5L, 20, 1e-3L}},
       {"no nests",
-       {2, 0.5L, 0, 0.05L},
-       "N is 0: there are no nests to place (N must be 1 or more)"},
+       "N is 0: there are no nests to place (N must be 1 or more)",
+       {2, 0.5L, 0, 0.05L}},
       {"no plot",
-       {0, 0.5L, 20, 0.05L},
-       "the plot's side, 3 x M x sqrt(N), is 0: M must be greater than 0"},
+       "the plot's side, 3 x M x sqrt(N), is 0: M must be greater than 0",
+       {0, 0.5L, 20, 0.05L}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -48,16 +48,16 @@ Stream RunStream(const ModelParameters& parameters, RunSchedule schedule, std::u
 TEST(RunOnStream, ThreadsDoNotChangeTheRuns) {
   struct Case {
     const char* name;
-    ModelParameters parameters;
     int runs;
     std::uint32_t seed;
+    ModelParameters parameters;
   };
   // Without places a run draws 1 + 2 N uniforms; from this seed run 3 fails at its third nest.
   const std::uint32_t failsInRunThree = sampling_test::StateBefore(0, 2 * 11 + 1 + 2 + 2 + 1);
   const Case cases[] = {
-      {"defaults", {2, 0.5L, 20, 0.05L}, 40, 45296789u},
-      {"refused", {5, 0.5L, 64, 0.8L}, 5, 1},
-      {"a run failing midway", {0.01L, 0.5L, 5, 0.0001L}, 9, failsInRunThree},
+      {"defaults", 40, 45296789u, {2, 0.5L, 20, 0.05L}},
+      {"refused", 5, 1, {5, 0.5L, 64, 0.8L}},
+      {"a run failing midway", 9, failsInRunThree, {0.01L, 0.5L, 5, 0.0001L}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
