@@ -91,7 +91,7 @@ TEST(ModelRun, CountsTheNestsThatFoundNoPlace) {
 TEST(RefusalReason, SaysWhyAndWhatWouldBeAccepted) {
   struct Case {
     const char* name;
-    const char* reason;  // a part of it; empty: none
+    const char* reason;  // text it contains; empty: none
     ModelParameters parameters;
   };
   const Case cases[] = {
