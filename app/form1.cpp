@@ -12,6 +12,7 @@
 #include "app/handler_guard.h"
 #include "presentation/clipboard_export.h"
 #include "sampling/generation_run.h"
+#include "sampling/model_defaults.h"
 
 namespace app {
 namespace {
@@ -31,6 +32,15 @@ class InProgress {
  private:
   bool& flag_;
 };
+
+// The model's defaults in the four fields, as the window opens with them and "По умолчанию"
+// restores them.
+void ShowDefaultParameters(TForm1& form) {
+  form.M->SetValue(sampling::kDefaultParameters.M);
+  form.sigma2->SetValue(sampling::kDefaultParameters.sigma2);
+  form.N->SetValue(sampling::kDefaultParameters.N);
+  form.G->SetValue(sampling::kDefaultParameters.G);
+}
 
 QFrame* RaisedPanel(QWidget* parent, int left, int top, int width, int height) {
   auto* panel = new QFrame(parent);
@@ -73,7 +83,7 @@ TForm1::TForm1(presentation::Clipboard& clipboard, presentation::MessageBox& mes
       clipboard_(clipboard),
       messages_(messages),
       clock_(std::move(clock)),
-      image_(503, 487) {
+      image_(sampling::kPictureWidth, sampling::kPictureHeight) {
   setWindowTitle(QStringLiteral("Генератор случайных выборок"));
   setWindowIcon(QIcon(QPixmap(nestsampler_xpm)));
   QFont font(presentation::QtPicture::FamilyFor(presentation::FontFace::MsSansSerif));
@@ -146,7 +156,7 @@ void TForm1::BuildControls() {
   using Type = NumericField::ValueType;
   Panel1 = RaisedPanel(this, 216, 0, 505, 489);
   Image1 = new PictureControl(image_, Panel1);
-  Image1->setGeometry(1, 1, 503, 487);
+  Image1->setGeometry(1, 1, sampling::kPictureWidth, sampling::kPictureHeight);
   M = Field(this, Type::Float, 0.01L, 0.01L, 5, 0);
   sigma2 = Field(this, Type::Float, 0.01L, 0, 5, 32);
   N = Field(this, Type::Integer, 1, 0, 180, 64);
@@ -231,10 +241,7 @@ void TForm1::FormCreate() {
     sampling::SeedUniform(sample_.uniform, clock_);
     sampling::ClearNests(sample_.Nests);
     sampling::ClearNestPlaces(sample_.NestPlaces);
-    M->SetValue(2);
-    sigma2->SetValue(0.5L);
-    N->SetValue(20);
-    G->SetValue(0.05L);
+    ShowDefaultParameters(*this);
     picture_.HaveSample = false;
   });
 }
@@ -302,10 +309,7 @@ void TForm1::BStopClick() {
 
 void TForm1::Button3Click() {
   Handle([this] {
-    M->SetValue(2);
-    sigma2->SetValue(0.5L);
-    N->SetValue(20);
-    G->SetValue(0.05L);
+    ShowDefaultParameters(*this);
     for (int position = 0; position < CLBox1->count(); ++position) {
       CLBox1->SetChecked(position, position != presentation::kCoordinateLabelsLayer);
     }

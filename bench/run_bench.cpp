@@ -17,34 +17,34 @@
 #include "cli/batch_window.h"
 #include "presentation/qt_picture.h"
 #include "presentation/sample_picture.h"
+#include "sampling/fixed_parameter_window.h"
 #include "sampling/generation_run.h"
+#include "sampling/model_defaults.h"
 
 namespace {
 
-struct Parameters {
-  long double m, sigma2, n, g;
-};
+using sampling::ModelParameters;
 
-constexpr Parameters kDefaults{2, 0.5L, 20, 0.05L};
-constexpr Parameters kHeaviestRadii{5, 5, 180, 0.28L};
-constexpr Parameters kMostPlaces{5, 0.5L, 63, 0.8L};
-constexpr Parameters kColony1000{1, 0.5L, 1000, 1.2L};
-constexpr Parameters kColony5000{0.3L, 0.01L, 5000, 2};
+constexpr ModelParameters kDefaults = sampling::kDefaultParameters;
+constexpr ModelParameters kHeaviestRadii{5, 5, 180, 0.28L};
+constexpr ModelParameters kMostPlaces{5, 0.5L, 63, 0.8L};
+constexpr ModelParameters kColony1000{1, 0.5L, 1000, 1.2L};
+constexpr ModelParameters kColony5000{0.3L, 0.01L, 5000, 2};
 
-cli::BatchOptions OptionsFor(const Parameters& p) {
+cli::BatchOptions OptionsFor(const ModelParameters& p) {
   cli::BatchOptions options;
-  options.M = p.m;
+  options.M = p.M;
   options.sigma2 = p.sigma2;
-  options.N = p.n;
-  options.G = p.g;
+  options.N = p.N;
+  options.G = p.G;
   return options;
 }
 
-void Runs(benchmark::State& bench, Parameters p, sampling::PlacementRule rule) {
-  const cli::BatchOptions options = OptionsFor(p);
+// Runs on one state, as the window makes them: its lists keep their storage from run to run.
+void Runs(benchmark::State& bench, ModelParameters p, sampling::PlacementRule rule) {
   sampling::SampleState state;
   state.uniform.UniformState = 45296789u;
-  cli::BatchWindow window(options, state);
+  sampling::FixedParameterWindow window(p);
   for (auto _ : bench) {
     sampling::BgenerateClick(state, window, rule);
     benchmark::DoNotOptimize(state.Nests.head());
@@ -79,9 +79,9 @@ void PicturePass(benchmark::State& bench) {
   options.layers.fill(true);
   sampling::SampleState state;
   state.uniform.UniformState = 45296789u;
-  cli::BatchWindow window(options, state);
+  sampling::FixedParameterWindow window(options.Parameters());
   const sampling::RunSummary summary = sampling::BgenerateClick(state, window);
-  presentation::QtPicture picture(503, 487);
+  presentation::QtPicture picture(sampling::kPictureWidth, sampling::kPictureHeight);
   cli::BatchWindow drawing(options, state, &picture);
   for (auto _ : bench) {
     drawing.DrawSample(summary.plotSide);
@@ -97,7 +97,7 @@ class NullBuffer : public std::streambuf {
 };
 
 // A batch of runs written as CSV, as the batch tool does with --jobs 1 and --jobs 2.
-void Batch(benchmark::State& bench, Parameters p, int runs) {
+void Batch(benchmark::State& bench, ModelParameters p, int runs) {
   cli::BatchOptions options = OptionsFor(p);
   options.runs = runs;
   options.jobs = static_cast<int>(bench.range(0));

@@ -10,12 +10,10 @@
 #include "cli/run_record.h"
 #include "cli/run_stream.h"
 #include "sampling/generation_run.h"
+#include "sampling/model_defaults.h"
 
 namespace cli {
 namespace {
-
-constexpr int kPictureWidth = 503;
-constexpr int kPictureHeight = 487;
 
 // Writes the records of a batch in run order and remembers what the picture needs.
 class Emitter {
@@ -67,7 +65,8 @@ class Emitter {
       status_ = 1;
       return;
     }
-    const std::unique_ptr<PictureOutput> picture = makePicture_(kPictureWidth, kPictureHeight);
+    const std::unique_ptr<PictureOutput> picture =
+        makePicture_(sampling::kPictureWidth, sampling::kPictureHeight);
     BatchWindow window(options_, state, &picture->Canvas());
     const std::uint32_t after = state.uniform.UniformState;
     state.uniform.UniformState = lastDrawingStart_;

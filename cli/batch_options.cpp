@@ -6,6 +6,8 @@
 
 #include "cli/option_values.h"
 #include "cli/report_text.h"
+#include "sampling/model_defaults.h"
+#include "sampling/number_text.h"
 #include "version/version.h"
 
 namespace cli {
@@ -13,6 +15,11 @@ namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";
 constexpr int kMaxJobs = 256;
+
+// A default as the help text gives it: the shortest text that reads back as the default.
+std::string Shown(long double value) {
+  return sampling::Shortest(static_cast<double>(value));
+}
 
 std::string Help() {
   return Usage() +
@@ -22,10 +29,18 @@ std::string Help() {
          "\n"
          "  --seed STATE       uniform generator state before the first run (0 to 4294967295);\n"
          "                     without it the state comes from the clock and is written to stderr\n"
-         "  --M X              mean nest radius in metres, greater than 0 (default 2)\n"
-         "  --sigma2 X         variance of the nest radius, 0 or more (default 0.5)\n"
-         "  --N K              number of nests, a whole number, 0 or more (default 20)\n"
-         "  --G X              nest places per square metre, 0 or more (default 0.05)\n"
+         "  --M X              mean nest radius in metres, greater than 0 (default " +
+         Shown(sampling::kDefaultParameters.M) +
+         ")\n"
+         "  --sigma2 X         variance of the nest radius, 0 or more (default " +
+         Shown(sampling::kDefaultParameters.sigma2) +
+         ")\n"
+         "  --N K              number of nests, a whole number, 0 or more (default " +
+         Shown(sampling::kDefaultParameters.N) +
+         ")\n"
+         "  --G X              nest places per square metre, 0 or more (default " +
+         Shown(sampling::kDefaultParameters.G) +
+         ")\n"
          "  --runs K           number of runs on one random stream, 1 or more (default 1)\n"
          "  --jobs J           run the batch on J threads (1 to 256, default 1); the output is\n"
          "                     the same for every J\n"
@@ -33,7 +48,10 @@ std::string Help() {
          "  --format coord     the export text of each run (x TAB y CR LF), runs separated by\n"
          "                     an empty line\n"
          "  --decimal-comma    with --format coord, write decimal commas\n"
-         "  --png FILE         write the picture of the last run (503 x 487 pixels) as PNG\n"
+         "  --png FILE         write the picture of the last run (" +
+         std::to_string(sampling::kPictureWidth) + " x " +
+         std::to_string(sampling::kPictureHeight) +
+         " pixels) as PNG\n"
          "  --layers LIST      layer positions checked for the picture, comma-separated\n"
          "                     (0 places, 1 nests, 2 radii, 3 plot, 4 scale, 5 coordinates;\n"
          "                     default 0,1,2,3,4; '' for none)\n"

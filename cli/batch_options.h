@@ -7,16 +7,19 @@
 #include <variant>
 #include <vector>
 
+#include "sampling/model_defaults.h"
+#include "sampling/model_parameters.h"
+
 namespace cli {
 
 enum class OutputFormat { Csv, Coord };
 
 // The four parameters as a field would deliver them, and how to run and write the batch.
 struct BatchOptions {
-  long double M = 2.0L;
-  long double sigma2 = 0.5L;
-  long double N = 20.0L;
-  long double G = 0.05L;
+  long double M = sampling::kDefaultParameters.M;
+  long double sigma2 = sampling::kDefaultParameters.sigma2;
+  long double N = sampling::kDefaultParameters.N;
+  long double G = sampling::kDefaultParameters.G;
   std::optional<std::uint32_t> seed;
   int runs = 1;
   int jobs = 1;  // threads; the output does not depend on it
@@ -25,6 +28,8 @@ struct BatchOptions {
   // Where to write the picture of the last run, and which layers are checked for it.
   std::optional<std::string> png;
   std::array<bool, 6> layers = {true, true, true, true, true, false};
+
+  sampling::ModelParameters Parameters() const { return {M, sigma2, N, G}; }
 };
 
 // What to do instead of a batch: print help or the version (exit 0) or reject the arguments

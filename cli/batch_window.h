@@ -1,45 +1,30 @@
 #pragma once
 
-#include <stdexcept>
+#include <string>
 
 #include "cli/batch_options.h"
 #include "presentation/sample_picture.h"
-#include "sampling/run_window.h"
+#include "sampling/fixed_parameter_window.h"
 #include "sampling/sample_state.h"
 
 namespace cli {
 
-// The window as the batch tool sees it: fixed parameters, no buttons and no events. With a
+// The window as the batch tool sees it: the options' parameters, no buttons and no events. With a
 // picture it draws every run on it, as the window would; without one the drawing step does
 // nothing.
-class BatchWindow : public sampling::RunWindow, public presentation::PictureWindow {
+class BatchWindow : public sampling::FixedParameterWindow, public presentation::PictureWindow {
  public:
   BatchWindow(const BatchOptions& options, const sampling::SampleState& state,
               presentation::Canvas* picture = nullptr)
-      : options_(options), state_(state), picture_(picture) {}
+      : FixedParameterWindow(options.Parameters()),
+        options_(options),
+        state_(state),
+        picture_(picture) {}
 
+  // The picture pass reads the same fields as the run.
   long double ReadParameter(sampling::Parameter parameter) override {
-    switch (parameter) {
-      case sampling::Parameter::M:
-        return options_.M;
-      case sampling::Parameter::sigma2:
-        return options_.sigma2;
-      case sampling::Parameter::N:
-        return options_.N;
-      case sampling::Parameter::G:
-        return options_.G;
-    }
-    return 0;
+    return FixedParameterWindow::ReadParameter(parameter);
   }
-  void SetProgressMin(int value) override { progressMin_ = value; }
-  void SetProgressMax(int value) override {
-    if (value < progressMin_) {
-      throw std::range_error("progress maximum below its minimum");
-    }
-  }
-  void SetProgressPosition(int) override {}
-  void SetButtonEnabled(sampling::RunButton, bool) override {}
-  void ProcessEvents() override {}
   void DrawSample(double plotSide) override {
     if (picture_ != nullptr) {
       presentation::DrawSample(plotSide, state_, pictureState_, *this);
@@ -66,7 +51,6 @@ class BatchWindow : public sampling::RunWindow, public presentation::PictureWind
   presentation::Canvas* picture_;
   presentation::PictureState pictureState_;
   DiscardedLines lines_;
-  int progressMin_ = 0;
 };
 
 }  // namespace cli

@@ -1,13 +1,8 @@
 #include "cli/report_text.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace cli {
-
-namespace {}  // namespace
 
 std::string Printable(std::string_view text) {
   std::string shown;

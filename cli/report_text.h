@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "comparison/number_text.h"
+#include "sampling/number_text.h"
 
 namespace cli {
 
-using comparison::Readable;
-using comparison::ReadableExtended;
+// Numbers for people, as the model's own messages write them.
+using sampling::Readable;
+using sampling::ReadableExtended;
 
 // Text from the user (a file name, an option's value) fit to be echoed in a one-line message or a
 // report: valid UTF-8 passes as it is; a byte that is not part of valid UTF-8, and a control

@@ -1,18 +1,18 @@
 #include "comparison/csv_table.h"
 
-#include "comparison/number_text.h"
 #include "comparison/result_table.h"
+#include "sampling/number_text.h"
 
 namespace comparison {
 
 std::string GText(long double g) {
-  return ShortestText(static_cast<double>(g));
+  return sampling::Shortest(static_cast<double>(g));
 }
 
 void WriteCsvTable(const ComparisonResult& result, std::ostream& out) {
   out << "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n";
   const auto number = [](const std::optional<double>& value) {
-    return value ? ShortestText(*value) : std::string("NA");
+    return value ? sampling::Shortest(*value) : std::string("NA");
   };
   for (const TableRow& row : TableRows(result)) {
     out << GText(row.G) << ',' << CsvName(row.statistic) << ',' << CsvName(row.test) << ','

@@ -44,7 +44,7 @@ ComparisonError NoDefaultRmax(const std::vector<analysis::Point>& centres) {
   const analysis::BoundingBox box = analysis::BoundsOf(centres);
   error.spread = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
   error.coordinateSize = static_cast<double>(analysis::CoordinateSize(centres));
-  error.placement = error.spread == 0                 ? ComparisonError::Placement::OnePlace
+  error.placement = error.spread == 0               ? ComparisonError::Placement::OnePlace
                     : analysis::AtOnePlace(centres) ? ComparisonError::Placement::WithinRounding
                                                     : ComparisonError::Placement::BelowSmallest;
   return error;
@@ -105,9 +105,9 @@ const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t
                           const SimulationSinks& sinks) {
   GResult g;
   g.G = G;
-  g.simulations = Simulate(ParametersAt(result, G), {result.runs, jobs}, seed,
-                           result.colonyMeasures, result.gridG, result.gridL,
-                           result.colony.hasRadii, result.level, sinks);
+  g.simulations =
+      Simulate(ParametersAt(result, G), {result.runs, jobs}, seed, result.colonyMeasures,
+               result.gridG, result.gridL, result.colony.hasRadii, result.level, sinks);
   if (g.simulations.complete) {
     g.tests = std::exchange(g.simulations.tests, std::nullopt);
   }

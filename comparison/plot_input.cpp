@@ -2,10 +2,12 @@
 
 #include <cmath>
 
-#include "comparison/number_text.h"
+#include "sampling/number_text.h"
 
 namespace comparison {
 namespace {
+
+using sampling::Readable;
 
 std::string P(double p) {
   return Readable(p, 3);
@@ -75,7 +77,7 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, cons
     }
     const analysis::Comparison& tests = *result.tests;
     presentation::ComparisonPlotRow row;
-    row.heading = "G = " + ShortestText(static_cast<double>(result.G)) + ": " +
+    row.heading = "G = " + sampling::Shortest(static_cast<double>(result.G)) + ": " +
                   std::to_string(result.simulations.runs) + " simulations";
     if (note) {
       row.note = note(result);

@@ -13,8 +13,7 @@
 #include "app/application_title.h"
 #include "app/form1.h"
 #include "app/qt_message_box.h"
-#include "cli/batch_window.h"
-#include "sampling/generation_run.h"
+#include "sampling/generate_sample.h"
 
 using app::TForm1;
 using presentation_test::RecordingClipboard;
@@ -31,18 +30,11 @@ struct Parameters {
 
 // The stream state after `runs` runs from kSeed with these parameters, made without the window.
 std::uint32_t StateAfterRuns(const Parameters& p, int runs = 1) {
-  cli::BatchOptions options;
-  options.M = p.m;
-  options.sigma2 = p.sigma2;
-  options.N = p.n;
-  options.G = p.g;
-  sampling::SampleState state;
-  state.uniform.UniformState = kSeed;
-  cli::BatchWindow window(options, state);
+  sampling::UniformStream stream{kSeed};
   for (int i = 0; i < runs; ++i) {
-    sampling::BgenerateClick(state, window);
+    sampling::GenerateSample({p.m, p.sigma2, p.n, p.g}, stream, nullptr);
   }
-  return state.uniform.UniformState;
+  return stream.UniformState;
 }
 
 int CountNests(const sampling::SampleState& state) {

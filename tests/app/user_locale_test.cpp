@@ -11,8 +11,8 @@
 #include "../locale_check.h"
 #include "../presentation/recording_clipboard.h"
 #include "app/form1.h"
-#include "cli/batch_window.h"
-#include "sampling/generation_run.h"
+#include "sampling/generate_sample.h"
+#include "sampling/model_defaults.h"
 
 using app::TForm1;
 
@@ -29,13 +29,11 @@ const char kFirstSampleCopy[] =
     "-13,131\t-0,910\r\n-12,553\t-5,353\r\n5,251\t-13,383\r\n7,450\t12,167\r\n2,309\t-9,990\r\n";
 
 std::uint32_t StateAfterOneRun(long double m) {
-  cli::BatchOptions options;
-  options.M = m;
-  sampling::SampleState state;
-  state.uniform.UniformState = kSeed;
-  cli::BatchWindow window(options, state);
-  sampling::BgenerateClick(state, window);
-  return state.uniform.UniformState;
+  sampling::ModelParameters parameters = sampling::kDefaultParameters;
+  parameters.M = m;
+  sampling::UniformStream stream{kSeed};
+  sampling::GenerateSample(parameters, stream, nullptr);
+  return stream.UniformState;
 }
 
 }  // namespace

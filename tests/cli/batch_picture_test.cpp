@@ -11,6 +11,7 @@
 #include "cli/qt/qt_picture_output.h"
 #include "presentation/qt_picture.h"
 #include "sampling/generation_run.h"
+#include "sampling/model_defaults.h"
 
 namespace cli {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 QImage DrawnRunByRun(const BatchOptions& options, std::uint32_t seed) {
   sampling::SampleState state;
   state.uniform.UniformState = seed;
-  presentation::QtPicture picture(503, 487);
+  presentation::QtPicture picture(sampling::kPictureWidth, sampling::kPictureHeight);
   BatchWindow window(options, state, &picture);
   for (int run = 0; run < options.runs; ++run) {
     try {

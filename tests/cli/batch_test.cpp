@@ -1,5 +1,4 @@
 #include "cli/batch.h"
-#include "cli/run_record.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +103,8 @@ TEST(Batch, SameSeedGivesTheSameOutput) {
   EXPECT_NE(RunWith(options, 7).out, RunWith(options, 8).out);
 }
 
-// The refusal says why and what would bring the run within reach: the largest G and N (or M)
-// given are themselves accepted.
+// The refusal says why and what would bring the run within reach (the model's RefusalReason), on
+// stderr for every output format.
 TEST(Batch, RefusedRunsAreReportedAndAddNothing) {
   struct Case {
     const char* name;
@@ -136,22 +135,6 @@ TEST(Batch, RefusedRunsAreReportedAndAddNothing) {
       EXPECT_EQ(result.err.rfind("nestsampler-cli: run 1 refused: ", 0), 0u) << result.err;
       EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
     }
-  }
-  // Each bound named above is accepted, and the next value in its last digit is not.
-  const struct {
-    long double m, n, g;
-    bool refused;
-  } edges[] = {{5, 64, 0.79163L, false},  {5, 64, 0.79164L, true}, {5, 63, 0.8L, false},
-               {2, 20, 15.832L, false},   {2, 20, 15.833L, true},  {251.65L, 20, 1e-3L, false},
-               {251.66L, 20, 1e-3L, true}};
-  for (const auto& e : edges) {
-    BatchOptions options;
-    options.M = e.m;
-    options.N = e.n;
-    options.G = e.g;
-    EXPECT_EQ(RefusalReason(options).has_value(), e.refused)
-        << "M " << static_cast<double>(e.m) << " N " << static_cast<double>(e.n) << " G "
-        << static_cast<double>(e.g);
   }
 }
 

@@ -1,10 +1,10 @@
-#include "comparison/number_text.h"
+#include "sampling/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-namespace comparison {
+namespace sampling {
 namespace {
 
 // 1.2300e-05 -> 1.23e-05
@@ -22,8 +22,14 @@ std::string WithoutTrailingZeros(const std::string& scientific) {
 
 }  // namespace
 
-std::string ShortestText(double value) {
+std::string Shortest(double value) {
   char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string ExtendedText(long double value) {
+  char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
@@ -55,4 +61,4 @@ std::string ReadableExtended(long double value, int digits) {
   return WithoutTrailingZeros(std::string(buffer, result.ptr));
 }
 
-}  // namespace comparison
+}  // namespace sampling

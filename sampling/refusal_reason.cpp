@@ -1,0 +1,134 @@
+#include "sampling/refusal_reason.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <vector>
+
+#include "sampling/floating_point.h"
+#include "sampling/generation_run.h"
+#include "sampling/number_text.h"
+#include "sampling/parameter_text.h"
+
+namespace sampling {
+namespace {
+
+// `bound` with `digits` significant digits, rounded down so that the text stays within the bound
+// it states.
+std::string AtMost(long double bound, int digits) {
+  // Cut after `digits` significant digits; a digit lost to rounding on the way is taken off again.
+  const long double unit = std::pow(10.0L, std::floor(std::log10(bound)) + 1 - digits);
+  long double value = std::floor(bound / unit) * unit;
+  for (int attempt = 0; attempt < 4; ++attempt, value -= unit) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::general, digits);
+    std::string text(buffer, result.ptr);
+    if (ParseDecimal(text, '.').value <= bound) {
+      return text;
+    }
+  }
+  return ExtendedText(bound);
+}
+
+// The largest G at which runs of n nests on a plot of side `plotSide` are accepted, when it is a
+// number a user can give (a normal double).
+std::optional<long double> LargestG(std::int32_t n, double plotSide) {
+  long double g = MaxMeanPlaceCount() / plotSide / plotSide;
+  for (int step = 0; step < 8 && IsRefused(n, g, plotSide); ++step) {
+    g = std::nextafter(g, 0.0L);
+  }
+  if (IsRefused(n, g, plotSide) ||
+      !(static_cast<double>(g) >= std::numeric_limits<double>::min())) {
+    return std::nullopt;
+  }
+  return g;
+}
+
+// The largest N whose runs are accepted with mean radius m and this G; nullopt when not even one
+// nest is.
+std::optional<std::int32_t> LargestN(long double g, double m) {
+  // side^2 = 9 N m^2, so N is about the limit / (9 m^2 G); the exact test settles the last units.
+  const long double estimate = std::floor(MaxMeanPlaceCount() / (9.0L * m * m * g));
+  std::int32_t n = estimate >= std::numeric_limits<std::int32_t>::max()
+                       ? std::numeric_limits<std::int32_t>::max()
+                       : static_cast<std::int32_t>(std::max(estimate, 0.0L));
+  const auto refused = [g, m](std::int32_t count) {
+    return IsRefused(count, g, PlotSideOf(count, m));
+  };
+  for (int step = 0; step < 64 && n > 0 && refused(n); ++step) {
+    --n;
+  }
+  if (n < 1 || refused(n)) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+// The largest mean radius at which runs of n nests are accepted with this G, when it is a number a
+// user can give (a normal double).
+std::optional<long double> LargestM(std::int32_t n, long double g) {
+  // side^2 = 9 N M^2, so M is about sqrt(limit / (9 N G)); the exact test settles the last bits.
+  double m = static_cast<double>(
+      std::sqrt(MaxMeanPlaceCount() / (9.0L * static_cast<long double>(n) * g)));
+  const auto refused = [n, g](double radius) { return IsRefused(n, g, PlotSideOf(n, radius)); };
+  for (int step = 0; step < 8 && std::isfinite(m) && refused(m); ++step) {
+    m = std::nextafter(m, 0.0);
+  }
+  if (!(m >= std::numeric_limits<double>::min()) || !std::isfinite(m) || refused(m)) {
+    return std::nullopt;
+  }
+  return m;
+}
+
+}  // namespace
+
+std::optional<std::string> RefusalReason(const ModelParameters& parameters) {
+  try {
+    const std::int32_t n = fp::RoundToInt32(parameters.N);
+    const double m = fp::ToDouble(parameters.M);
+    const double plotSide = PlotSideOf(n, m);
+    if (!IsRefused(n, parameters.G, plotSide)) {
+      return std::nullopt;
+    }
+    if (n == 0) {
+      return "N is 0: there are no nests to place (N must be 1 or more)";
+    }
+    if (plotSide == 0) {
+      return "the plot's side, 3 x M x sqrt(N), is 0: M must be greater than 0";
+    }
+    const long double lambda = MeanPlaceCount(parameters.G, plotSide);
+    std::string reason = "lambda = " + ExtendedText(lambda) +
+                         ", the mean number of places (G x side^2, with side = 3 x M x sqrt(N) = " +
+                         Readable(plotSide, 5) + " m), is beyond about " +
+                         Readable(static_cast<double>(MaxMeanPlaceCount()), 6) +
+                         ", the most the model can simulate (e^-lambda is 0 in extended "
+                         "precision)";
+    std::vector<std::string> remedies;
+    if (const std::optional<long double> g = LargestG(n, plotSide)) {
+      remedies.push_back("G at most " + AtMost(*g, 5));
+    }
+    if (const std::optional<std::int32_t> largestN = LargestN(parameters.G, m)) {
+      remedies.push_back("N at most " + std::to_string(*largestN));
+    }
+    if (remedies.empty()) {
+      if (const std::optional<long double> largestM = LargestM(n, parameters.G)) {
+        remedies.push_back("M at most " + AtMost(*largestM, 5));
+      }
+    }
+    for (std::size_t i = 0; i < remedies.size(); ++i) {
+      reason += (i == 0 ? "; " : " or ") + remedies[i];
+    }
+    if (!remedies.empty()) {
+      reason += " would bring it within";
+    }
+    return reason;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace sampling
