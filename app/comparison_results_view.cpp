@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -23,6 +25,9 @@ namespace {
 
 enum Column { kG, kStatistic, kTest, kObserved, kMean, kLo, kHi, kP, kReading, kColumns };
 
+constexpr int kLongestStatistic = 250;  // pixels; a longer name is cut, and whole in its tooltip
+constexpr int kMostWarningsHeight = 150;
+
 // Shows the plot at the width of the view, but never so small that its words cannot be read: below
 // that the view scrolls sideways.
 class FittedPlotView : public QGraphicsView {
@@ -35,6 +40,11 @@ class FittedPlotView : public QGraphicsView {
         std::clamp(viewport()->width() / scene()->sceneRect().width(), kSmallest, 1.0);
     setTransform(QTransform::fromScale(scale, scale));
   }
+  // A new plot is read from its title down.
+  void ShowStart() {
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -43,7 +53,7 @@ class FittedPlotView : public QGraphicsView {
   }
 
  private:
-  static constexpr double kSmallest = 0.6;
+  static constexpr double kSmallest = 0.7;
 };
 
 QTableWidgetItem* Item(const QString& text, const QString& tip = {}) {
@@ -112,7 +122,6 @@ ComparisonResultsView::ComparisonResultsView(QWidget* parent) : QWidget(parent) 
   warningsArea->setStyleSheet(QStringLiteral(
       "QScrollArea { background: #fff3e0; border: 2px solid #ef6c00; border-radius: 3px; }"
       "QScrollArea > QWidget > QWidget { background: #fff3e0; }"));
-  warningsArea->setMaximumHeight(150);
   warningsArea->setVisible(false);
   layout->addWidget(warningsArea);
 
@@ -152,6 +161,7 @@ ComparisonResultsView::~ComparisonResultsView() {
 void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonResult> result) {
   plotView->setScene(nullptr);
   plot_.reset();
+  exportPlot_.reset();
   result_ = std::move(result);
   if (!result_) {
     table->setRowCount(0);
@@ -163,6 +173,7 @@ void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonRes
   const QStringList all = Warnings(*result_);
   warnings->setText(all.isEmpty() ? QString() : QStringLiteral("⚠ ") + all.join("\n⚠ "));
   warningsArea->setVisible(!all.isEmpty());
+  FitWarnings();
   FillTable();
   if (tabs->currentWidget() == plotView) {
     Plot();
@@ -187,7 +198,7 @@ void ComparisonResultsView::FillTable() {
     }
     const QString g = WriteLocaleNumber(static_cast<double>(row.G));
     table->setItem(i, kG, Item(g, g));
-    table->setItem(i, kStatistic, Item(StatisticName(row.statistic)));
+    table->setItem(i, kStatistic, Item(StatisticName(row.statistic), StatisticName(row.statistic)));
     table->setItem(i, kTest, Item(TestName(row.test)));
     table->setItem(i, kObserved, NumberItem(row.observed));
     table->setItem(i, kMean, NumberItem(row.simMean));
@@ -209,18 +220,44 @@ void ComparisonResultsView::FillTable() {
     }
   }
   table->resizeColumnsToContents();
+  table->setColumnWidth(kStatistic, std::min(table->columnWidth(kStatistic), kLongestStatistic));
+}
+
+void ComparisonResultsView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitWarnings();
+}
+
+// As tall as the warnings' text at the present width, up to a few lines; beyond, it scrolls.
+void ComparisonResultsView::FitWarnings() {
+  if (!warningsArea->isVisibleTo(this)) {
+    return;
+  }
+  const int frame = 2 * warningsArea->frameWidth();
+  const int text = warnings->heightForWidth(warningsArea->width() - frame);
+  warningsArea->setFixedHeight(std::min(text + frame, kMostWarningsHeight));
 }
 
 presentation::ComparisonPlotScene& ComparisonResultsView::Plot() {
   if (!plot_) {
     plot_ = std::make_unique<presentation::ComparisonPlotScene>(RussianPlotInput(*result_),
-                                                                RussianPlotWords());
+                                                                RussianPlotWords(), 1);
     plotView->setScene(plot_->Scene());
     if (auto* fitted = dynamic_cast<FittedPlotView*>(plotView)) {
       fitted->Fit();
+      // Once the view has taken the scene's size into its scroll bars.
+      QTimer::singleShot(0, fitted, [fitted] { fitted->ShowStart(); });
     }
   }
   return *plot_;
+}
+
+presentation::ComparisonPlotScene& ComparisonResultsView::ExportPlot() {
+  if (!exportPlot_) {
+    exportPlot_ = std::make_unique<presentation::ComparisonPlotScene>(RussianPlotInput(*result_),
+                                                                      RussianPlotWords());
+  }
+  return *exportPlot_;
 }
 
 QString ComparisonResultsView::TableText() const {
@@ -246,8 +283,8 @@ bool ComparisonResultsView::SavePlot(const QString& path, QString& error) {
   const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
   std::string bytes;
   std::string why;
-  if (!Plot().Encode(svg ? presentation::PlotFormat::Svg : presentation::PlotFormat::Png, bytes,
-                     why)) {
+  if (!ExportPlot().Encode(svg ? presentation::PlotFormat::Svg : presentation::PlotFormat::Png,
+                           bytes, why)) {
     error = tr("Не удалось построить график для «%1»: %2").arg(path, QString::fromStdString(why));
     return false;
   }
@@ -255,7 +292,7 @@ bool ComparisonResultsView::SavePlot(const QString& path, QString& error) {
 }
 
 QImage ComparisonResultsView::PlotImage() {
-  return result_ ? Plot().Image() : QImage();
+  return result_ ? ExportPlot().Image() : QImage();
 }
 
 }  // namespace app

@@ -25,7 +25,9 @@ class ComparisonResultsView : public QWidget {
   explicit ComparisonResultsView(QWidget* parent = nullptr);
   ~ComparisonResultsView() override;
 
-  // Replaces what is shown. The plot is built when it is first looked at or exported.
+  // Replaces what is shown. The plots are built when they are first looked at or exported: one
+  // panel wide on screen, where the window is narrow; two in the files, as the batch tool draws
+  // them.
   void Show(std::shared_ptr<const comparison::ComparisonResult> result);
   const comparison::ComparisonResult* Result() const { return result_.get(); }
 
@@ -35,7 +37,7 @@ class ComparisonResultsView : public QWidget {
   bool SaveTable(const QString& path, QString& error) const;
   // The plot as SVG when the name ends in ".svg" (any case), else as PNG; whole or not at all.
   bool SavePlot(const QString& path, QString& error);
-  // The plot as a picture at its own size; null when it is too large for one.
+  // The plot as the files have it, as a picture at its own size; null when it is too large for one.
   QImage PlotImage();
 
   QLabel* warnings = nullptr;  // in warningsArea, hidden when there is nothing to warn of
@@ -45,12 +47,18 @@ class ComparisonResultsView : public QWidget {
   QTableWidget* table = nullptr;
   QGraphicsView* plotView = nullptr;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void FillTable();
+  void FitWarnings();
   presentation::ComparisonPlotScene& Plot();
+  presentation::ComparisonPlotScene& ExportPlot();
 
   std::shared_ptr<const comparison::ComparisonResult> result_;
-  std::unique_ptr<presentation::ComparisonPlotScene> plot_;
+  std::unique_ptr<presentation::ComparisonPlotScene> plot_;        // shown
+  std::unique_ptr<presentation::ComparisonPlotScene> exportPlot_;  // copied and saved
 };
 
 }  // namespace app

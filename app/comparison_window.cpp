@@ -35,6 +35,8 @@ constexpr std::int64_t kMaxRuns = 100000;
 // simulations the progress bar shows.
 constexpr std::size_t kMaxGValues = 1000;
 constexpr int kPollMs = 40;
+// The inputs' width beside results: their fields and summary still read whole.
+constexpr int kNarrowInputs = 390;
 // Far beyond any mapped colony (a million nests take some 30 MB of text): a larger file is
 // something else, refused before it is read into memory.
 constexpr qint64 kMaxColonyBytes = qint64{256} << 20;
@@ -211,6 +213,7 @@ QLineEdit* ComparisonWindow::AddField(QFormLayout* form, const QString& label, c
 
 void ComparisonWindow::BuildControls() {
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter_ = splitter;
   splitter->setChildrenCollapsible(false);
   auto* outer = new QHBoxLayout(this);
   outer->addWidget(splitter);
@@ -852,6 +855,15 @@ void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
   resultsPlaceholder->setVisible(false);
   resultsView->setVisible(true);
   EnableExports(true);
+  // The first results take room from the inputs, which are set by then; later the user's split
+  // stands.
+  if (!resultsWidened_) {
+    resultsWidened_ = true;
+    const QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int inputs = std::min(sizes.value(0), kNarrowInputs);
+    splitter_->setSizes({inputs, total - inputs});
+  }
 }
 
 void ComparisonWindow::CopyTable() {

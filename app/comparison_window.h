@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -181,6 +182,8 @@ class ComparisonWindow : public QWidget {
   std::optional<ComparisonRequest> lastRequest_;
   std::shared_ptr<const ComparisonOutcome> outcome_;
   std::vector<std::pair<QPushButton*, QAction*>> exports_;  // each button with its menu entry
+  QSplitter* splitter_ = nullptr;                           // the inputs | the results
+  bool resultsWidened_ = false;
 };
 
 }  // namespace app

@@ -70,7 +70,8 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
   presentation::ComparisonPlotInput input = comparison::PlotInput(
       result, [&result](const comparison::GResult& g) { return Utf8(UnplacedWarning(result, g)); });
   const QString file = QFileInfo(QString::fromStdString(result.colonyName)).fileName();
-  input.title = Utf8(Tr("Колония %1 (%2) и модель: M = %3 м, sigma2 = %4 м², зерно %5")
+  // In two lines: the window shows the plot one panel wide.
+  input.title = Utf8(Tr("Колония %1 (%2) и модель:\nM = %3 м, sigma2 = %4 м², зерно %5")
                          .arg(file, NestCount(static_cast<long long>(result.colony.nests.size())),
                               ShownNumber(static_cast<double>(result.model.M.value)),
                               ShownNumber(static_cast<double>(result.model.sigma2.value)),
@@ -89,7 +90,7 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
     const analysis::Comparison& tests = *g.tests;
     Envelope(row.G, &tests.G, "G");
     Envelope(row.L, tests.L ? &*tests.L : nullptr, "L");
-    Histogram(row.meanNN, &tests.meanNN, Tr("Среднее расстояние до ближайшего"),
+    Histogram(row.meanNN, &tests.meanNN, Tr("Расстояние до ближайшего"),
               Tr("среднее расстояние до ближайшего гнезда, м"));
     Histogram(row.clarkEvans, tests.clarkEvans ? &*tests.clarkEvans : nullptr,
               Tr("Индекс Кларка–Эванса"), Tr("индекс Кларка–Эванса"));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -459,13 +460,18 @@ bool EndsWithSvg(const std::string& path) {
 
 }  // namespace
 
-ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const PlotWords& words)
+ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const PlotWords& words,
+                                         int columns)
     : title_(QString::fromStdString(input.title)) {
-  const int width = 2 * kPanelWidth + 3 * kMargin;
+  columns = std::clamp(columns, 1, 4);
+  const int rowsOfPanels = (4 + columns - 1) / columns;
+  const int width = columns * kPanelWidth + (columns + 1) * kMargin;
   int top = kMargin;
   auto* title = scene_.addSimpleText(title_, Font(14, true));
   title->setPos(kMargin, top);
-  top += kTitleHeight;
+  // A title of more lines than one pushes the rows down.
+  top += kTitleHeight +
+         static_cast<int>(title_.count(u'\n')) * QFontMetrics(title->font()).lineSpacing();
   const QString level = QString::fromStdString(input.levelText);
   for (const ComparisonPlotRow& row : input.rows) {
     auto* heading = scene_.addSimpleText(QString::fromStdString(row.heading), Font(12, true));
@@ -490,11 +496,11 @@ ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const
     for (int i = 0; i < 4; ++i) {
       QChart* chart = panels[i].release();
       scene_.addItem(chart);  // the scene owns it from here
-      chart->setGeometry(QRectF(kMargin + (i % 2) * (kPanelWidth + kMargin),
-                                top + (i / 2) * (kPanelHeight + kMargin), kPanelWidth,
+      chart->setGeometry(QRectF(kMargin + (i % columns) * (kPanelWidth + kMargin),
+                                top + (i / columns) * (kPanelHeight + kMargin), kPanelWidth,
                                 kPanelHeight));
     }
-    top += 2 * (kPanelHeight + kMargin);
+    top += rowsOfPanels * (kPanelHeight + kMargin);
   }
   scene_.setSceneRect(QRectF(0, 0, width, top));
   scene_.setBackgroundBrush(Qt::white);

@@ -29,7 +29,11 @@ struct PlotWords {
 // SVG for the files, so that both show the same picture. Needs a running QApplication.
 class ComparisonPlotScene {
  public:
-  explicit ComparisonPlotScene(const ComparisonPlotInput& input, const PlotWords& words = {});
+  // The four panels of a row side by side in `columns` columns (1 to 4): 2 in the files, 1 where
+  // the plot shares a window with other things and would otherwise be shown too small to read.
+  // The title and the row headings are not wrapped: a title for one column breaks its own lines.
+  explicit ComparisonPlotScene(const ComparisonPlotInput& input, const PlotWords& words = {},
+                               int columns = 2);
   ComparisonPlotScene(const ComparisonPlotScene&) = delete;
   ComparisonPlotScene& operator=(const ComparisonPlotScene&) = delete;
 

@@ -462,8 +462,11 @@ class ComparisonResultsTest : public QObject {
     QApplication::clipboard()->clear();
     QTest::mouseClick(window->copyPlotButton, Qt::LeftButton);
     const QImage image = QApplication::clipboard()->image();
+    // As the files have it: two panels wide.
+    const presentation::ComparisonPlotScene files(app::RussianPlotInput(MakeResult({})),
+                                                  app::RussianPlotWords());
     QCOMPARE(image.width(), 2 * 620 + 3 * 16);
-    QCOMPARE(image.height(), int(view->plotView->scene()->sceneRect().height()));
+    QCOMPARE(image.height(), int(files.Area().height()));
   }
 
   // An outcome that is no result leaves the placeholder, and nothing to export.
