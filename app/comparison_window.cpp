@@ -814,7 +814,10 @@ void ComparisonWindow::BuildExports(QHBoxLayout* buttons) {
       {copyPlotButton, &ComparisonWindow::CopyPlot},
       {savePlotButton, &ComparisonWindow::SavePlot},
   };
-  for (const auto& [button, handler] : exports) {
+  for (const auto& entry : exports) {
+    // Named apart: a lambda may not capture a structured binding under every compiler.
+    QPushButton* button = entry.first;
+    const auto handler = entry.second;
     buttons->addWidget(button);
     QObject::connect(button, &QPushButton::clicked, this,
                      [this, handler] { Safely([this, handler] { (this->*handler)(); }); });
