@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -34,6 +35,8 @@ constexpr std::int64_t kMaxRuns = 100000;
 // simulations the progress bar shows.
 constexpr std::size_t kMaxGValues = 1000;
 constexpr int kPollMs = 40;
+// The inputs' width beside results: their fields and summary still read whole.
+constexpr int kNarrowInputs = 390;
 // Far beyond any mapped colony (a million nests take some 30 MB of text): a larger file is
 // something else, refused before it is read into memory.
 constexpr qint64 kMaxColonyBytes = qint64{256} << 20;
@@ -146,6 +149,17 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
     return QFileDialog::getOpenFileName(parent, tr("Открыть колонию"), QString(),
                                         tr("Колонии (*.csv *.txt *.tsv *.dat);;Все файлы (*)"));
   };
+  chooseTableFile = [](QWidget* parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, tr("Сохранить таблицу"), suggested,
+                                        tr("Таблица CSV (*.csv);;Все файлы (*)"));
+  };
+  choosePlotFile = [](QWidget* parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, tr("Сохранить график"), suggested,
+                                        tr("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"));
+  };
+  showError = [](QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, tr("Сравнение колонии с моделью"), text);
+  };
   BuildControls();
   resize(1100, 800);
 
@@ -199,6 +213,7 @@ QLineEdit* ComparisonWindow::AddField(QFormLayout* form, const QString& label, c
 
 void ComparisonWindow::BuildControls() {
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter_ = splitter;
   splitter->setChildrenCollapsible(false);
   auto* outer = new QHBoxLayout(this);
   outer->addWidget(splitter);
@@ -305,11 +320,8 @@ void ComparisonWindow::BuildControls() {
   auto* resultsBox = new QGroupBox(tr("Результаты"));
   auto* resultsLayout = new QVBoxLayout(resultsBox);
   auto* resultsButtons = new QHBoxLayout;
-  resultsButtons->addStretch();
-  copyTableButton = new QPushButton(tr("Копировать таблицу"));
-  copyTableButton->setToolTip(tr("Копировать таблицу результатов в буфер обмена (Ctrl+Shift+C)"));
-  copyTableButton->setEnabled(false);
-  resultsButtons->addWidget(copyTableButton);
+  resultsView = new ComparisonResultsView;
+  BuildExports(resultsButtons);
   resultsLayout->addLayout(resultsButtons);
   resultsArea = new QWidget;
   resultsArea->setObjectName(QStringLiteral("resultsArea"));
@@ -320,6 +332,8 @@ void ComparisonWindow::BuildControls() {
   resultsPlaceholder->setWordWrap(true);
   resultsPlaceholder->setEnabled(false);
   areaLayout->addWidget(resultsPlaceholder);
+  resultsView->setVisible(false);
+  areaLayout->addWidget(resultsView);
   resultsLayout->addWidget(resultsArea, 1);
 
   splitter->addWidget(inputs);
@@ -343,8 +357,6 @@ void ComparisonWindow::BuildControls() {
   QObject::connect(compareButton, &QPushButton::clicked, this,
                    [this] { Safely([this] { StartComparison(); }); });
   QObject::connect(stopButton, &QPushButton::clicked, this, [this] { StopComparison(); });
-  QObject::connect(copyTableButton, &QPushButton::clicked, this,
-                   [this] { Safely([this] { CopyTable(); }); });
 
   for (const QKeySequence& keys :
        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -381,6 +393,10 @@ void ComparisonWindow::BuildControls() {
       {progressBar, "progressBar"},
       {runMessage, "runMessage"},
       {copyTableButton, "copyTableButton"},
+      {saveTableButton, "saveTableButton"},
+      {savePlotButton, "savePlotButton"},
+      {copyPlotButton, "copyPlotButton"},
+      {resultsView, "resultsView"},
       {resultsPlaceholder, "resultsPlaceholder"},
   };
   for (const auto& [widget, name] : names) {
@@ -779,12 +795,142 @@ void ComparisonWindow::FinishRun() {
   }
 }
 
-void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
-                                   const std::shared_ptr<const ComparisonOutcome>& /*outcome*/) {
-  resultsPlaceholder->setText(tr("Сравнение выполнено."));
+void ComparisonWindow::BuildExports(QHBoxLayout* buttons) {
+  copyTableButton = new QPushButton(tr("Копировать таблицу"));
+  copyTableButton->setToolTip(
+      tr("Копировать таблицу результатов в буфер обмена, столбцы через табуляцию, точные значения "
+         "(Ctrl+Shift+C)"));
+  saveTableButton = new QPushButton(tr("Сохранить таблицу…"));
+  saveTableButton->setToolTip(
+      tr("Сохранить таблицу в файл CSV, как её пишет nestsampler-cli compare --format csv"));
+  copyPlotButton = new QPushButton(tr("Копировать график"));
+  copyPlotButton->setToolTip(tr("Копировать графики в буфер обмена как рисунок"));
+  savePlotButton = new QPushButton(tr("Сохранить график…"));
+  savePlotButton->setToolTip(tr("Сохранить графики в файл PNG или SVG (по расширению имени)"));
+  buttons->addStretch();
+  const std::pair<QPushButton*, void (ComparisonWindow::*)()> exports[] = {
+      {copyTableButton, &ComparisonWindow::CopyTable},
+      {saveTableButton, &ComparisonWindow::SaveTable},
+      {copyPlotButton, &ComparisonWindow::CopyPlot},
+      {savePlotButton, &ComparisonWindow::SavePlot},
+  };
+  for (const auto& entry : exports) {
+    // Named apart: a lambda may not capture a structured binding under every compiler.
+    QPushButton* button = entry.first;
+    const auto handler = entry.second;
+    buttons->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, this,
+                     [this, handler] { Safely([this, handler] { (this->*handler)(); }); });
+    // The same on the table's or the plot's context menu.
+    auto* action = new QAction(button->text(), this);
+    QObject::connect(action, &QAction::triggered, this,
+                     [this, handler] { Safely([this, handler] { (this->*handler)(); }); });
+    QWidget* menuOwner = button == copyTableButton || button == saveTableButton
+                             ? static_cast<QWidget*>(resultsView->table)
+                             : static_cast<QWidget*>(resultsView->plotView);
+    menuOwner->addAction(action);
+    menuOwner->setContextMenuPolicy(Qt::ActionsContextMenu);
+    exports_.emplace_back(button, action);
+  }
+  EnableExports(false);
 }
 
-void ComparisonWindow::CopyTable() {}
+void ComparisonWindow::EnableExports(bool enabled) {
+  for (const auto& [button, action] : exports_) {
+    button->setEnabled(enabled);
+    action->setEnabled(enabled);
+  }
+}
+
+void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
+                                   const std::shared_ptr<const ComparisonOutcome>& outcome) {
+  const auto* found = dynamic_cast<const ComparisonResultOutcome*>(outcome.get());
+  if (found == nullptr) {
+    resultsView->Show(nullptr);
+    resultsView->setVisible(false);
+    resultsPlaceholder->setVisible(true);
+    resultsPlaceholder->setText(tr("Сравнение выполнено."));
+    EnableExports(false);
+    return;
+  }
+  // Shares the outcome's ownership: the result is not copied.
+  resultsView->Show(std::shared_ptr<const comparison::ComparisonResult>(outcome, &found->result));
+  resultsPlaceholder->setVisible(false);
+  resultsView->setVisible(true);
+  EnableExports(true);
+  // The first results take room from the inputs, which are set by then; later the user's split
+  // stands.
+  if (!resultsWidened_) {
+    resultsWidened_ = true;
+    const QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int inputs = std::min(sizes.value(0), kNarrowInputs);
+    splitter_->setSizes({inputs, total - inputs});
+  }
+}
+
+void ComparisonWindow::CopyTable() {
+  if (resultsView->Result() == nullptr) {
+    return;
+  }
+  QGuiApplication::clipboard()->setText(resultsView->TableText(), QClipboard::Clipboard);
+  runMessage->setText(tr("Таблица скопирована в буфер обмена."));
+}
+
+QString ComparisonWindow::SuggestedName(const QString& suffix) const {
+  const comparison::ComparisonResult* result = resultsView->Result();
+  const QFileInfo colony(result != nullptr ? QString::fromStdString(result->colonyName)
+                                           : QString());
+  const QString base = colony.completeBaseName().isEmpty()
+                           ? tr("сравнение")
+                           : colony.completeBaseName() + tr("_сравнение");
+  return colony.isAbsolute() ? colony.dir().filePath(base + suffix) : base + suffix;
+}
+
+void ComparisonWindow::SaveTable() {
+  if (resultsView->Result() == nullptr || !chooseTableFile) {
+    return;
+  }
+  const QString path = chooseTableFile(this, SuggestedName(QStringLiteral(".csv")));
+  if (path.isEmpty()) {
+    return;
+  }
+  QString error;
+  if (!resultsView->SaveTable(path, error)) {
+    showError(this, error);
+    return;
+  }
+  runMessage->setText(tr("Таблица сохранена: %1").arg(Quoted(path)));
+}
+
+void ComparisonWindow::SavePlot() {
+  if (resultsView->Result() == nullptr || !choosePlotFile) {
+    return;
+  }
+  const QString path = choosePlotFile(this, SuggestedName(QStringLiteral(".png")));
+  if (path.isEmpty()) {
+    return;
+  }
+  QString error;
+  if (!resultsView->SavePlot(path, error)) {
+    showError(this, error);
+    return;
+  }
+  runMessage->setText(tr("График сохранён: %1").arg(Quoted(path)));
+}
+
+void ComparisonWindow::CopyPlot() {
+  if (resultsView->Result() == nullptr) {
+    return;
+  }
+  const QImage image = resultsView->PlotImage();
+  if (image.isNull()) {
+    showError(this, tr("График слишком велик для буфера обмена: сохраните его в файл SVG."));
+    return;
+  }
+  QGuiApplication::clipboard()->setImage(image, QClipboard::Clipboard);
+  runMessage->setText(tr("График скопирован в буфер обмена."));
+}
 
 void ComparisonWindow::closeEvent(QCloseEvent* event) {
   // The run ends on its own thread; the window hides at once and takes the end when it comes.

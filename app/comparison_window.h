@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -16,10 +19,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/colony_map.h"
 #include "app/command_line.h"
 #include "app/comparison_job.h"
+#include "app/comparison_results_view.h"
 #include "comparison/colony_reader.h"
 #include "sampling/uniform.h"
 
@@ -77,6 +83,12 @@ class ComparisonWindow : public QWidget {
 
   // Asks for a colony file; replaced in tests. Returns an empty name when cancelled.
   std::function<QString(QWidget* parent)> chooseColonyFile;
+  // Ask where to save the table (CSV) and the plot (PNG or SVG by the name's suffix), starting
+  // from `suggested`; replaced in tests. Return an empty name when cancelled.
+  std::function<QString(QWidget* parent, const QString& suggested)> chooseTableFile;
+  std::function<QString(QWidget* parent, const QString& suggested)> choosePlotFile;
+  // Tells of a failed export (a modal box); replaced in tests.
+  std::function<void(QWidget* parent, const QString& text)> showError;
 
   // The controls.
   QPushButton* openFileButton = nullptr;
@@ -96,11 +108,16 @@ class ComparisonWindow : public QWidget {
   QPushButton* stopButton = nullptr;
   QProgressBar* progressBar = nullptr;
   QLabel* runMessage = nullptr;
-  QPushButton* copyTableButton = nullptr;  // enabled by the results view once it has a table
+  // The exports, enabled once the results view has a result.
+  QPushButton* copyTableButton = nullptr;
+  QPushButton* saveTableButton = nullptr;
+  QPushButton* savePlotButton = nullptr;
+  QPushButton* copyPlotButton = nullptr;
   // Where the results view goes: an empty area beside the inputs, with a placeholder text
   // (resultsPlaceholder) until the first outcome.
   QWidget* resultsArea = nullptr;
   QLabel* resultsPlaceholder = nullptr;
+  ComparisonResultsView* resultsView = nullptr;  // in resultsArea, hidden until a result comes
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -111,6 +128,9 @@ class ComparisonWindow : public QWidget {
                            const std::shared_ptr<const ComparisonOutcome>& outcome);
   // "Копировать таблицу" (Ctrl+Shift+C), while copyTableButton is enabled.
   virtual void CopyTable();
+  void SaveTable();  // "Сохранить таблицу…"
+  void SavePlot();   // "Сохранить график…"
+  void CopyPlot();   // "Копировать график"
 
  private:
   // What the worker thread shares with the window for one comparison.
@@ -137,6 +157,10 @@ class ComparisonWindow : public QWidget {
   void SetRunning(bool running);
   void PollRun();
   void FinishRun();
+  void BuildExports(QHBoxLayout* buttons);
+  void EnableExports(bool enabled);
+  // Where an export of the result is first offered: beside the colony's file, named after it.
+  QString SuggestedName(const QString& suffix) const;
 
   ModelFieldsSource mainWindowFields_;
   sampling::UtcClock clock_;
@@ -157,6 +181,9 @@ class ComparisonWindow : public QWidget {
   std::optional<ComparisonRequest> runningRequest_;
   std::optional<ComparisonRequest> lastRequest_;
   std::shared_ptr<const ComparisonOutcome> outcome_;
+  std::vector<std::pair<QPushButton*, QAction*>> exports_;  // each button with its menu entry
+  QSplitter* splitter_ = nullptr;                           // the inputs | the results
+  bool resultsWidened_ = false;
 };
 
 }  // namespace app

@@ -1,12 +1,16 @@
 #include "presentation/comparison_plot.h"
 
+#include "presentation/comparison_plot_scene.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -276,8 +280,12 @@ QValueAxis* Axis(const QString& title, double min, double max, bool exact = fals
   return axis;
 }
 
-void StyleChart(QChart& chart, const std::string& title) {
+void StyleChart(QChart& chart, const std::string& title, const PlotWords& words) {
   chart.setTitle(QString::fromStdString(title));
+  if (words.localNumbers) {
+    chart.setLocale(QLocale());
+    chart.setLocalizeNumbers(true);
+  }
   chart.setTitleFont(Font(11, true));
   chart.setBackgroundRoundness(0);
   chart.setBackgroundBrush(Qt::white);
@@ -288,15 +296,20 @@ void StyleChart(QChart& chart, const std::string& title) {
   chart.legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 }
 
-std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString& level) {
+QString Word(const std::string& word) {
+  return QString::fromStdString(word);
+}
+
+std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString& level,
+                                      const PlotWords& words) {
   auto chart = std::make_unique<QChart>();
-  StyleChart(*chart, panel.title);
+  StyleChart(*chart, panel.title, words);
   const QString name = QString::fromStdString(panel.function);
-  const QString yTitle = panel.function == "L" ? "L(r) (m)" : name + "(r)";
+  const QString yTitle = panel.function == "L" ? Word(words.lAxis) : name + "(r)";
   if (!panel.defined || panel.r.empty()) {
     chart->setTitle(QString::fromStdString(panel.title + " (" + panel.note + ")"));
     chart->legend()->hide();
-    auto* x = Axis("r (m)", 0, panel.r.empty() ? 1 : panel.r.back());
+    auto* x = Axis(Word(words.distanceAxis), 0, panel.r.empty() ? 1 : panel.r.back());
     auto* y = Axis(yTitle, 0, 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -318,30 +331,32 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString&
   if (panel.function == "G") {
     ymax = 1;
   }
-  auto* x = Axis("r (m)", 0, panel.r.back(), true);
+  auto* x = Axis(Word(words.distanceAxis), 0, panel.r.back(), true);
   auto* y = Axis(yTitle, ymin, ymax, panel.function == "G");
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
 
   QAreaSeries* band = AddArea(*chart, x, y, Points(panel.r, panel.hi), Points(panel.r, panel.lo),
-                              "pointwise " + level);
+                              Word(words.pointwise) + " " + level);
   band->setBrush(kBandGrey);
   band->setPen(QPen(kBandGrey, 0.5));
 
   // The lower edge of the global envelope shares the upper edge's legend entry.
   QPen globalPen(kGlobalGrey, 1.2, Qt::DashDotLine);
-  AddLine(*chart, x, y, Points(panel.r, panel.globalHi), globalPen, "global " + level);
+  AddLine(*chart, x, y, Points(panel.r, panel.globalHi), globalPen,
+          Word(words.global) + " " + level);
   AddLine(*chart, x, y, Points(panel.r, panel.globalLo), globalPen, "");
 
   AddLine(*chart, x, y, Points(panel.r, panel.mean), QPen(kMeanRed, 1.6, Qt::DashLine),
-          "simulated mean");
-  AddLine(*chart, x, y, Points(panel.r, panel.observed), QPen(Qt::black, 2.2), "colony");
+          Word(words.simulatedMean));
+  AddLine(*chart, x, y, Points(panel.r, panel.observed), QPen(Qt::black, 2.2), Word(words.colony));
   return chart;
 }
 
-std::unique_ptr<QChart> HistogramChart(const HistogramPanel& panel, const QString& level) {
+std::unique_ptr<QChart> HistogramChart(const HistogramPanel& panel, const QString& level,
+                                       const PlotWords& words) {
   auto chart = std::make_unique<QChart>();
-  StyleChart(*chart, panel.title);
+  StyleChart(*chart, panel.title, words);
   std::vector<double> values;
   for (const double v : panel.simulated) {
     if (std::isfinite(v)) {
@@ -373,7 +388,7 @@ std::unique_ptr<QChart> HistogramChart(const HistogramPanel& panel, const QStrin
   // A little room on both sides, so that a value at the edge is not drawn on the frame.
   const double room = 0.03 * (highest - lowest);
   auto* x = Axis(QString::fromStdString(panel.axis), lowest - room, highest + room);
-  auto* y = Axis("simulations", 0, tallest * 1.08, false, true);
+  auto* y = Axis(Word(words.simulations), 0, tallest * 1.08, false, true);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
 
@@ -384,7 +399,7 @@ std::unique_ptr<QChart> HistogramChart(const HistogramPanel& panel, const QStrin
     steps.append(QPointF(lowest + (b + 1) * width, counts[b]));
   }
   steps.append(QPointF(highest, 0));
-  QAreaSeries* bars = AddArea(*chart, x, y, steps, std::nullopt, "simulations");
+  QAreaSeries* bars = AddArea(*chart, x, y, steps, std::nullopt, Word(words.simulations));
   bars->setBrush(kBarFill);
   bars->setPen(QPen(kBarEdge, 1));
 
@@ -392,11 +407,11 @@ std::unique_ptr<QChart> HistogramChart(const HistogramPanel& panel, const QStrin
   const auto vertical = [top](double at) { return QList<QPointF>{{at, 0}, {at, top}}; };
   if (panel.lo && panel.hi && std::isfinite(*panel.lo) && std::isfinite(*panel.hi)) {
     QPen quantilePen(kGlobalGrey, 1.2, Qt::DashLine);
-    AddLine(*chart, x, y, vertical(*panel.lo), quantilePen, "quantiles " + level);
+    AddLine(*chart, x, y, vertical(*panel.lo), quantilePen, Word(words.quantiles) + " " + level);
     AddLine(*chart, x, y, vertical(*panel.hi), quantilePen, "");
   }
   if (panel.observed && std::isfinite(*panel.observed)) {
-    AddLine(*chart, x, y, vertical(*panel.observed), QPen(Qt::black, 2.5), "colony");
+    AddLine(*chart, x, y, vertical(*panel.observed), QPen(Qt::black, 2.5), Word(words.colony));
   }
   return chart;
 }
@@ -445,19 +460,21 @@ bool EndsWithSvg(const std::string& path) {
 
 }  // namespace
 
-bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, std::string& bytes,
-                          std::string& error) {
-  ApplicationGuard application;
-  QGraphicsScene scene;
-  const int width = 2 * kPanelWidth + 3 * kMargin;
+ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const PlotWords& words,
+                                         int columns)
+    : title_(QString::fromStdString(input.title)) {
+  columns = std::clamp(columns, 1, 4);
+  const int rowsOfPanels = (4 + columns - 1) / columns;
+  const int width = columns * kPanelWidth + (columns + 1) * kMargin;
   int top = kMargin;
-  auto* title = scene.addSimpleText(QString::fromStdString(input.title), Font(14, true));
+  auto* title = scene_.addSimpleText(title_, Font(14, true));
   title->setPos(kMargin, top);
-  top += kTitleHeight;
+  // A title of more lines than one pushes the rows down.
+  top += kTitleHeight +
+         static_cast<int>(title_.count(u'\n')) * QFontMetrics(title->font()).lineSpacing();
   const QString level = QString::fromStdString(input.levelText);
-  std::vector<QChart*> charts;
   for (const ComparisonPlotRow& row : input.rows) {
-    auto* heading = scene.addSimpleText(QString::fromStdString(row.heading), Font(12, true));
+    auto* heading = scene_.addSimpleText(QString::fromStdString(row.heading), Font(12, true));
     heading->setPos(kMargin, top);
     top += kRowHeadingHeight;
     if (!row.note.empty()) {
@@ -470,26 +487,39 @@ bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, s
       note->setTextWidth(width - 2 * kMargin);
       note->setPlainText(QString::fromStdString(row.note));
       note->setPos(kMargin, top);
-      scene.addItem(note);
+      scene_.addItem(note);
       top += static_cast<int>(std::ceil(note->boundingRect().height())) + kNoteGap;
     }
-    std::unique_ptr<QChart> panels[4] = {EnvelopeChart(row.G, level), EnvelopeChart(row.L, level),
-                                         HistogramChart(row.meanNN, level),
-                                         HistogramChart(row.clarkEvans, level)};
+    std::unique_ptr<QChart> panels[4] = {
+        EnvelopeChart(row.G, level, words), EnvelopeChart(row.L, level, words),
+        HistogramChart(row.meanNN, level, words), HistogramChart(row.clarkEvans, level, words)};
     for (int i = 0; i < 4; ++i) {
       QChart* chart = panels[i].release();
-      scene.addItem(chart);  // the scene owns it from here
-      chart->setGeometry(QRectF(kMargin + (i % 2) * (kPanelWidth + kMargin),
-                                top + (i / 2) * (kPanelHeight + kMargin), kPanelWidth,
+      scene_.addItem(chart);  // the scene owns it from here
+      chart->setGeometry(QRectF(kMargin + (i % columns) * (kPanelWidth + kMargin),
+                                top + (i / columns) * (kPanelHeight + kMargin), kPanelWidth,
                                 kPanelHeight));
     }
-    top += 2 * (kPanelHeight + kMargin);
+    top += rowsOfPanels * (kPanelHeight + kMargin);
   }
-  const int height = top;
-  const QRectF area(0, 0, width, height);
-  scene.setSceneRect(area);
-  scene.setBackgroundBrush(Qt::white);
+  scene_.setSceneRect(QRectF(0, 0, width, top));
+  scene_.setBackgroundBrush(Qt::white);
+}
 
+QImage ComparisonPlotScene::Image(double scale) {
+  const QRectF area = Area();
+  QImage image(static_cast<int>(std::ceil(area.width() * scale)),
+               static_cast<int>(std::ceil(area.height() * scale)), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  scene_.render(&painter, QRectF(QPointF(0, 0), area.size() * scale), area);
+  return image;
+}
+
+bool ComparisonPlotScene::Encode(PlotFormat format, std::string& bytes, std::string& error) {
+  const QRectF area = Area();
   // In memory, where writing cannot fail half-way: the file is written by the caller, every write
   // checked.
   QBuffer buffer;
@@ -497,34 +527,31 @@ bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, s
   if (format == PlotFormat::Svg) {
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(width, height));
+    svg.setSize(area.size().toSize());
     svg.setViewBox(area);
-    svg.setTitle(QString::fromStdString(input.title));
+    svg.setTitle(title_);
     QPainter painter;
     if (!painter.begin(&svg)) {
       error = "cannot draw the plot as SVG";
       return false;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, area, area);
+    scene_.render(&painter, area, area);
     painter.end();
-  } else {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-      QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setRenderHint(QPainter::TextAntialiasing);
-      scene.render(&painter, area, area);
-    }
-    if (!image.save(&buffer, "PNG")) {
-      error = "cannot encode the plot as PNG";
-      return false;
-    }
+  } else if (!Image().save(&buffer, "PNG")) {
+    error = "cannot encode the plot as PNG";
+    return false;
   }
   const QByteArray& data = buffer.data();
   bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
   return true;
+}
+
+bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, std::string& bytes,
+                          std::string& error) {
+  ApplicationGuard application;
+  ComparisonPlotScene scene(input);
+  return scene.Encode(format, bytes, error);
 }
 
 bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,

@@ -1,0 +1,298 @@
+#include "app/comparison_results_view.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/colony_error_text.h"
+#include "app/locale_number.h"
+#include "app/plot_words.h"
+#include "app/result_table_text.h"
+#include "app/result_warnings.h"
+#include "comparison/csv_table.h"
+#include "comparison/result_table.h"
+
+namespace app {
+namespace {
+
+enum Column { kG, kStatistic, kTest, kObserved, kMean, kLo, kHi, kP, kReading, kColumns };
+
+constexpr int kLongestStatistic = 250;  // pixels; a longer name is cut, and whole in its tooltip
+constexpr int kMostWarningsHeight = 150;
+
+// Shows the plot at the width of the view, but never so small that its words cannot be read: below
+// that the view scrolls sideways.
+class FittedPlotView : public QGraphicsView {
+ public:
+  void Fit() {
+    if (scene() == nullptr || scene()->sceneRect().width() <= 0) {
+      return;
+    }
+    const double scale =
+        std::clamp(viewport()->width() / scene()->sceneRect().width(), kSmallest, 1.0);
+    setTransform(QTransform::fromScale(scale, scale));
+  }
+  // A new plot is read from its title down.
+  void ShowStart() {
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QGraphicsView::resizeEvent(event);
+    Fit();
+  }
+
+ private:
+  static constexpr double kSmallest = 0.7;
+};
+
+QTableWidgetItem* Item(const QString& text, const QString& tip = {}) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  if (!tip.isEmpty()) {
+    item->setToolTip(tip);
+  }
+  return item;
+}
+
+// A value to about five digits, its exact text in the tooltip; a dash where it is undefined.
+QTableWidgetItem* NumberItem(const std::optional<double>& value, int digits = 5) {
+  QTableWidgetItem* item =
+      value ? Item(ShownNumber(*value, digits), WriteLocaleNumber(*value))
+            : Item(QStringLiteral("—"), ComparisonResultsView::tr("не определено"));
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+bool Write(const QString& path, const QByteArray& bytes, QString& error) {
+  // Written beside the file and renamed over it once complete.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = ComparisonResultsView::tr("Не удалось записать файл «%1»: %2")
+                .arg(path, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+QString Caption(const comparison::ComparisonResult& result) {
+  return ComparisonResultsView::tr(
+             "Колония «%1», %2 · M = %3 м, sigma2 = %4 м² · по %5 моделирований при каждом G · "
+             "уровень %6 · зерно %7")
+      .arg(QFileInfo(QString::fromStdString(result.colonyName)).fileName(),
+           NestCount(static_cast<long long>(result.colony.nests.size())),
+           ShownNumber(static_cast<double>(result.model.M.value)),
+           ShownNumber(static_cast<double>(result.model.sigma2.value)),
+           QString::number(result.runs), WriteLocaleNumber(result.level),
+           QString::number(result.seed));
+}
+
+}  // namespace
+
+ComparisonResultsView::ComparisonResultsView(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  caption = new QLabel;
+  caption->setWordWrap(true);
+  caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(caption);
+
+  // Amber on pale, framed: a warning changes how every number below is read.
+  warnings = new QLabel;
+  warnings->setObjectName(QStringLiteral("warnings"));
+  warnings->setWordWrap(true);
+  warnings->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  warnings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  warnings->setStyleSheet(QStringLiteral("QLabel { color: #6d3600; padding: 4px; }"));
+  warningsArea = new QScrollArea;
+  warningsArea->setWidget(warnings);
+  warningsArea->setWidgetResizable(true);
+  warningsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  warningsArea->setStyleSheet(QStringLiteral(
+      "QScrollArea { background: #fff3e0; border: 2px solid #ef6c00; border-radius: 3px; }"
+      "QScrollArea > QWidget > QWidget { background: #fff3e0; }"));
+  warningsArea->setVisible(false);
+  layout->addWidget(warningsArea);
+
+  tabs = new QTabWidget;
+  table = new QTableWidget(0, kColumns);
+  table->setObjectName(QStringLiteral("resultsTable"));
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setWordWrap(false);
+  table->verticalHeader()->setVisible(false);
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+  table->horizontalHeader()->setStretchLastSection(true);
+  tabs->addTab(table, tr("Таблица"));
+
+  auto* view = new FittedPlotView;
+  view->setObjectName(QStringLiteral("plotView"));
+  view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  view->setDragMode(QGraphicsView::ScrollHandDrag);
+  view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  view->setBackgroundBrush(Qt::white);
+  plotView = view;
+  tabs->addTab(plotView, tr("Графики"));
+  layout->addWidget(tabs, 1);
+
+  QObject::connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    if (tabs->widget(index) == plotView && result_) {
+      Plot();
+    }
+  });
+}
+
+ComparisonResultsView::~ComparisonResultsView() {
+  // The view lets go of the scene before the scene goes.
+  plotView->setScene(nullptr);
+}
+
+void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonResult> result) {
+  plotView->setScene(nullptr);
+  plot_.reset();
+  exportPlot_.reset();
+  result_ = std::move(result);
+  if (!result_) {
+    table->setRowCount(0);
+    warningsArea->setVisible(false);
+    caption->clear();
+    return;
+  }
+  caption->setText(Caption(*result_));
+  const QStringList all = Warnings(*result_);
+  warnings->setText(all.isEmpty() ? QString() : QStringLiteral("⚠ ") + all.join("\n⚠ "));
+  warningsArea->setVisible(!all.isEmpty());
+  FitWarnings();
+  FillTable();
+  if (tabs->currentWidget() == plotView) {
+    Plot();
+  }
+}
+
+void ComparisonResultsView::FillTable() {
+  const comparison::ComparisonResult& result = *result_;
+  const std::vector<comparison::TableRow> rows = comparison::TableRows(result);
+  table->clearContents();
+  table->setRowCount(static_cast<int>(rows.size()));
+  table->setHorizontalHeaderLabels(ColumnNames(result.level));
+  const QString alpha = WriteLocaleNumber(1 - result.level);
+  const QColor significant(183, 28, 28);
+  // Alternate shading per value of G, so that a scan's blocks stand apart.
+  const QColor shade(244, 246, 250);
+  bool shaded = false;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const comparison::TableRow& row = rows[static_cast<std::size_t>(i)];
+    if (i > 0 && row.G != rows[static_cast<std::size_t>(i - 1)].G) {
+      shaded = !shaded;
+    }
+    const QString g = WriteLocaleNumber(static_cast<double>(row.G));
+    table->setItem(i, kG, Item(g, g));
+    table->setItem(i, kStatistic, Item(StatisticName(row.statistic), StatisticName(row.statistic)));
+    table->setItem(i, kTest, Item(TestName(row.test)));
+    table->setItem(i, kObserved, NumberItem(row.observed));
+    table->setItem(i, kMean, NumberItem(row.simMean));
+    table->setItem(i, kLo, NumberItem(row.simLo));
+    table->setItem(i, kHi, NumberItem(row.simHi));
+    const bool counted = row.test == comparison::Test::Count;
+    table->setItem(i, kP, counted ? Item(QString()) : NumberItem(row.pValue, 4));
+    const QString reading = ReadingOf(row, result.level);
+    QTableWidgetItem* readingItem = Item(reading, reading);
+    if (comparison::VerdictOf(row, result.level) == comparison::Verdict::Significant) {
+      readingItem->setForeground(significant);
+      readingItem->setToolTip(tr("%1 (p ≤ %2)").arg(reading, alpha));
+    }
+    table->setItem(i, kReading, readingItem);
+    if (shaded) {
+      for (int column = 0; column < kColumns; ++column) {
+        table->item(i, column)->setBackground(shade);
+      }
+    }
+  }
+  table->resizeColumnsToContents();
+  table->setColumnWidth(kStatistic, std::min(table->columnWidth(kStatistic), kLongestStatistic));
+}
+
+void ComparisonResultsView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitWarnings();
+}
+
+// As tall as the warnings' text at the present width, up to a few lines; beyond, it scrolls.
+void ComparisonResultsView::FitWarnings() {
+  if (!warningsArea->isVisibleTo(this)) {
+    return;
+  }
+  const int frame = 2 * warningsArea->frameWidth();
+  const int text = warnings->heightForWidth(warningsArea->width() - frame);
+  warningsArea->setFixedHeight(std::min(text + frame, kMostWarningsHeight));
+}
+
+presentation::ComparisonPlotScene& ComparisonResultsView::Plot() {
+  if (!plot_) {
+    plot_ = std::make_unique<presentation::ComparisonPlotScene>(RussianPlotInput(*result_),
+                                                                RussianPlotWords(), 1);
+    plotView->setScene(plot_->Scene());
+    if (auto* fitted = dynamic_cast<FittedPlotView*>(plotView)) {
+      fitted->Fit();
+      // Once the view has taken the scene's size into its scroll bars.
+      QTimer::singleShot(0, fitted, [fitted] { fitted->ShowStart(); });
+    }
+  }
+  return *plot_;
+}
+
+presentation::ComparisonPlotScene& ComparisonResultsView::ExportPlot() {
+  if (!exportPlot_) {
+    exportPlot_ = std::make_unique<presentation::ComparisonPlotScene>(RussianPlotInput(*result_),
+                                                                      RussianPlotWords());
+  }
+  return *exportPlot_;
+}
+
+QString ComparisonResultsView::TableText() const {
+  return result_ ? TableTsv(*result_) : QString();
+}
+
+bool ComparisonResultsView::SaveTable(const QString& path, QString& error) const {
+  if (!result_) {
+    error = tr("Нет таблицы: сравнение ещё не выполнено");
+    return false;
+  }
+  std::ostringstream csv;
+  comparison::WriteCsvTable(*result_, csv);
+  const std::string bytes = csv.str();
+  return Write(path, QByteArray::fromStdString(bytes), error);
+}
+
+bool ComparisonResultsView::SavePlot(const QString& path, QString& error) {
+  if (!result_) {
+    error = tr("Нет графика: сравнение ещё не выполнено");
+    return false;
+  }
+  const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+  std::string bytes;
+  std::string why;
+  if (!ExportPlot().Encode(svg ? presentation::PlotFormat::Svg : presentation::PlotFormat::Png,
+                           bytes, why)) {
+    error = tr("Не удалось построить график для «%1»: %2").arg(path, QString::fromStdString(why));
+    return false;
+  }
+  return Write(path, QByteArray::fromStdString(bytes), error);
+}
+
+QImage ComparisonResultsView::PlotImage() {
+  return result_ ? ExportPlot().Image() : QImage();
+}
+
+}  // namespace app

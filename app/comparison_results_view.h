@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QLabel>
+#include <QScrollArea>
+#include <QString>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+#include <memory>
+
+#include "comparison/result.h"
+#include "presentation/comparison_plot_scene.h"
+
+namespace app {
+
+// A comparison's results in the comparison window: the warnings in a coloured frame on top, then
+// the tabs "Таблица" (the batch tool's CSV rows in Russian, in the user's locale) and "Графики"
+// (the batch tool's plot, in Russian). Also the texts and files the window's exports take.
+class ComparisonResultsView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ComparisonResultsView(QWidget* parent = nullptr);
+  ~ComparisonResultsView() override;
+
+  // Replaces what is shown. The plots are built when they are first looked at or exported: one
+  // panel wide on screen, where the window is narrow; two in the files, as the batch tool draws
+  // them.
+  void Show(std::shared_ptr<const comparison::ComparisonResult> result);
+  const comparison::ComparisonResult* Result() const { return result_.get(); }
+
+  // The table as TAB-separated text for the clipboard (TableTsv).
+  QString TableText() const;
+  // The batch tool's CSV table, written whole or not at all. On failure `error` says why.
+  bool SaveTable(const QString& path, QString& error) const;
+  // The plot as SVG when the name ends in ".svg" (any case), else as PNG; whole or not at all.
+  bool SavePlot(const QString& path, QString& error);
+  // The plot as the files have it, as a picture at its own size; null when it is too large for one.
+  QImage PlotImage();
+
+  QLabel* warnings = nullptr;  // in warningsArea, hidden when there is nothing to warn of
+  QScrollArea* warningsArea = nullptr;
+  QLabel* caption = nullptr;  // the colony, the model and the run, in a line
+  QTabWidget* tabs = nullptr;
+  QTableWidget* table = nullptr;
+  QGraphicsView* plotView = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FillTable();
+  void FitWarnings();
+  presentation::ComparisonPlotScene& Plot();
+  presentation::ComparisonPlotScene& ExportPlot();
+
+  std::shared_ptr<const comparison::ComparisonResult> result_;
+  std::unique_ptr<presentation::ComparisonPlotScene> plot_;        // shown
+  std::unique_ptr<presentation::ComparisonPlotScene> exportPlot_;  // copied and saved
+};
+
+}  // namespace app

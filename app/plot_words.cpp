@@ -1,0 +1,115 @@
+#include "app/plot_words.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstddef>
+
+#include "app/colony_error_text.h"
+#include "app/locale_number.h"
+#include "app/result_table_text.h"
+#include "app/result_warnings.h"
+#include "comparison/plot_input.h"
+
+namespace app {
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("app::ComparisonResults", text);
+}
+
+std::string Utf8(const QString& text) {
+  return text.toStdString();
+}
+
+QString P(double p) {
+  return ShownNumber(p, 3);
+}
+
+// "99 моделирований", "1 моделирование", "3 моделирования".
+QString RunCount(std::size_t count) {
+  const std::size_t lastTwo = count % 100;
+  const std::size_t last = count % 10;
+  if (lastTwo >= 11 && lastTwo <= 14) {
+    return Tr("%1 моделирований").arg(count);
+  }
+  if (last == 1) {
+    return Tr("%1 моделирование").arg(count);
+  }
+  if (last >= 2 && last <= 4) {
+    return Tr("%1 моделирования").arg(count);
+  }
+  return Tr("%1 моделирований").arg(count);
+}
+
+void Envelope(presentation::EnvelopePanel& panel, const analysis::FunctionTest* test,
+              const char* function) {
+  const QString name = QString::fromLatin1(function);
+  if (!panel.defined || test == nullptr) {
+    panel.title = Utf8(Tr("%1(r): не определена для колонии").arg(name));
+    panel.note = Utf8(Tr("площадь оболочки 0"));
+    return;
+  }
+  panel.title =
+      Utf8(Tr("%1(r):  MAD p = %2,  DCLF p = %3").arg(name, P(test->madP), P(test->dclfP)));
+}
+
+void Histogram(presentation::HistogramPanel& panel, const analysis::ScalarTest* test,
+               const QString& name, const QString& axis) {
+  panel.axis = Utf8(axis);
+  if (test == nullptr) {
+    panel.title = Utf8(Tr("%1: не определён для колонии").arg(name));
+    return;
+  }
+  panel.title =
+      Utf8(Tr("%1:  p меньше = %2,  p больше = %3").arg(name, P(test->pLess), P(test->pGreater)));
+}
+
+}  // namespace
+
+presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonResult& result) {
+  presentation::ComparisonPlotInput input = comparison::PlotInput(
+      result, [&result](const comparison::GResult& g) { return Utf8(UnplacedWarning(result, g)); });
+  const QString file = QFileInfo(QString::fromStdString(result.colonyName)).fileName();
+  // In two lines: the window shows the plot one panel wide.
+  input.title = Utf8(Tr("Колония %1 (%2) и модель:\nM = %3 м, sigma2 = %4 м², зерно %5")
+                         .arg(file, NestCount(static_cast<long long>(result.colony.nests.size())),
+                              ShownNumber(static_cast<double>(result.model.M.value)),
+                              ShownNumber(static_cast<double>(result.model.sigma2.value)),
+                              QString::number(result.seed)));
+  input.levelText = Utf8(PercentText(result.level));
+  // PlotInput gives a row for each G with tests, in order.
+  std::size_t next = 0;
+  for (const comparison::GResult& g : result.results) {
+    if (!g.tests || next >= input.rows.size()) {
+      continue;
+    }
+    presentation::ComparisonPlotRow& row = input.rows[next++];
+    row.heading =
+        Utf8(Tr("G = %1: %2")
+                 .arg(WriteLocaleNumber(static_cast<double>(g.G)), RunCount(g.simulations.runs)));
+    const analysis::Comparison& tests = *g.tests;
+    Envelope(row.G, &tests.G, "G");
+    Envelope(row.L, tests.L ? &*tests.L : nullptr, "L");
+    Histogram(row.meanNN, &tests.meanNN, Tr("Расстояние до ближайшего"),
+              Tr("среднее расстояние до ближайшего гнезда, м"));
+    Histogram(row.clarkEvans, tests.clarkEvans ? &*tests.clarkEvans : nullptr,
+              Tr("Индекс Кларка–Эванса"), Tr("индекс Кларка–Эванса"));
+  }
+  return input;
+}
+
+presentation::PlotWords RussianPlotWords() {
+  presentation::PlotWords words;
+  words.distanceAxis = Utf8(Tr("r, м"));
+  words.lAxis = Utf8(Tr("L(r), м"));
+  words.pointwise = Utf8(Tr("поточечная"));
+  words.global = Utf8(Tr("глобальная"));
+  words.quantiles = Utf8(Tr("квантили"));
+  words.simulatedMean = Utf8(Tr("среднее моделей"));
+  words.colony = Utf8(Tr("колония"));
+  words.simulations = Utf8(Tr("моделирования"));
+  words.localNumbers = true;
+  return words;
+}
+
+}  // namespace app

@@ -1,0 +1,152 @@
+#include "app/result_table_text.h"
+
+#include <QCoreApplication>
+#include <optional>
+
+#include "app/locale_number.h"
+#include "comparison/number_text.h"
+
+namespace app {
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("app::ComparisonResults", text);
+}
+
+// What a small p-value of each side of a scalar's test says about the colony, as the batch tool
+// reads it.
+struct ScalarReading {
+  const char* less;
+  const char* greater;
+};
+
+std::optional<ScalarReading> ScalarReadingOf(comparison::Statistic statistic) {
+  using comparison::Statistic;
+  switch (statistic) {
+    case Statistic::MeanNN:
+      return ScalarReading{
+          QT_TRANSLATE_NOOP("app::ComparisonResults", "гнёзда ближе друг к другу, чем в модели"),
+          QT_TRANSLATE_NOOP("app::ComparisonResults", "гнёзда дальше друг от друга, чем в модели")};
+    case Statistic::ClarkEvans:
+      return ScalarReading{QT_TRANSLATE_NOOP("app::ComparisonResults",
+                                             "скученнее, чем в модели (индекс ниже модельного)"),
+                           QT_TRANSLATE_NOOP("app::ComparisonResults",
+                                             "регулярнее, чем в модели (индекс выше модельного)")};
+    case Statistic::MeanNNGap:
+      return ScalarReading{QT_TRANSLATE_NOOP("app::ComparisonResults",
+                                             "края гнёзд ближе друг к другу, чем в модели"),
+                           QT_TRANSLATE_NOOP("app::ComparisonResults",
+                                             "между краями гнёзд больше места, чем в модели")};
+    case Statistic::G:
+    case Statistic::L:
+    case Statistic::UnplacedNests:
+      break;
+  }
+  return std::nullopt;
+}
+
+QString Cell(const std::optional<double>& value) {
+  return value ? WriteLocaleNumber(*value) : QString();
+}
+
+}  // namespace
+
+QString ShownNumber(double value, int digits) {
+  return QString::fromStdString(comparison::Readable(value, digits))
+      .replace(u'.', LocaleDecimalSeparator());
+}
+
+QString StatisticName(comparison::Statistic statistic) {
+  using comparison::Statistic;
+  switch (statistic) {
+    case Statistic::MeanNN:
+      return Tr("Среднее расстояние до ближайшего гнезда, м");
+    case Statistic::ClarkEvans:
+      return Tr("Индекс Кларка–Эванса");
+    case Statistic::MeanNNGap:
+      return Tr("Средний зазор до ближайшего гнезда, м");
+    case Statistic::G:
+      return Tr("Функция G(r)");
+    case Statistic::L:
+      return Tr("Функция L(r)");
+    case Statistic::UnplacedNests:
+      return Tr("Гнёзда без свободного места");
+  }
+  return {};
+}
+
+QString TestName(comparison::Test test) {
+  using comparison::Test;
+  switch (test) {
+    case Test::Less:
+      return Tr("меньше");
+    case Test::Greater:
+      return Tr("больше");
+    case Test::Mad:
+      return QStringLiteral("MAD");
+    case Test::Dclf:
+      return QStringLiteral("DCLF");
+    case Test::Count:
+      return Tr("число");
+  }
+  return {};
+}
+
+QString ReadingOf(const comparison::TableRow& row, double level) {
+  const std::optional<comparison::Verdict> verdict = comparison::VerdictOf(row, level);
+  if (!verdict) {
+    return {};
+  }
+  switch (*verdict) {
+    case comparison::Verdict::NotComputable:
+      // A statistic the colony lacks (no hull area) was not tested; one it has lacks simulations.
+      return row.observed ? Tr("не вычисляется: мало моделирований")
+                          : Tr("не определено для колонии");
+    case comparison::Verdict::NotSignificant:
+      return Tr("не значимо");
+    case comparison::Verdict::Significant:
+      break;
+  }
+  if (const std::optional<ScalarReading> scalar = ScalarReadingOf(row.statistic)) {
+    return Tr("значимо: %1")
+        .arg(Tr(row.test == comparison::Test::Greater ? scalar->greater : scalar->less));
+  }
+  return row.statistic == comparison::Statistic::L
+             ? Tr("значимо: L(r) колонии отличается от модельной")
+             : Tr("значимо: G(r) колонии отличается от модельной");
+}
+
+QString PercentText(double fraction) {
+  return Tr("%1 %").arg(ShownNumber(fraction * 100, 4));
+}
+
+QStringList ColumnNames(double level) {
+  return {QStringLiteral("G"),
+          Tr("Статистика"),
+          Tr("Тест"),
+          Tr("Наблюдаемое"),
+          Tr("Среднее моделей"),
+          Tr("Квантиль %1").arg(PercentText((1 - level) / 2)),
+          Tr("Квантиль %1").arg(PercentText((1 + level) / 2)),
+          Tr("p-значение"),
+          Tr("Вывод")};
+}
+
+QString TableTsv(const comparison::ComparisonResult& result) {
+  QString text = ColumnNames(result.level).join(u'\t') + u'\n';
+  for (const comparison::TableRow& row : comparison::TableRows(result)) {
+    const QStringList cells = {WriteLocaleNumber(static_cast<double>(row.G)),
+                               StatisticName(row.statistic),
+                               TestName(row.test),
+                               Cell(row.observed),
+                               Cell(row.simMean),
+                               Cell(row.simLo),
+                               Cell(row.simHi),
+                               Cell(row.pValue),
+                               ReadingOf(row, result.level)};
+    text += cells.join(u'\t') + u'\n';
+  }
+  return text;
+}
+
+}  // namespace app

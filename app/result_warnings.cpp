@@ -1,0 +1,120 @@
+#include "app/result_warnings.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <optional>
+
+#include "app/colony_error_text.h"
+#include "app/locale_number.h"
+#include "app/result_table_text.h"
+#include "comparison/simulation_set.h"
+
+namespace app {
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("app::ComparisonResults", text);
+}
+
+QString GText(long double g) {
+  return WriteLocaleNumber(static_cast<double>(g));
+}
+
+// "в 2 точках", "в 1 точке": the Russian plural of a count of places.
+QString PlaceCount(std::size_t count) {
+  const std::size_t lastTwo = count % 100;
+  return (count % 10 == 1 && lastTwo != 11) ? Tr("%1 точке").arg(count)
+                                            : Tr("%1 точках").arg(count);
+}
+
+}  // namespace
+
+QString UnplacedWarning(const comparison::ComparisonResult& result, const comparison::GResult& g) {
+  const std::optional<comparison::UnplacedSummary> unplaced =
+      comparison::SummariseUnplaced(g.simulations.unplacedNests, result.level);
+  if (!unplaced || unplaced->share == 0) {
+    return {};
+  }
+  // The nearest scanned G above this one whose simulations all found room, if any.
+  std::optional<long double> roomy;
+  for (const comparison::GResult& other : result.results) {
+    const auto summary =
+        comparison::SummariseUnplaced(other.simulations.unplacedNests, result.level);
+    if (other.tests && other.G > g.G && summary && summary->share == 0 &&
+        (!roomy || other.G < *roomy)) {
+      roomy = other.G;
+    }
+  }
+  QString text =
+      Tr("В %1 моделирований часть гнёзд не нашла свободного места и поставлена в центр (в "
+         "среднем %2 на моделирование, от %3 до %4 в средних %5); там они скапливаются и искажают "
+         "тесты. При большем G места больше")
+          .arg(Tr("%1 %").arg(ShownNumber(unplaced->share * 100, 3)),
+               ShownNumber(unplaced->mean, 3), ShownNumber(unplaced->lo), ShownNumber(unplaced->hi),
+               PercentText(result.level));
+  if (roomy) {
+    text += Tr(" (при G = %1 место нашлось каждому гнезду)").arg(GText(*roomy));
+  }
+  return text + u'.';
+}
+
+QString DuplicatesWarning(const comparison::Colony& colony) {
+  constexpr std::size_t kNamed = 3;
+  const std::vector<comparison::DuplicateGroup> groups = comparison::FindDuplicateNests(colony);
+  if (groups.empty()) {
+    return {};
+  }
+  std::size_t nests = 0;
+  for (const comparison::DuplicateGroup& group : groups) {
+    nests += group.lines.size();
+  }
+  QStringList named;
+  for (std::size_t i = 0; i < groups.size() && i < kNamed; ++i) {
+    QStringList lines;
+    for (const std::size_t line : groups[i].lines) {
+      lines += QString::number(line);
+    }
+    named += Tr("строки %1 в точке (%2; %3)")
+                 .arg(lines.join(QStringLiteral(", ")), WriteLocaleNumber(groups[i].x),
+                      WriteLocaleNumber(groups[i].y));
+  }
+  QString list = named.join(QStringLiteral("; "));
+  if (groups.size() > kNamed) {
+    list += Tr("; и ещё %1").arg(groups.size() - kNamed);
+  }
+  const bool atCentre = std::any_of(
+      groups.begin(), groups.end(),
+      [](const comparison::DuplicateGroup& group) { return group.x == 0 && group.y == 0; });
+  QString text =
+      Tr("%1 стоят ровно в %2 (%3); они сравниваются как есть, на расстоянии 0 друг "
+         "от друга")
+          .arg(NestCount(static_cast<long long>(nests)), PlaceCount(groups.size()), list);
+  if (colony.modelOutput && atCentre) {
+    text += Tr(" (модель ставит в центр гнёзда, не нашедшие свободного места)");
+  }
+  return text + u'.';
+}
+
+QString StoppedWarning(const comparison::GResult& g) {
+  if (g.tests) {
+    return {};
+  }
+  return Tr("Сравнение остановлено: %1").arg(QString::fromStdString(g.simulations.stopped));
+}
+
+QStringList Warnings(const comparison::ComparisonResult& result) {
+  QStringList warnings;
+  if (QString duplicates = DuplicatesWarning(result.colony); !duplicates.isEmpty()) {
+    warnings += duplicates;
+  }
+  for (const comparison::GResult& g : result.results) {
+    for (const QString& text : {StoppedWarning(g), UnplacedWarning(result, g)}) {
+      if (!text.isEmpty()) {
+        warnings += Tr("G = %1: %2").arg(GText(g.G), text);
+      }
+    }
+  }
+  return warnings;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "comparison/colony_reader.h"
+#include "comparison/result.h"
+
+namespace app {
+
+// The results' warnings in Russian, as the batch tool's report gives them in English; no widget
+// needed. Numbers in the user's locale.
+
+// When some of this G's simulations put nests at the centre for want of a free place: how often,
+// how many per simulation, their range at the level, and the nearest scanned G above where every
+// nest found a place. Empty otherwise. The G itself is left to the caller (a plot's row heading
+// names it).
+QString UnplacedWarning(const comparison::ComparisonResult& result, const comparison::GResult& g);
+
+// Nests at one place: how many share how many places, the lines of the first groups. Empty when
+// every nest has a place of its own.
+QString DuplicatesWarning(const comparison::Colony& colony);
+
+// A G whose simulations stopped (refused or failed) before its tests: which, and why. Empty for a
+// completed one.
+QString StoppedWarning(const comparison::GResult& g);
+
+// Every warning of the result, each a paragraph: the colony's first, then each G's in order, named
+// by "G = …: ".
+QStringList Warnings(const comparison::ComparisonResult& result);
+
+}  // namespace app
