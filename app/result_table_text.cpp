@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/locale_number.h"
-#include "comparison/number_text.h"
+#include "sampling/number_text.h"
 
 namespace app {
 namespace {
@@ -52,7 +52,7 @@ QString Cell(const std::optional<double>& value) {
 }  // namespace
 
 QString ShownNumber(double value, int digits) {
-  return QString::fromStdString(comparison::Readable(value, digits))
+  return QString::fromStdString(sampling::Readable(value, digits))
       .replace(u'.', LocaleDecimalSeparator());
 }
 

@@ -27,7 +27,7 @@
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
 #include "comparison/csv_table.h"
-#include "comparison/number_text.h"
+#include "sampling/number_text.h"
 #include "comparison/result_table.h"
 
 using app::ComparisonWindow;
@@ -219,7 +219,7 @@ class ComparisonResultsTest : public QObject {
       if (row.observed) {
         QCOMPARE(
             table->item(i, 3)->toolTip(),
-            QString::fromStdString(comparison::ShortestText(*row.observed)).replace(u'.', sep));
+            QString::fromStdString(sampling::Shortest(*row.observed)).replace(u'.', sep));
         QVERIFY(table->item(i, 3)->text().size() <= 12);
       }
       if (row.test != comparison::Test::Count) {
