@@ -25,7 +25,8 @@ namespace {
 
 enum Column { kG, kStatistic, kTest, kObserved, kMean, kLo, kHi, kP, kReading, kColumns };
 
-constexpr int kLongestStatistic = 250;  // pixels; a longer name is cut, and whole in its tooltip
+// Pixels; a longer name is wrapped onto a second line, so that every column fits beside it.
+constexpr int kLongestStatistic = 200;
 constexpr int kMostWarningsHeight = 150;
 
 // Shows the plot at the width of the view, but never so small that its words cannot be read: below
@@ -130,10 +131,17 @@ ComparisonResultsView::ComparisonResultsView(QWidget* parent) : QWidget(parent) 
   table->setObjectName(QStringLiteral("resultsTable"));
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setWordWrap(false);
+  table->setWordWrap(true);
   table->verticalHeader()->setVisible(false);
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setStretchLastSection(true);
+  // The readings wrap when the last column is narrowed to the view, so rows follow its width.
+  QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                   [this](int column) {
+                     if (column == kReading) {
+                       table->resizeRowsToContents();
+                     }
+                   });
   tabs->addTab(table, tr("Таблица"));
 
   auto* view = new FittedPlotView;
@@ -185,7 +193,14 @@ void ComparisonResultsView::FillTable() {
   const std::vector<comparison::TableRow> rows = comparison::TableRows(result);
   table->clearContents();
   table->setRowCount(static_cast<int>(rows.size()));
-  table->setHorizontalHeaderLabels(ColumnNames(result.level));
+  // Two-word headings on two lines: the numbers' columns need no more width than their numbers.
+  QStringList headings = ColumnNames(result.level);
+  for (QString& heading : headings) {
+    if (const qsizetype space = heading.indexOf(u' '); space > 0) {
+      heading[space] = u'\n';
+    }
+  }
+  table->setHorizontalHeaderLabels(headings);
   const QString alpha = WriteLocaleNumber(1 - result.level);
   const QColor significant(183, 28, 28);
   // Alternate shading per value of G, so that a scan's blocks stand apart.
@@ -221,6 +236,7 @@ void ComparisonResultsView::FillTable() {
   }
   table->resizeColumnsToContents();
   table->setColumnWidth(kStatistic, std::min(table->columnWidth(kStatistic), kLongestStatistic));
+  table->resizeRowsToContents();
 }
 
 void ComparisonResultsView::resizeEvent(QResizeEvent* event) {

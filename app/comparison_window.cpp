@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -161,7 +163,13 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
     QMessageBox::warning(parent, tr("Сравнение колонии с моделью"), text);
   };
   BuildControls();
-  resize(1100, 800);
+  // Room for the inputs and a readable table, but never beyond the screen: on a small one (a
+  // laptop's 1366 x 768) the window would open with its buttons out of reach.
+  QSize size(1360, 820);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(24, 48));
+  }
+  resize(size);
 
   sampling::UniformStream stream;
   sampling::SeedUniform(stream, clock_);

@@ -38,8 +38,9 @@ QString ErrorText(const comparison::ComparisonError& error) {
       return Tr("Модель не может смоделировать колонию при заданных G (при G = %1: %2).")
           .arg(Number(static_cast<double>(error.G)), QString::fromStdString(error.reason));
     case Kind::NoDefaultRmax:
-      return Tr("Все гнёзда колонии лежат почти в одной точке, поэтому rmax по умолчанию нет: "
-                "задайте rmax.");
+      return Tr(
+          "Все гнёзда колонии лежат почти в одной точке, поэтому rmax по умолчанию нет: "
+          "задайте rmax.");
     case Kind::BadRange:
       return Tr("Колонию нельзя измерить: %1").arg(QString::fromStdString(error.reason));
   }

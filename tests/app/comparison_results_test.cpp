@@ -199,8 +199,8 @@ class ComparisonResultsTest : public QObject {
     QVERIFY(!window->resultsPlaceholder->isVisible());
     QCOMPARE(table->rowCount(), static_cast<int>(rows.size()));
     QCOMPARE(table->columnCount(), 9);
-    QCOMPARE(table->horizontalHeaderItem(5)->text(), Local("Квантиль 2.5 %"));
-    QCOMPARE(table->horizontalHeaderItem(6)->text(), Local("Квантиль 97.5 %"));
+    QCOMPARE(table->horizontalHeaderItem(5)->text(), Local("Квантиль\n2.5 %"));
+    QCOMPARE(table->horizontalHeaderItem(6)->text(), Local("Квантиль\n97.5 %"));
     // With radii: 3 scalars x 2 sides, 2 functions x 2 tests and the unplaced nests, per G
     // completed; the stopped G has none.
     QCOMPARE(rows.size(), std::size_t{2 * 11});
