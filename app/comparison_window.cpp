@@ -39,9 +39,10 @@ constexpr std::size_t kMaxGValues = 1000;
 constexpr int kPollMs = 40;
 // The inputs' width beside results: their fields and summary still read whole.
 constexpr int kNarrowInputs = 390;
-// Far beyond any mapped colony (a million nests take some 30 MB of text): a larger file is
-// something else, refused before it is read into memory.
-constexpr qint64 kMaxColonyBytes = qint64{256} << 20;
+// The batch tool's cap: far beyond any mapped colony (a million nests take some 30 MB of text), so
+// a larger file is something else, refused before it is read into memory. One byte more is read
+// from a file of unknown size (a pipe, a device) for the reader to refuse it in its own words.
+constexpr qint64 kMaxColonyBytes = static_cast<qint64>(comparison::kMaxColonyBytes);
 
 const char kErrorStyle[] = "QLineEdit { border: 1px solid #c62828; }";
 
@@ -443,11 +444,12 @@ bool ComparisonWindow::LoadColonyFile(const QString& path) {
     return false;
   }
   if (file.size() > kMaxColonyBytes) {
-    ShowColonyError(tr("Файл %1 слишком велик для колонии (%2 МБ)")
-                        .arg(Quoted(path), QString::number(file.size() >> 20)));
+    ShowColonyError(tr("Файл %1 слишком велик для колонии (%2 МБ, наибольший — %3 МБ)")
+                        .arg(Quoted(path), QString::number(file.size() >> 20),
+                             QString::number(kMaxColonyBytes >> 20)));
     return false;
   }
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = file.read(kMaxColonyBytes + 1);
   if (file.error() != QFileDevice::NoError) {
     ShowColonyError(tr("Не удалось прочитать файл %1: %2").arg(Quoted(path), file.errorString()));
     return false;

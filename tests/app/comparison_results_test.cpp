@@ -27,8 +27,8 @@
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
 #include "comparison/csv_table.h"
-#include "sampling/number_text.h"
 #include "comparison/result_table.h"
+#include "sampling/number_text.h"
 
 using app::ComparisonWindow;
 using comparison::ComparisonResult;
@@ -217,9 +217,8 @@ class ComparisonResultsTest : public QObject {
       const comparison::TableRow& row = rows[static_cast<std::size_t>(i)];
       // The screen shows a few digits; the tooltip has the exact value.
       if (row.observed) {
-        QCOMPARE(
-            table->item(i, 3)->toolTip(),
-            QString::fromStdString(sampling::Shortest(*row.observed)).replace(u'.', sep));
+        QCOMPARE(table->item(i, 3)->toolTip(),
+                 QString::fromStdString(sampling::Shortest(*row.observed)).replace(u'.', sep));
         QVERIFY(table->item(i, 3)->text().size() <= 12);
       }
       if (row.test != comparison::Test::Count) {

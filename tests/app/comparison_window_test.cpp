@@ -291,6 +291,12 @@ class ComparisonWindowTest : public QObject {
     QTest::mouseClick(window->openFileButton, Qt::LeftButton);
     QVERIFY(window->colonyMessage->text().contains("Не удалось открыть файл"));
     QVERIFY(window->LoadedColony()->hasRadii);
+    // An endless device is read no further than a colony may reach, and refused.
+    window->chooseColonyFile = [](QWidget*) { return QString("/dev/zero"); };
+    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
+    QVERIFY2(window->colonyMessage->text().contains("zero"),
+             qPrintable(window->colonyMessage->text()));
+    QVERIFY(window->LoadedColony()->hasRadii);
     // A cancelled dialog changes nothing.
     window->chooseColonyFile = [](QWidget*) { return QString(); };
     const QString message = window->colonyMessage->text();
