@@ -1,0 +1,490 @@
+// The comparison window on the engine both programs share, driven as a user would, in the locale
+// the test runs under (CTest runs it under C.UTF-8 and ru_RU.UTF-8): a colony pasted from a
+// spreadsheet, the fields typed in the user's notation, comparisons run to their end, stopped,
+// cut short by a close, and refused by the engine. What the window shows and copies is held
+// against the engine's own result for the same request.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTableWidget>
+#include <QtTest>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "../locale_check.h"
+#include "app/comparison_job.h"
+#include "app/comparison_window.h"
+#include "app/engine_comparison_job.h"
+#include "app/result_table_text.h"
+#include "comparison/colony_reader.h"
+#include "comparison/engine.h"
+#include "comparison/result_table.h"
+#include "sampling/number_text.h"
+#include "sampling/parameter_text.h"
+
+using app::ComparisonWindow;
+using comparison::ComparisonResult;
+using comparison::TableRow;
+
+namespace {
+
+// Five nests as a Russian spreadsheet copies them: TABs, decimal commas, a Cyrillic header.
+const char kSpreadsheet[] =
+    "Х, м\tУ, м\tРадиус, м\r\n0,5\t0\t1\r\n4,5\t0\t2\r\n4,5\t3\t3\r\n0,5\t3\t4\r\n2,25\t1,75\t0,5"
+    "\r\n";
+// Four nests without radii: the model's M and sigma2 are the user's.
+const char kBareRows[] = "1,5\t2\r\n-2\t4,25\r\n0\t0\r\n3\t-1\r\n";
+
+// Far beyond what the small comparisons take even in a sanitizer build: only a hang reaches it.
+constexpr int kFinishMs = 120000;
+// How long a stop may take to be honoured: a correctness bound, not a speed goal (the engine looks
+// at the stop between simulations, each a fraction of a millisecond here).
+constexpr int kStopMs = 5000;
+
+// 200 nests on a grid of about 3 m with decimal-comma jitter: each simulation is quick, 100000 of
+// them are not.
+QString LargeColony() {
+  QString text = QStringLiteral("x\ty\tr\n");
+  for (int i = 0; i < 200; ++i) {
+    text += QStringLiteral("%1,%2\t%3,%4\t0,%5\n")
+                .arg((i % 20) * 3)
+                .arg(i % 7)
+                .arg((i / 20) * 3)
+                .arg(i % 5)
+                .arg(5 + i % 4);
+  }
+  return text;
+}
+
+// A scan of 100 values of G from 1 to 1.99, with points.
+QString ManyG() {
+  QStringList values;
+  for (int i = 0; i < 100; ++i) {
+    values += QStringLiteral("1.%1").arg(i, 2, 10, QLatin1Char('0'));
+  }
+  return values.join(QStringLiteral("; "));
+}
+
+long double Decimal(const QString& dotted) {
+  return sampling::ParseDecimal(dotted.trimmed().toStdString(), '.').value;
+}
+
+// The fields of one comparison as the test writes them: numbers with points, typed with the
+// user's separator; an empty M or sigma2 leaves the colony's radii in the field.
+struct Fields {
+  QString colony;
+  QString M;
+  QString sigma2;
+  QString G;
+  QString runs;
+  QString level;
+  QString rmax;
+  QString seed;
+};
+
+// The engine's own result for the fields, read independently of the window: the colony as
+// ReadColony reads the same text, the numbers as the batch tool reads their digits.
+std::variant<ComparisonResult, comparison::ComparisonError> EngineResult(const Fields& fields) {
+  comparison::ComparisonRequest request;
+  const QByteArray bytes = fields.colony.toUtf8();
+  auto read =
+      comparison::ReadColony(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  request.colony = std::get<comparison::Colony>(std::move(read));
+  request.colonyName = "буфер обмена";
+  if (!fields.M.isEmpty()) {
+    request.M = Decimal(fields.M);
+  }
+  if (!fields.sigma2.isEmpty()) {
+    request.sigma2 = Decimal(fields.sigma2);
+  }
+  for (const QString& g : fields.G.split(u';')) {
+    request.G.push_back(Decimal(g));
+  }
+  request.runs = fields.runs.toInt();
+  if (!fields.level.isEmpty()) {
+    request.level = static_cast<double>(Decimal(fields.level));
+  }
+  if (!fields.rmax.isEmpty()) {
+    request.rmax = static_cast<double>(Decimal(fields.rmax));
+  }
+  // One thread where the window takes every processor: the result may not depend on it.
+  return comparison::RunComparison(std::move(request), fields.seed.toUInt(), 1, {}, nullptr);
+}
+
+bool SameBits(const std::optional<double>& a, const std::optional<double>& b) {
+  return a.has_value() == b.has_value() &&
+         (!a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b));
+}
+
+const comparison::ComparisonResult* ResultOf(const ComparisonWindow& window) {
+  const auto* outcome =
+      dynamic_cast<const app::ComparisonResultOutcome*>(window.LastOutcome().get());
+  return outcome != nullptr ? &outcome->result : nullptr;
+}
+
+}  // namespace
+
+// Stops a test at a failed check inside a helper.
+#define CHECKED(call)                 \
+  do {                                \
+    call;                             \
+    if (QTest::currentTestFailed()) { \
+      return;                         \
+    }                                 \
+  } while (false)
+
+class ComparisonEngineWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ComparisonWindow> window;
+  QString sep;
+
+  // A number's text with the user's separator in place of the point.
+  QString Local(const QString& text) const { return QString(text).replace(u'.', sep); }
+  // The exact value as the clipboard's table has it: the shortest round-trip text.
+  QString Exact(double value) const {
+    return QString::fromStdString(sampling::Shortest(value)).replace(u'.', sep);
+  }
+  QString Cell(const std::optional<double>& value) const {
+    return value ? Exact(*value) : QString();
+  }
+
+  // The clipboard's table for the engine's result, its numbers written here from the rows.
+  QString ExpectedTsv(const ComparisonResult& result) const {
+    QString text = app::ColumnNames(result.level).join(u'\t') + u'\n';
+    for (const TableRow& row : comparison::TableRows(result)) {
+      text += QStringList{Exact(static_cast<double>(row.G)),
+                          app::StatisticName(row.statistic),
+                          app::TestName(row.test),
+                          Cell(row.observed),
+                          Cell(row.simMean),
+                          Cell(row.simLo),
+                          Cell(row.simHi),
+                          Cell(row.pValue),
+                          app::ReadingOf(row, result.level)}
+                  .join(u'\t') +
+              u'\n';
+    }
+    return text;
+  }
+
+  void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::mouseClick(window->pasteButton, Qt::LeftButton);
+  }
+  void Type(QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+  }
+  // Pastes the colony and types every field; an empty M or sigma2 is left as the radii filled it.
+  void Fill(const Fields& fields) {
+    Paste(fields.colony);
+    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
+    if (!fields.M.isEmpty()) {
+      Type(window->mField, Local(fields.M));
+    }
+    if (!fields.sigma2.isEmpty()) {
+      Type(window->sigma2Field, Local(fields.sigma2));
+    }
+    Type(window->gField, Local(fields.G));
+    Type(window->runsField, fields.runs);
+    Type(window->levelField, Local(fields.level.isEmpty() ? QStringLiteral("0.95") : fields.level));
+    Type(window->rmaxField, Local(fields.rmax));
+    Type(window->seedField, fields.seed);
+  }
+  void Compare(bool byKeyboard) {
+    if (byKeyboard) {
+      QTest::keyClick(window->gField, Qt::Key_Return, Qt::ControlModifier);
+    } else {
+      QTest::mouseClick(window->compareButton, Qt::LeftButton);
+    }
+    // A small comparison may be over before the click returns.
+    QVERIFY2(window->Running() || !window->runMessage->text().startsWith("Сравнение не начато"),
+             qPrintable(window->runMessage->text()));
+  }
+  void WaitForTheEnd() {
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), kFinishMs);
+    ExpectIdleAndUsable();
+  }
+  QByteArray CopiedTable() {
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    return QApplication::clipboard()->text().toUtf8();
+  }
+  void ExpectIdleAndUsable() {
+    QVERIFY(!window->Running());
+    for (QWidget* input : std::initializer_list<QWidget*>{
+             window->openFileButton, window->pasteButton, window->mField, window->sigma2Field,
+             window->gField, window->runsField, window->levelField, window->rmaxField,
+             window->seedField, window->fromMainWindowButton, window->compareButton}) {
+      QVERIFY2(input->isEnabled(), qPrintable(input->objectName()));
+    }
+    QVERIFY(!window->stopButton->isEnabled());
+  }
+  void ExpectNoResultShown() {
+    QVERIFY(!window->LastOutcome());
+    QVERIFY(window->resultsView->Result() == nullptr);
+    QVERIFY(!window->resultsView->isVisible());
+    QVERIFY(window->resultsPlaceholder->isVisible());
+    QVERIFY(!window->copyTableButton->isEnabled());
+  }
+  // A small comparison after whatever came before runs to its end and shows its table.
+  void ASmallComparisonRuns() {
+    CHECKED(Fill({QString::fromUtf8(kSpreadsheet), {}, {}, "0.05", "19", {}, {}, "7"}));
+    CHECKED(Compare(false));
+    CHECKED(WaitForTheEnd());
+    QVERIFY2(window->runMessage->text().startsWith("Готово"),
+             qPrintable(window->runMessage->text()));
+    QVERIFY(ResultOf(*window) != nullptr);
+    QVERIFY(window->resultsView->isVisible());
+    QVERIFY(window->resultsView->table->rowCount() > 0);
+    QVERIFY(window->copyTableButton->isEnabled());
+  }
+  void StartTheLargeComparison(const QString& G, const QString& runs, bool waitForSimulations) {
+    CHECKED(Fill({LargeColony(), {}, {}, G, runs, {}, {}, "99"}));
+    CHECKED(Compare(false));
+    QVERIFY(window->Running());
+    if (waitForSimulations) {
+      QTRY_VERIFY_WITH_TIMEOUT(window->progressBar->value() > 0, kFinishMs);
+      QVERIFY(window->Running());
+    }
+  }
+
+ private slots:
+  void initTestCase() {
+    nestsampler_test::RequireTestLocale();
+    QLocale::setDefault(QLocale::system());
+    sep = QLocale().decimalPoint();
+  }
+
+  void init() {
+    window = std::make_unique<ComparisonWindow>(nullptr);
+    window->SetJob(std::make_shared<app::EngineComparisonJob>());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  }
+  void cleanup() { window.reset(); }
+
+  // Every number of the table, and every byte of the copied table, is the engine's for the same
+  // request; the seed field makes the run repeatable.
+  void tableAndClipboardAreTheEnginesResult_data() {
+    QTest::addColumn<QString>("colony");
+    QTest::addColumn<QString>("M");
+    QTest::addColumn<QString>("sigma2");
+    QTest::addColumn<QString>("G");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("rmax");
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<bool>("byKeyboard");
+    const QString spreadsheet = QString::fromUtf8(kSpreadsheet);
+    QTest::newRow("radii, one G, by the button") << spreadsheet << ""
+                                                 << ""
+                                                 << "0.05"
+                                                 << ""
+                                                 << ""
+                                                 << "12345" << false;
+    QTest::newRow("radii, a scan, by Ctrl+Return") << spreadsheet << ""
+                                                   << ""
+                                                   << "0.05; 0.2"
+                                                   << ""
+                                                   << ""
+                                                   << "4294967295" << true;
+    QTest::newRow("rmax and level given") << spreadsheet << ""
+                                          << ""
+                                          << "0.1"
+                                          << "0.9"
+                                          << "2.5"
+                                          << "0" << true;
+    QTest::newRow("M and sigma2 typed over the radii") << spreadsheet << "1.75"
+                                                       << "0.25"
+                                                       << "0.05"
+                                                       << ""
+                                                       << ""
+                                                       << "31" << false;
+    QTest::newRow("no radii: M and sigma2 typed") << QString::fromUtf8(kBareRows) << "0.4"
+                                                  << "0.01"
+                                                  << "0.3"
+                                                  << ""
+                                                  << ""
+                                                  << "2024" << true;
+  }
+  void tableAndClipboardAreTheEnginesResult() {
+    QFETCH(QString, colony);
+    QFETCH(QString, M);
+    QFETCH(QString, sigma2);
+    QFETCH(QString, G);
+    QFETCH(QString, level);
+    QFETCH(QString, rmax);
+    QFETCH(QString, seed);
+    QFETCH(bool, byKeyboard);
+    const Fields fields{colony, M, sigma2, G, "99", level, rmax, seed};
+    auto made = EngineResult(fields);
+    QVERIFY(std::holds_alternative<ComparisonResult>(made));
+    const ComparisonResult& engine = std::get<ComparisonResult>(made);
+    const std::vector<TableRow> expected = comparison::TableRows(engine);
+    QCOMPARE(expected.size() % G.split(u';').size(), std::size_t{0});
+    QVERIFY(!expected.empty());
+
+    CHECKED(Fill(fields));
+    CHECKED(Compare(byKeyboard));
+    CHECKED(WaitForTheEnd());
+    QVERIFY2(window->runMessage->text().startsWith("Готово"),
+             qPrintable(window->runMessage->text()));
+    QCOMPARE(window->progressBar->value(), window->progressBar->maximum());
+    const ComparisonResult* shown = ResultOf(*window);
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->seed, seed.toUInt());
+    QCOMPARE(shown->runs, 99);
+    const std::vector<TableRow> rows = comparison::TableRows(*shown);
+    QCOMPARE(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const TableRow& a = rows[i];
+      const TableRow& b = expected[i];
+      const QByteArray where = QByteArray("row ") + QByteArray::number(qulonglong(i));
+      QVERIFY2(a.G == b.G && a.statistic == b.statistic && a.test == b.test, where);
+      QVERIFY2(SameBits(a.observed, b.observed), where + " observed");
+      QVERIFY2(SameBits(a.simMean, b.simMean), where + " mean");
+      QVERIFY2(SameBits(a.simLo, b.simLo), where + " lower quantile");
+      QVERIFY2(SameBits(a.simHi, b.simHi), where + " upper quantile");
+      QVERIFY2(SameBits(a.pValue, b.pValue), where + " p-value");
+    }
+    // The screen's table holds the same rows, the exact values in the tooltips.
+    QTableWidget* table = window->resultsView->table;
+    QVERIFY(window->resultsView->isVisible());
+    QCOMPARE(table->rowCount(), int(expected.size()));
+    for (int i = 0; i < table->rowCount(); ++i) {
+      const TableRow& row = expected[std::size_t(i)];
+      QCOMPARE(table->item(i, 0)->text(), Exact(static_cast<double>(row.G)));
+      if (row.observed) {
+        QCOMPARE(table->item(i, 3)->toolTip(), Exact(*row.observed));
+      }
+    }
+
+    const QByteArray copied = CopiedTable();
+    QCOMPARE(copied, ExpectedTsv(engine).toUtf8());
+    QCOMPARE(window->runMessage->text(), QString("Таблица скопирована в буфер обмена."));
+
+    // The same fields again: the same bytes.
+    const std::shared_ptr<const app::ComparisonOutcome> first = window->LastOutcome();
+    CHECKED(Compare(!byKeyboard));
+    CHECKED(WaitForTheEnd());
+    QVERIFY(window->LastOutcome() != first);
+    QCOMPARE(CopiedTable(), copied);
+  }
+
+  // A stop is honoured soon wherever the run is, shows no result, and the window goes on.
+  void stopLeavesNoResultAndTheWindowGoesOn_data() {
+    QTest::addColumn<QString>("G");
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<bool>("waitForSimulations");
+    QTest::newRow("many runs, stopped at once") << "1"
+                                                << "100000" << false;
+    QTest::newRow("many runs, stopped midway") << "1"
+                                               << "100000" << true;
+    QTest::newRow("a scan of many G, stopped midway") << ManyG() << "999" << true;
+  }
+  void stopLeavesNoResultAndTheWindowGoesOn() {
+    QFETCH(QString, G);
+    QFETCH(QString, runs);
+    QFETCH(bool, waitForSimulations);
+    CHECKED(StartTheLargeComparison(G, runs, waitForSimulations));
+    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), kStopMs);
+    CHECKED(ExpectIdleAndUsable());
+    QVERIFY2(window->runMessage->text().startsWith("Остановлено: выполнено "),
+             qPrintable(window->runMessage->text()));
+    QVERIFY(window->progressBar->value() < window->progressBar->maximum());
+    CHECKED(ExpectNoResultShown());
+    QVERIFY(!window->LastRequest());
+
+    CHECKED(ASmallComparisonRuns());
+  }
+
+  // A close during a run hides the window at once and stops the run; destroying the window waits
+  // for its worker, which sees the stop.
+  void closeDuringARun_data() {
+    QTest::addColumn<bool>("destroy");
+    QTest::newRow("closed, then opened again") << false;
+    QTest::newRow("destroyed") << true;
+  }
+  void closeDuringARun() {
+    QFETCH(bool, destroy);
+    CHECKED(StartTheLargeComparison("1", "100000", true));
+    if (destroy) {
+      QElapsedTimer waited;
+      waited.start();
+      window.reset();
+      QVERIFY2(waited.elapsed() < kStopMs, "the worker did not see the stop");
+      return;
+    }
+    window->close();
+    QVERIFY(!window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), kStopMs);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    CHECKED(ExpectIdleAndUsable());
+    CHECKED(ExpectNoResultShown());
+    CHECKED(ASmallComparisonRuns());
+  }
+
+  // What the engine refuses is said in Russian where the run's state is; a corrected field then
+  // runs.
+  void engineRefusalIsSaidAndTheWindowGoesOn_data() {
+    QTest::addColumn<QString>("colony");
+    QTest::addColumn<QString>("G");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fixField");
+    QTest::addColumn<QString>("fixText");
+    QTest::newRow("nests at one place without rmax")
+        << "x\ty\tr\n2,5\t1\t0,5\n2,5\t1\t0,5\n2,5\t1\t0,5\n"
+        << "0.05"
+        << "Сравнение прервано ошибкой: Все гнёзда колонии лежат почти в одной точке, поэтому "
+           "rmax по умолчанию нет: задайте rmax."
+        << "rmax"
+        << "2";
+    QTest::newRow("the model refuses every G")
+        << QString::fromUtf8(kSpreadsheet) << "1e30; 1e40"
+        << "Сравнение прервано ошибкой: Модель не может смоделировать колонию при заданных G "
+           "(при G = "
+        << "G"
+        << "0.05";
+  }
+  void engineRefusalIsSaidAndTheWindowGoesOn() {
+    QFETCH(QString, colony);
+    QFETCH(QString, G);
+    QFETCH(QString, message);
+    QFETCH(QString, fixField);
+    QFETCH(QString, fixText);
+    const Fields fields{colony, {}, {}, G, "19", {}, {}, "5"};
+    QVERIFY(std::holds_alternative<comparison::ComparisonError>(EngineResult(fields)));
+    CHECKED(Fill(fields));
+    CHECKED(Compare(false));
+    CHECKED(WaitForTheEnd());
+    QVERIFY2(window->runMessage->text().startsWith(message),
+             qPrintable(window->runMessage->text()));
+    CHECKED(ExpectNoResultShown());
+
+    Type(fixField == "rmax" ? window->rmaxField : window->gField, Local(fixText));
+    CHECKED(Compare(true));
+    CHECKED(WaitForTheEnd());
+    QVERIFY2(window->runMessage->text().startsWith("Готово"),
+             qPrintable(window->runMessage->text()));
+    QVERIFY(ResultOf(*window) != nullptr);
+    QVERIFY(window->resultsView->isVisible());
+  }
+};
+
+QTEST_MAIN(ComparisonEngineWindowTest)
+#include "comparison_engine_window_test.moc"
