@@ -46,8 +46,10 @@ void CellIndex::Rebuild(const std::vector<Point>& points) {
   }
   members_.resize(n);
   next_.assign(start_.begin(), start_.end() - 1);
+  position_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    members_[next_[cellOf_[i]]++] = i;
+    position_[i] = next_[cellOf_[i]]++;
+    members_[position_[i]] = i;
   }
 }
 

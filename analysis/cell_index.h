@@ -65,6 +65,32 @@ class CellIndex {
     }
   }
 
+  // Calls visit(j) for every point j that comes after point i in the cells' order (cell by cell,
+  // row by row) in the cells within `radius` of point i: every point within `radius` and others
+  // beyond it. A sweep over all i meets every close pair once, from its earlier point, and never
+  // looks at the earlier half of the cells around a point.
+  template <typename Visit>
+  void ForEachLaterCandidate(std::size_t i, long double radius, Visit&& visit) const {
+    const Point& p = (*points_)[i];
+    const std::size_t x0 = Column(p.x - radius);
+    const std::size_t x1 = Column(p.x + radius);
+    const std::size_t y1 = Row(p.y + radius);
+    const std::size_t row0 = Row(p.y);
+    const std::size_t column0 = Column(p.x);
+    // The rest of point i's own cell, then the rest of its row, then the rows above.
+    for (std::size_t k = position_[i] + 1; k < start_[row0 * columns_ + column0 + 1]; ++k) {
+      visit(members_[k]);
+    }
+    for (std::size_t row = row0; row <= y1; ++row) {
+      for (std::size_t column = row == row0 ? column0 + 1 : x0; column <= x1; ++column) {
+        const std::size_t cell = row * columns_ + column;
+        for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
+          visit(members_[k]);
+        }
+      }
+    }
+  }
+
   static long double SquaredDistance(const Point& a, const Point& b) {
     const long double dx = static_cast<long double>(a.x) - b.x;
     const long double dy = static_cast<long double>(a.y) - b.y;
@@ -95,10 +121,11 @@ class CellIndex {
   long double side_ = 1;
   std::size_t columns_ = 1;
   std::size_t rows_ = 1;
-  std::vector<std::size_t> start_;    // cell c holds members_[start_[c] .. start_[c + 1])
-  std::vector<std::size_t> members_;  // point numbers, cell by cell
-  std::vector<std::size_t> cellOf_;   // while building: each point's cell
-  std::vector<std::size_t> next_;     // while building: each cell's next free member slot
+  std::vector<std::size_t> start_;     // cell c holds members_[start_[c] .. start_[c + 1])
+  std::vector<std::size_t> members_;   // point numbers, cell by cell
+  std::vector<std::size_t> position_;  // each point's place in members_
+  std::vector<std::size_t> cellOf_;    // while building: each point's cell
+  std::vector<std::size_t> next_;      // while building: each cell's next free member slot
 };
 
 }  // namespace analysis

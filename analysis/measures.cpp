@@ -114,6 +114,7 @@ struct MeasureWorkspace::Parts {
   std::vector<Point> sortedCentres;
   Places places;
   std::vector<unsigned long long> pairsInBin;
+  std::vector<double> edges;
 };
 
 MeasureWorkspace::MeasureWorkspace() : parts_(std::make_unique<Parts>()) {}
@@ -147,44 +148,37 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   // bins drop pairs that are truly beyond it.
   const long double reach = r.back() * (1 + 1e-12L);
   const long double limit = reach * reach;
-  const double last = r.back();
   const std::size_t bins = r.size();
+  // The grid's distances and one beyond every distance: a pair beyond the last distance lands in
+  // the last slot of pairsInBin, which L does not read, like a pair in any other bin.
+  std::vector<double>& edges = work.edges;
+  edges.assign(r.begin(), r.end());
+  edges.push_back(std::numeric_limits<double>::infinity());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const unsigned long long here = nestsAt(i);
     pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
     const Point& p = points[i];
-    index.ForEachCandidate(
-        i, reach,
-        [&](std::size_t j) {
-          const Point& q = points[j];
-          // Most pairs are settled in doubles: a distance within a small margin of its extended
-          // value that lies clearly inside one bin, or clearly beyond the last distance (such a
-          // pair counts in no bin that L reads), is there in extended arithmetic too.
-          const double dx = p.x - q.x;
-          const double dy = p.y - q.y;
-          const double rough = dx * dx + dy * dy;
-          if (rough > 1e-280 && rough < 1e280) {
-            const double d = std::sqrt(rough);
-            const double below = d * (1 - kPairMargin);
-            const double above = d * (1 + kPairMargin);
-            if (below > last) {
-              return;
-            }
-            const double estimate = d * binsPerMetre;
-            if (estimate < static_cast<double>(bins - 1)) {
-              const std::size_t k = static_cast<std::size_t>(estimate) + 1;
-              if (r[k - 1] < below && above < r[k]) {
-                pairsInBin[k] += 2 * here * nestsAt(j);  // ordered pairs
-                return;
-              }
-            }
-          }
-          const long double d2 = CellIndex::SquaredDistance(p, q);
-          if (d2 <= limit) {
-            pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * nestsAt(j);
-          }
-        },
-        true);
+    index.ForEachLaterCandidate(i, reach, [&](std::size_t j) {
+      const Point& q = points[j];
+      // Most pairs are settled in doubles: a distance within a small margin of its extended
+      // value that lies clearly inside one bin is in that bin in extended arithmetic too.
+      const double dx = p.x - q.x;
+      const double dy = p.y - q.y;
+      const double rough = dx * dx + dy * dy;
+      if (rough > 1e-280 && rough < 1e280) {
+        const double d = std::sqrt(rough);
+        const double estimate = std::min(d * binsPerMetre, static_cast<double>(bins));
+        const std::size_t k = std::min(static_cast<std::size_t>(estimate) + 1, bins);
+        if (edges[k - 1] < d * (1 - kPairMargin) && d * (1 + kPairMargin) < edges[k]) {
+          pairsInBin[k] += 2 * here * nestsAt(j);  // ordered pairs
+          return;
+        }
+      }
+      const long double d2 = CellIndex::SquaredDistance(p, q);
+      if (d2 <= limit) {
+        pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * nestsAt(j);
+      }
+    });
   }
   const long double n = static_cast<long double>(centres.size());
   const long double scale = hullArea / (n * (n - 1));
