@@ -5,7 +5,17 @@
 
 namespace analysis {
 
-CellIndex::CellIndex(const std::vector<Point>& points) : points_(points) {
+CellIndex::CellIndex(const std::vector<Point>& points) {
+  Rebuild(points);
+}
+
+void CellIndex::Rebuild(const std::vector<Point>& points) {
+  points_ = &points;
+  xmin_ = 0;
+  ymin_ = 0;
+  side_ = 1;
+  columns_ = 1;
+  rows_ = 1;
   const std::size_t n = points.size();
   if (n > 0) {
     const BoundingBox box = BoundsOf(points);
@@ -26,18 +36,20 @@ CellIndex::CellIndex(const std::vector<Point>& points) : points_(points) {
     }
   }
   start_.assign(columns_ * rows_ + 1, 0);
-  std::vector<std::size_t> cellOf(n);
+  cellOf_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    cellOf[i] = Row(points[i].y) * columns_ + Column(points[i].x);
-    ++start_[cellOf[i] + 1];
+    cellOf_[i] = Row(points[i].y) * columns_ + Column(points[i].x);
+    ++start_[cellOf_[i] + 1];
   }
   for (std::size_t c = 1; c < start_.size(); ++c) {
     start_[c] += start_[c - 1];
   }
   members_.resize(n);
-  std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+  next_.assign(start_.begin(), start_.end() - 1);
+  position_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    members_[next[cellOf[i]]++] = i;
+    position_[i] = next_[cellOf_[i]]++;
+    members_[position_[i]] = i;
   }
 }
 

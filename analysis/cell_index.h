@@ -12,19 +12,45 @@ namespace analysis {
 // looking at nearby cells only. Read-only after construction.
 class CellIndex {
  public:
+  // `points` must outlive the index.
   explicit CellIndex(const std::vector<Point>& points);
+  // An index of no points, to be built by Rebuild.
+  CellIndex() = default;
+
+  // Sorts other points into cells, in the storage of the last ones: a caller indexing one pattern
+  // after another allocates nothing once the storage has grown to the largest.
+  void Rebuild(const std::vector<Point>& points);
 
   // Calls visit(j, squaredDistance) for every point j != i within `radius` of point i; with
   // `laterOnly`, only for j > i, so that a sweep over all i meets every pair once.
   template <typename Visit>
   void ForEachWithin(std::size_t i, long double radius, Visit&& visit,
                      bool laterOnly = false) const {
-    const Point& p = points_[i];
+    const std::vector<Point>& points = *points_;
+    const Point& p = points[i];
+    const long double limit = radius * radius;
+    ForEachCandidate(
+        i, radius,
+        [&](std::size_t j) {
+          const long double d2 = SquaredDistance(p, points[j]);
+          if (d2 <= limit) {
+            visit(j, d2);
+          }
+        },
+        laterOnly);
+  }
+
+  // Calls visit(j) for every point j != i in the cells within `radius` of point i (every point
+  // within `radius`, and others beyond it); with `laterOnly`, only for j > i. For callers that rule
+  // most points in or out more cheaply than by the extended squared distance.
+  template <typename Visit>
+  void ForEachCandidate(std::size_t i, long double radius, Visit&& visit,
+                        bool laterOnly = false) const {
+    const Point& p = (*points_)[i];
     const std::size_t x0 = Column(p.x - radius);
     const std::size_t x1 = Column(p.x + radius);
     const std::size_t y0 = Row(p.y - radius);
     const std::size_t y1 = Row(p.y + radius);
-    const long double limit = radius * radius;
     for (std::size_t row = y0; row <= y1; ++row) {
       for (std::size_t column = x0; column <= x1; ++column) {
         const std::size_t cell = row * columns_ + column;
@@ -33,10 +59,33 @@ class CellIndex {
           if (j == i || (laterOnly && j < i)) {
             continue;
           }
-          const long double d2 = SquaredDistance(p, points_[j]);
-          if (d2 <= limit) {
-            visit(j, d2);
-          }
+          visit(j);
+        }
+      }
+    }
+  }
+
+  // Calls visit(j) for every point j that comes after point i in the cells' order (cell by cell,
+  // row by row) in the cells within `radius` of point i: every point within `radius` and others
+  // beyond it. A sweep over all i meets every close pair once, from its earlier point, and never
+  // looks at the earlier half of the cells around a point.
+  template <typename Visit>
+  void ForEachLaterCandidate(std::size_t i, long double radius, Visit&& visit) const {
+    const Point& p = (*points_)[i];
+    const std::size_t x0 = Column(p.x - radius);
+    const std::size_t x1 = Column(p.x + radius);
+    const std::size_t y1 = Row(p.y + radius);
+    const std::size_t row0 = Row(p.y);
+    const std::size_t column0 = Column(p.x);
+    // The rest of point i's own cell, then the rest of its row, then the rows above.
+    for (std::size_t k = position_[i] + 1; k < start_[row0 * columns_ + column0 + 1]; ++k) {
+      visit(members_[k]);
+    }
+    for (std::size_t row = row0; row <= y1; ++row) {
+      for (std::size_t column = row == row0 ? column0 + 1 : x0; column <= x1; ++column) {
+        const std::size_t cell = row * columns_ + column;
+        for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
+          visit(members_[k]);
         }
       }
     }
@@ -66,14 +115,17 @@ class CellIndex {
     return static_cast<std::size_t>(position);
   }
 
-  const std::vector<Point>& points_;
+  const std::vector<Point>* points_ = nullptr;
   long double xmin_ = 0;
   long double ymin_ = 0;
   long double side_ = 1;
   std::size_t columns_ = 1;
   std::size_t rows_ = 1;
-  std::vector<std::size_t> start_;    // cell c holds members_[start_[c] .. start_[c + 1])
-  std::vector<std::size_t> members_;  // point numbers, cell by cell
+  std::vector<std::size_t> start_;     // cell c holds members_[start_[c] .. start_[c + 1])
+  std::vector<std::size_t> members_;   // point numbers, cell by cell
+  std::vector<std::size_t> position_;  // each point's place in members_
+  std::vector<std::size_t> cellOf_;    // while building: each point's cell
+  std::vector<std::size_t> next_;      // while building: each cell's next free member slot
 };
 
 }  // namespace analysis

@@ -47,6 +47,42 @@ void ComparisonBuilder::AddAgain(const Measures& simulation) {
   }
 }
 
+void ComparisonBuilder::Add(const Measures& scalars, std::span<const double> G,
+                            std::span<const double> L) {
+  scalars_.meanNN.push_back(scalars.meanNN);
+  scalars_.clarkEvans.push_back(scalars.clarkEvans);
+  scalars_.meanNNGap.push_back(scalars.meanNNGap);
+  G_.Add(G);
+  if (L_) {
+    L_->Add(L);
+  }
+}
+
+void ComparisonBuilder::EndFirstPass() {
+  G_.EndFirstPass();
+  if (L_) {
+    L_->EndFirstPass();
+  }
+}
+
+ComparisonBuilder::Departures ComparisonBuilder::DeparturesOf(std::span<const double> G,
+                                                              std::span<const double> L) const {
+  Departures departures;
+  departures.G = G_.DeparturesOf(G);
+  if (L_) {
+    departures.L = L_->DeparturesOf(L);
+  }
+  return departures;
+}
+
+void ComparisonBuilder::AddAgain(std::span<const double> G, std::span<const double> L,
+                                 const Departures& departures) {
+  G_.AddAgain(G, departures.G);
+  if (L_) {
+    L_->AddAgain(L, departures.L);
+  }
+}
+
 Comparison ComparisonBuilder::Finish() {
   Comparison comparison;
   comparison.meanNN = TestScalar(colony_.meanNN, scalars_.meanNN, level_);

@@ -44,6 +44,20 @@ class ComparisonBuilder {
   void AddAgain(const Measures& simulation);
   Comparison Finish();
 
+  // The second pass in pieces, for callers that spread its bulk over threads: EndFirstPass, then
+  // DeparturesOf each simulation's curves (on any thread), then AddAgain with them in simulation
+  // order. Curves are spans here, empty where a simulation has none, so that they may be kept
+  // elsewhere than in Measures.
+  struct Departures {
+    std::optional<FunctionTestBuilder::Departures> G;
+    std::optional<FunctionTestBuilder::Departures> L;
+  };
+  // Add with the curves given apart; those of `scalars` are not read.
+  void Add(const Measures& scalars, std::span<const double> G, std::span<const double> L);
+  void EndFirstPass();
+  Departures DeparturesOf(std::span<const double> G, std::span<const double> L) const;
+  void AddAgain(std::span<const double> G, std::span<const double> L, const Departures& departures);
+
   const SimulatedScalars& Scalars() const { return scalars_; }
   // The scalars, moved out; after Finish.
   SimulatedScalars TakeScalars() { return std::move(scalars_); }

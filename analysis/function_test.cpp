@@ -98,6 +98,16 @@ FunctionTestBuilder::FunctionTestBuilder(std::span<const double> observed, const
   sum_.assign(points_, 0);
 }
 
+bool FunctionTestBuilder::Defined(std::span<const double> curve) const {
+  if (curve.empty()) {
+    return false;
+  }
+  if (curve.size() != points_) {
+    throw std::invalid_argument("a simulated curve does not match the distance grid");
+  }
+  return Finite(curve);
+}
+
 void FunctionTestBuilder::Add(const std::vector<double>* curve) {
   if (secondPass_) {
     throw std::logic_error("a curve was added after the second pass began");
@@ -105,14 +115,28 @@ void FunctionTestBuilder::Add(const std::vector<double>* curve) {
   if (curve != nullptr && curve->size() != points_) {
     throw std::invalid_argument("a simulated curve does not match the distance grid");
   }
+  Add(curve == nullptr ? std::span<const double>() : std::span<const double>(*curve));
+}
+
+void FunctionTestBuilder::Add(std::span<const double> curve) {
+  if (secondPass_) {
+    throw std::logic_error("a curve was added after the second pass began");
+  }
+  const bool defined = Defined(curve);
   ++seen_;
-  if (curve == nullptr || !Finite(*curve)) {  // undefined on that simulation
+  if (!defined) {  // undefined on that simulation
     return;
   }
   ++used_;
   // Sums over the simulations at each distance, in simulation order.
   for (std::size_t k = 0; k < points_; ++k) {
-    sum_[k] += (*curve)[k];
+    sum_[k] += curve[k];
+  }
+}
+
+void FunctionTestBuilder::EndFirstPass() {
+  if (!secondPass_) {
+    StartSecondPass();
   }
 }
 
@@ -136,14 +160,55 @@ void FunctionTestBuilder::StartSecondPass() {
 }
 
 void FunctionTestBuilder::AddAgain(const std::vector<double>* curve) {
+  // A curve of the wrong length is undefined here, as it was refused in the first pass.
+  AddAgain(curve == nullptr || curve->size() != points_ ? std::span<const double>()
+                                                        : std::span<const double>(*curve));
+}
+
+void FunctionTestBuilder::AddAgain(std::span<const double> curve) {
+  EndFirstPass();
+  AddAgain(curve, DeparturesOf(curve));
+}
+
+std::optional<FunctionTestBuilder::Departures> FunctionTestBuilder::DeparturesOf(
+    std::span<const double> curve) const {
   if (!secondPass_) {
-    StartSecondPass();
+    throw std::logic_error("departures were asked for before the first pass ended");
   }
+  if (!Defined(curve)) {
+    return std::nullopt;
+  }
+  Departures departures{};
+  if (used_ == 0) {
+    return departures;  // no curve of the first pass was defined: AddAgain refuses this one
+  }
+  // The curve's largest departure from m, for the global envelope.
+  long double largest = 0;
+  for (std::size_t k = 0; k < points_; ++k) {
+    largest = std::max(largest, std::fabs(curve[k] - mean_[k]));
+  }
+  departures.largest = largest;
+
+  // MAD and DCLF with one curve left out: simulated curve c is compared with the mean of the other
+  // K curves, the colony's among them, so that all K + 1 curves are treated alike (spatstat's
+  // leaveout = 1).
+  const long double others = static_cast<long double>(used_);
+  const Statistics s = Deviations(points_, rmax_, [&](std::size_t k) {
+    return curve[k] - (sum_[k] - curve[k] + observed_[k]) / others;
+  });
+  departures.mad = s.mad;
+  departures.dclf = s.dclf;
+  return departures;
+}
+
+void FunctionTestBuilder::AddAgain(std::span<const double> curve,
+                                   const std::optional<Departures>& departures) {
+  EndFirstPass();
   if (seenAgain_ == seen_) {
     throw std::logic_error("the second pass has more curves than the first");
   }
   ++seenAgain_;
-  if (curve == nullptr || curve->size() != points_ || !Finite(*curve)) {
+  if (!departures) {
     if (seenAgain_ - usedAgain_ > seen_ - used_) {
       throw std::logic_error("a curve of the second pass is undefined, unlike the first");
     }
@@ -152,36 +217,22 @@ void FunctionTestBuilder::AddAgain(const std::vector<double>* curve) {
   if (usedAgain_ == used_) {
     throw std::logic_error("a curve of the second pass is defined, unlike the first");
   }
-  const std::vector<double>& values = *curve;
+  if (curve.size() != points_) {
+    throw std::invalid_argument("a simulated curve does not match the distance grid");
+  }
   const std::size_t j = pointwiseRank_;
   for (std::size_t k = 0; k < points_; ++k) {
-    KeepExtreme(smallest_.data() + k * j, j, usedAgain_, values[k], std::less<>());
-    KeepExtreme(largest_.data() + k * j, j, usedAgain_, values[k], std::greater<>());
+    KeepExtreme(smallest_.data() + k * j, j, usedAgain_, curve[k], std::less<>());
+    KeepExtreme(largest_.data() + k * j, j, usedAgain_, curve[k], std::greater<>());
   }
   ++usedAgain_;
-
-  // The curve's largest departure from m, for the global envelope.
-  long double largest = 0;
-  for (std::size_t k = 0; k < points_; ++k) {
-    largest = std::max(largest, std::fabs(values[k] - mean_[k]));
-  }
-  departure_.push_back(largest);
-
-  // MAD and DCLF with one curve left out: simulated curve c is compared with the mean of the other
-  // K curves, the colony's among them, so that all K + 1 curves are treated alike (spatstat's
-  // leaveout = 1).
-  const long double others = static_cast<long double>(used_);
-  const Statistics s = Deviations(points_, rmax_, [&](std::size_t k) {
-    return values[k] - (sum_[k] - values[k] + observed_[k]) / others;
-  });
-  mads_.push_back(s.mad);
-  dclfs_.push_back(s.dclf);
+  departure_.push_back(departures->largest);
+  mads_.push_back(departures->mad);
+  dclfs_.push_back(departures->dclf);
 }
 
 FunctionTest FunctionTestBuilder::Finish() {
-  if (!secondPass_) {
-    StartSecondPass();
-  }
+  EndFirstPass();
   if (seenAgain_ != seen_ || usedAgain_ != used_) {
     throw std::logic_error("the second pass has not handed over every curve again");
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -59,14 +60,39 @@ class FunctionTestBuilder {
   // A null pointer, or a curve with a value that is not finite, marks a simulation on which the
   // function is undefined. Throws std::invalid_argument when a curve does not match the grid.
   void Add(const std::vector<double>* curve);
+  // The same for a curve kept elsewhere; an empty span marks a simulation without the curve.
+  void Add(std::span<const double> curve);
   // The same curve as the Add of the same place in the order. Throws std::logic_error when the
   // second pass departs from the first (more curves, or a different one undefined).
   void AddAgain(const std::vector<double>* curve);
+  void AddAgain(std::span<const double> curve);
+
+  // What the second pass takes from a curve beside its pointwise values: its largest departure
+  // from m, and its MAD and DCLF against the mean of the other curves. They are the bulk of the
+  // second pass's work and each curve's are its own, so callers with many curves at hand may
+  // work them out on several threads (DeparturesOf) and hand them over with the curve.
+  struct Departures {
+    long double largest;
+    double mad;
+    double dclf;
+  };
+  // Ends the first pass: m is known from here on. The first AddAgain or Finish ends it otherwise.
+  void EndFirstPass();
+  // The departures of a curve of the second pass, after EndFirstPass; nullopt for a curve on
+  // which the function is undefined (an empty span, or a value that is not finite). Only reads the
+  // builder: may be called from several threads at once. Throws std::invalid_argument when the
+  // curve does not match the grid, std::logic_error before EndFirstPass.
+  std::optional<Departures> DeparturesOf(std::span<const double> curve) const;
+  // AddAgain of a curve whose departures DeparturesOf gave (nullopt: undefined).
+  void AddAgain(std::span<const double> curve, const std::optional<Departures>& departures);
+
   // Throws std::logic_error when the second pass has not handed over every curve again.
   FunctionTest Finish();
 
  private:
   void StartSecondPass();
+  // Whether the curve is one the function is defined on; throws when it does not match the grid.
+  bool Defined(std::span<const double> curve) const;
 
   std::vector<double> observed_;
   std::size_t points_;

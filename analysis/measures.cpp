@@ -44,9 +44,9 @@ void CheckPattern(const Pattern& pattern) {
 }
 
 // For each grid distance, the share of `sortedDistances` that are <= it.
-std::vector<double> ShareAtMost(const std::vector<long double>& sortedDistances,
-                                const std::vector<double>& r) {
-  std::vector<double> share(r.size());
+void ShareAtMost(const std::vector<long double>& sortedDistances, const std::vector<double>& r,
+                 std::vector<double>& share) {
+  share.resize(r.size());
   const long double n = static_cast<long double>(sortedDistances.size());
   std::size_t count = 0;
   for (std::size_t k = 0; k < r.size(); ++k) {
@@ -55,7 +55,6 @@ std::vector<double> ShareAtMost(const std::vector<long double>& sortedDistances,
     }
     share[k] = static_cast<double>(static_cast<long double>(count) / n);
   }
-  return share;
 }
 
 // The first grid bin whose distance reaches d (r.size() when none does): the bin a pair at
@@ -76,6 +75,10 @@ std::size_t BinOf(long double d, const std::vector<double>& r, double binsPerMet
   return k;
 }
 
+// A relative margin far above the difference between a pair's distance in doubles and in
+// extended arithmetic (a few units of 2^-53).
+constexpr double kPairMargin = 1e-9;
+
 // The pattern's distinct places, each with the number of nests there. Pairs of nests at one place
 // are all at distance 0, so they are counted at once: a pile of k nests (the model puts its
 // unplaced nests at the centre) costs one place, not k^2 / 2 pairs.
@@ -84,11 +87,12 @@ struct Places {
   std::vector<unsigned long long> counts;
 };
 
-Places DistinctPlaces(const std::vector<Point>& centres) {
-  std::vector<Point> sorted = centres;
+void DistinctPlaces(const std::vector<Point>& centres, std::vector<Point>& sorted, Places& places) {
+  sorted.assign(centres.begin(), centres.end());
   std::sort(sorted.begin(), sorted.end(),
             [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  Places places;
+  places.points.clear();
+  places.counts.clear();
   for (const Point& p : sorted) {
     if (places.points.empty() ||
         !(places.points.back().x == p.x && places.points.back().y == p.y)) {
@@ -97,40 +101,88 @@ Places DistinctPlaces(const std::vector<Point>& centres) {
     }
     ++places.counts.back();
   }
-  return places;
 }
+
+}  // namespace
+
+struct MeasureWorkspace::Parts {
+  NestTree tree;
+  CellIndex index;
+  std::vector<long double> nearest;
+  std::vector<std::size_t> nearestNest;
+  std::vector<long double> sorted;
+  std::vector<Point> sortedCentres;
+  Places places;
+  std::vector<unsigned long long> pairsInBin;
+  std::vector<double> edges;
+};
+
+MeasureWorkspace::MeasureWorkspace() : parts_(std::make_unique<Parts>()) {}
+MeasureWorkspace::~MeasureWorkspace() = default;
+MeasureWorkspace::MeasureWorkspace(MeasureWorkspace&&) noexcept = default;
+MeasureWorkspace& MeasureWorkspace::operator=(MeasureWorkspace&&) noexcept = default;
+
+namespace {
 
 // L on the grid from the unordered pairs no farther apart than the grid's last distance: each
 // pair lands in the first grid bin whose distance reaches it, and a running sum gives the count
 // of pairs within every r. Pairs are taken between distinct places, weighted by their nests.
-std::vector<double> LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
-                              long double hullArea, bool sharedPlaces) {
+void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
+               long double hullArea, bool sharedPlaces, MeasureWorkspace::Parts& work,
+               std::vector<double>& L) {
   // Each nest is a place of its own unless some share one.
-  const Places places = sharedPlaces ? DistinctPlaces(centres) : Places{};
+  if (sharedPlaces) {
+    DistinctPlaces(centres, work.sortedCentres, work.places);
+  }
+  const Places& places = work.places;
   const std::vector<Point>& points = sharedPlaces ? places.points : centres;
   const auto nestsAt = [&](std::size_t i) -> unsigned long long {
     return sharedPlaces ? places.counts[i] : 1;
   };
-  const CellIndex index(points);
-  std::vector<unsigned long long> pairsInBin(r.size() + 1, 0);
+  CellIndex& index = work.index;
+  index.Rebuild(points);
+  std::vector<unsigned long long>& pairsInBin = work.pairsInBin;
+  pairsInBin.assign(r.size() + 1, 0);
   const double binsPerMetre = static_cast<double>(r.size() - 1) / r.back();
   // A little beyond the last distance, so that rounding of squared distances loses no pair; the
   // bins drop pairs that are truly beyond it.
   const long double reach = r.back() * (1 + 1e-12L);
+  const long double limit = reach * reach;
+  const std::size_t bins = r.size();
+  // The grid's distances and one beyond every distance: a pair beyond the last distance lands in
+  // the last slot of pairsInBin, which L does not read, like a pair in any other bin.
+  std::vector<double>& edges = work.edges;
+  edges.assign(r.begin(), r.end());
+  edges.push_back(std::numeric_limits<double>::infinity());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const unsigned long long here = nestsAt(i);
     pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
-    index.ForEachWithin(
-        i, reach,
-        [&](std::size_t j, long double d2) {
-          // ordered pairs
-          pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * nestsAt(j);
-        },
-        true);
+    const Point& p = points[i];
+    index.ForEachLaterCandidate(i, reach, [&](std::size_t j) {
+      const Point& q = points[j];
+      // Most pairs are settled in doubles: a distance within a small margin of its extended
+      // value that lies clearly inside one bin is in that bin in extended arithmetic too.
+      const double dx = p.x - q.x;
+      const double dy = p.y - q.y;
+      const double rough = dx * dx + dy * dy;
+      if (rough > 1e-280 && rough < 1e280) {
+        const double d = std::sqrt(rough);
+        const double estimate = std::min(d * binsPerMetre, static_cast<double>(bins));
+        const std::size_t k = std::min(static_cast<std::size_t>(estimate) + 1, bins);
+        if (edges[k - 1] < d * (1 - kPairMargin) && d * (1 + kPairMargin) < edges[k]) {
+          pairsInBin[k] += 2 * here * nestsAt(j);  // ordered pairs
+          return;
+        }
+      }
+      const long double d2 = CellIndex::SquaredDistance(p, q);
+      if (d2 <= limit) {
+        pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * nestsAt(j);
+      }
+    });
   }
   const long double n = static_cast<long double>(centres.size());
   const long double scale = hullArea / (n * (n - 1));
-  std::vector<double> L(r.size());
+  L.resize(r.size());
   unsigned long long orderedPairs = 0;
   double value = 0;  // L where no pair has been counted yet
   for (std::size_t k = 0; k < r.size(); ++k) {
@@ -142,7 +194,6 @@ std::vector<double> LFunction(const std::vector<Point>& centres, const std::vect
     }
     L[k] = value;
   }
-  return L;
 }
 
 // Mean over nests of the smallest gap d - r_i - r_j to another nest. The nest nearest by gap
@@ -164,18 +215,31 @@ Measures Measure(const Pattern& pattern, const DistanceGrid& grid) {
 }
 
 Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL) {
+  MeasureWorkspace workspace;
+  Measures measures;
+  Measure(pattern, gridG, gridL, workspace, measures);
+  return measures;
+}
+
+void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL,
+             MeasureWorkspace& workspace, Measures& measures) {
   CheckPattern(pattern);
   CheckGrid(gridG);
   CheckGrid(gridL);
+  MeasureWorkspace::Parts& work = workspace.parts();
   const std::vector<Point>& centres = pattern.centres;
   const std::size_t n = centres.size();
-  const NestTree tree(centres, pattern.radii);
+  NestTree& tree = work.tree;
+  tree.Rebuild(centres, pattern.radii);
 
-  Measures measures;
   measures.hullArea = SpannedArea(centres);
+  measures.clarkEvans.reset();
+  measures.meanNNGap.reset();
 
-  std::vector<long double> nearest(n);
-  std::vector<std::size_t> nearestNest(n);
+  std::vector<long double>& nearest = work.nearest;
+  std::vector<std::size_t>& nearestNest = work.nearestNest;
+  nearest.resize(n);
+  nearestNest.resize(n);
   long double sum = 0;
   bool sharedPlaces = false;
   for (std::size_t i = 0; i < n; ++i) {
@@ -196,14 +260,19 @@ Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const Distan
     measures.meanNNGap = MeanNearestGap(pattern, tree, nearestNest);
   }
 
-  std::vector<long double> sorted = nearest;
+  std::vector<long double>& sorted = work.sorted;
+  sorted.assign(nearest.begin(), nearest.end());
   std::sort(sorted.begin(), sorted.end());
-  measures.G = ShareAtMost(sorted, gridG.r);
+  ShareAtMost(sorted, gridG.r, measures.G);
 
   if (measures.hullArea > 0) {
-    measures.L = LFunction(centres, gridL.r, measures.hullArea, sharedPlaces);
+    if (!measures.L) {
+      measures.L.emplace();
+    }
+    LFunction(centres, gridL.r, measures.hullArea, sharedPlaces, work, *measures.L);
+  } else {
+    measures.L.reset();
   }
-  return measures;
 }
 
 }  // namespace analysis

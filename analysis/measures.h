@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,23 @@ struct Measures {
   std::optional<std::vector<double>> L;
 };
 
+// The storage Measure works in, kept from one pattern to the next: measuring thousands of
+// simulated patterns on one thread then allocates nothing once it has grown to the largest. One
+// workspace serves one call at a time.
+class MeasureWorkspace {
+ public:
+  MeasureWorkspace();
+  ~MeasureWorkspace();
+  MeasureWorkspace(MeasureWorkspace&&) noexcept;
+  MeasureWorkspace& operator=(MeasureWorkspace&&) noexcept;
+
+  struct Parts;
+  Parts& parts() { return *parts_; }
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+
 // Measures one pattern, G on `gridG` and L on `gridL`. Nearest neighbours and gaps come from a
 // search tree and close pairs from a cell index of the distinct places, not from all pairs.
 // Reentrant: may be called from several threads at once. Throws std::invalid_argument for fewer
@@ -37,5 +55,9 @@ struct Measures {
 Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL);
 // Both functions on one grid.
 Measures Measure(const Pattern& pattern, const DistanceGrid& grid);
+// The same measures into `measures`, in the storage of its curves and of `workspace`. Errors as
+// above; `measures` is then unspecified.
+void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL,
+             MeasureWorkspace& workspace, Measures& measures);
 
 }  // namespace analysis

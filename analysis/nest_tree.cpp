@@ -50,37 +50,45 @@ bool RoughlyCannotBeatGap(double rough, double ri, double radius, long double be
 
 }  // namespace
 
-NestTree::NestTree(const std::vector<Point>& points, const std::vector<double>& radii)
-    : points_(points), radii_(radii) {
+NestTree::NestTree(const std::vector<Point>& points, const std::vector<double>& radii) {
+  Rebuild(points, radii);
+}
+
+void NestTree::Rebuild(const std::vector<Point>& points, const std::vector<double>& radii) {
   if (points.empty() || points.size() >= std::numeric_limits<std::uint32_t>::max()) {
     throw std::invalid_argument("the search tree needs between 1 and 2^32 - 2 nests");
   }
+  points_ = &points;
+  radii_ = &radii;
   const auto n = static_cast<std::uint32_t>(points.size());
   order_.resize(n);
   for (std::uint32_t i = 0; i < n; ++i) {
     order_[i] = i;
   }
+  nodes_.clear();
   nodes_.reserve(2 * (n / (kLeafSize / 2) + 1));
   nodes_.emplace_back();
   Build(0, 0, n);
 }
 
 void NestTree::Build(std::uint32_t index, std::uint32_t begin, std::uint32_t end) {
+  const std::vector<Point>& points = *points_;
+  const std::vector<double>& radii = *radii_;
   Node node{};
   node.begin = begin;
   node.end = end;
-  const Point& first = points_[order_[begin]];
+  const Point& first = points[order_[begin]];
   node.xmin = node.xmax = first.x;
   node.ymin = node.ymax = first.y;
-  node.largestRadius = radii_.empty() ? 0 : radii_[order_[begin]];
+  node.largestRadius = radii.empty() ? 0 : radii[order_[begin]];
   for (std::uint32_t k = begin; k < end; ++k) {
-    const Point& p = points_[order_[k]];
+    const Point& p = points[order_[k]];
     node.xmin = std::min(node.xmin, p.x);
     node.xmax = std::max(node.xmax, p.x);
     node.ymin = std::min(node.ymin, p.y);
     node.ymax = std::max(node.ymax, p.y);
-    if (!radii_.empty()) {
-      node.largestRadius = std::max(node.largestRadius, radii_[order_[k]]);
+    if (!radii.empty()) {
+      node.largestRadius = std::max(node.largestRadius, radii[order_[k]]);
     }
   }
   if (end - begin > kLeafSize) {
@@ -90,8 +98,8 @@ void NestTree::Build(std::uint32_t index, std::uint32_t begin, std::uint32_t end
                         static_cast<long double>(node.ymax) - node.ymin;
     const std::uint32_t middle = begin + (end - begin) / 2;
     std::nth_element(order_.begin() + begin, order_.begin() + middle, order_.begin() + end,
-                     [this, alongX](std::uint32_t a, std::uint32_t b) {
-                       return alongX ? points_[a].x < points_[b].x : points_[a].y < points_[b].y;
+                     [&points, alongX](std::uint32_t a, std::uint32_t b) {
+                       return alongX ? points[a].x < points[b].x : points[a].y < points[b].y;
                      });
     node.children = static_cast<std::uint32_t>(nodes_.size());
     nodes_.resize(nodes_.size() + 2);
@@ -146,7 +154,8 @@ void NestTree::Search(Skip&& skip, Key&& key, Visit&& visit) const {
 }
 
 NestTree::Neighbour NestTree::Nearest(std::size_t i) const {
-  const Point& p = points_[i];
+  const std::vector<Point>& points = *points_;
+  const Point& p = points[i];
   Neighbour nearest{std::numeric_limits<long double>::infinity(), i};
   long double& best = nearest.squaredDistance;
   Search(
@@ -162,11 +171,11 @@ NestTree::Neighbour NestTree::Nearest(std::size_t i) const {
           return;
         }
         // Most points are ruled out in doubles, without the extended arithmetic.
-        const double rough = RoughSquaredDistance(p, points_[j]);
+        const double rough = RoughSquaredDistance(p, points[j]);
         if (rough > 0 && rough > static_cast<double>(best) * (1 + kRoughMargin)) {
           return;
         }
-        const long double d2 = CellIndex::SquaredDistance(p, points_[j]);
+        const long double d2 = CellIndex::SquaredDistance(p, points[j]);
         if (d2 < best) {
           nearest = {d2, j};
         }
@@ -175,11 +184,13 @@ NestTree::Neighbour NestTree::Nearest(std::size_t i) const {
 }
 
 long double NestTree::SmallestGap(std::size_t i, std::size_t start) const {
-  const Point& p = points_[i];
-  const double radius = radii_[i];
+  const std::vector<Point>& points = *points_;
+  const std::vector<double>& radii = *radii_;
+  const Point& p = points[i];
+  const double radius = radii[i];
   const long double ri = radius;
   const auto gap = [&](std::size_t j) {
-    return std::sqrt(CellIndex::SquaredDistance(p, points_[j])) - ri - radii_[j];
+    return std::sqrt(CellIndex::SquaredDistance(p, points[j])) - ri - radii[j];
   };
   long double best = gap(start);
   Search(
@@ -197,7 +208,7 @@ long double NestTree::SmallestGap(std::size_t i, std::size_t start) const {
       [&](std::uint32_t j) {
         // Most nests are ruled out in doubles, without the square root in extended arithmetic.
         if (j == i ||
-            RoughlyCannotBeatGap(RoughSquaredDistance(p, points_[j]), radius, radii_[j], best)) {
+            RoughlyCannotBeatGap(RoughSquaredDistance(p, points[j]), radius, radii[j], best)) {
           return;
         }
         best = std::min(best, gap(j));

@@ -19,8 +19,14 @@ namespace analysis {
 // roundings (monotone in each operand) or with a margin far above them.
 class NestTree {
  public:
-  // `radii` is empty, or holds one radius per point.
+  // `radii` is empty, or holds one radius per point. Both must outlive the tree.
   NestTree(const std::vector<Point>& points, const std::vector<double>& radii);
+  // A tree of no nests, to be built by Rebuild.
+  NestTree() = default;
+
+  // Builds the tree anew over other nests, in the storage of the last one: a caller measuring one
+  // pattern after another allocates nothing once the storage has grown to the largest.
+  void Rebuild(const std::vector<Point>& points, const std::vector<double>& radii);
 
   // Point i's nearest other point: the squared distance as CellIndex::SquaredDistance gives it (0
   // when another point is at the same place), and the point (the first in the search at that
@@ -57,8 +63,8 @@ class NestTree {
   template <typename Skip, typename Key, typename Visit>
   void Search(Skip&& skip, Key&& key, Visit&& visit) const;
 
-  const std::vector<Point>& points_;
-  const std::vector<double>& radii_;
+  const std::vector<Point>* points_ = nullptr;
+  const std::vector<double>* radii_ = nullptr;
   std::vector<std::uint32_t> order_;
   std::vector<Node> nodes_;
 };

@@ -1,11 +1,13 @@
 // The whole compare command, from the colony file to the report, as `nestsampler-cli compare`
-// runs it with --jobs 2: 999 simulations of a 20-nest colony at the window's defaults, and of a
-// 1000-nest colony. Real time is what a user waits for.
+// runs it with --jobs 2: 999 simulations of a 20-nest colony at the window's defaults, of a
+// 68-nest colony of large nests compared within 15 m, and of a 1000-nest colony. Real time is what
+// a user waits for.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -37,7 +39,7 @@ std::string ColonyFile(const char* name, long double m, long double sigma2, int 
 }
 
 void Compare(benchmark::State& state, const char* name, long double m, long double sigma2, int n,
-             long double g) {
+             long double g, std::optional<double> rmax = std::nullopt) {
   const std::string colony = ColonyFile(name, m, sigma2, n, g);
   cli::CompareOptions options;
   options.colony = colony;
@@ -46,6 +48,7 @@ void Compare(benchmark::State& state, const char* name, long double m, long doub
   options.sigma2 = sigma2;
   options.seed = 1;
   options.jobs = 2;
+  options.rmax = rmax;
   while (state.KeepRunning()) {
     std::istringstream in;
     std::ostringstream out, err;
@@ -61,6 +64,9 @@ void Compare(benchmark::State& state, const char* name, long double m, long doub
 }
 
 BENCHMARK_CAPTURE(Compare, Defaults20 / Jobs2, "defaults", 2.0L, 0.5L, 20, 0.05L)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Compare, Colony68 / Jobs2, "colony68", 4.0L, 1.0L, 68, 0.02L, 15.0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(Compare, Colony1000 / Jobs2, "colony1000", 1.0L, 0.5L, 1000, 1.2L)

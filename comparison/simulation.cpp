@@ -1,45 +1,249 @@
 #include "comparison/simulation.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
+#include <thread>
+#include <vector>
 
 #include "analysis/comparison.h"
 #include "comparison/pattern_of.h"
 #include "sampling/model_run.h"
+#include "sampling/sample_state.h"
 
 namespace comparison {
 namespace {
+
+// What a thread needs to make and measure a run, kept from one run to the next: fresh storage for
+// every run cost more than the measuring (its pages are new to the process each time).
+struct Workspace {
+  sampling::SampleState model;
+  analysis::Pattern pattern;
+  analysis::MeasureWorkspace measure;
+  analysis::Measures measures;
+};
+
+// The workspaces of one set of simulations; runs on any thread take one and give it back, as the
+// run stream starts threads afresh for each round of chunks.
+class WorkspacePool {
+ public:
+  std::unique_ptr<Workspace> Take() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (!idle_.empty()) {
+        std::unique_ptr<Workspace> workspace = std::move(idle_.back());
+        idle_.pop_back();
+        return workspace;
+      }
+    }
+    return std::make_unique<Workspace>();
+  }
+
+  void Give(std::unique_ptr<Workspace> workspace) noexcept {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    try {
+      idle_.push_back(std::move(workspace));
+    } catch (...) {
+      // Without room to keep it, the workspace is released here.
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Workspace>> idle_;
+};
+
+class WorkspaceLease {
+ public:
+  explicit WorkspaceLease(WorkspacePool& pool) : pool_(pool), workspace_(pool.Take()) {}
+  ~WorkspaceLease() { pool_.Give(std::move(workspace_)); }
+  WorkspaceLease(const WorkspaceLease&) = delete;
+  WorkspaceLease& operator=(const WorkspaceLease&) = delete;
+  Workspace* get() const { return workspace_.get(); }
+
+ private:
+  WorkspacePool& pool_;
+  std::unique_ptr<Workspace> workspace_;
+};
+
+// The simulated curves of every run, one row of G's and L's values per run, in storage whose
+// pages are all made at once: page by page, as a growing heap makes them, they cost more than
+// the runs' measuring.
+class CurveStore {
+ public:
+  CurveStore(std::size_t runs, std::size_t pointsG, std::size_t pointsL)
+      : pointsG_(pointsG), pointsL_(pointsL), hasL_(runs, 0) {
+    size_ = runs * (pointsG + pointsL);
+    const std::size_t bytes = size_ * sizeof(double);
+    if (bytes >= kMapFrom) {
+      void* mapped =
+          mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (mapped != MAP_FAILED) {
+        // Advice only: without it (an older kernel) the pages are made as they are first written.
+#ifdef MADV_HUGEPAGE
+        madvise(mapped, bytes, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+        madvise(mapped, bytes, MADV_POPULATE_WRITE);
+#endif
+        data_ = static_cast<double*>(mapped);
+        mappedBytes_ = bytes;
+        return;
+      }
+    }
+    fallback_.resize(size_);
+    data_ = fallback_.data();
+  }
+  ~CurveStore() {
+    if (mappedBytes_ != 0) {
+      munmap(data_, mappedBytes_);
+    }
+  }
+  CurveStore(const CurveStore&) = delete;
+  CurveStore& operator=(const CurveStore&) = delete;
+
+  // Keeps run `index`'s curves (G's of the store's length, L's when the run has L).
+  void Keep(std::size_t index, const analysis::Measures& measures) {
+    double* row = data_ + index * (pointsG_ + pointsL_);
+    std::copy(measures.G.begin(), measures.G.end(), row);
+    hasL_[index] = measures.L.has_value() ? 1 : 0;
+    if (measures.L) {
+      std::copy(measures.L->begin(), measures.L->end(), row + pointsG_);
+    }
+  }
+  std::span<const double> G(std::size_t index) const {
+    return {data_ + index * (pointsG_ + pointsL_), pointsG_};
+  }
+  // Empty for a run without L.
+  std::span<const double> L(std::size_t index) const {
+    if (hasL_[index] == 0) {
+      return {};
+    }
+    return {data_ + index * (pointsG_ + pointsL_) + pointsG_, pointsL_};
+  }
+
+ private:
+  // Smaller stores come from the heap: mapping pays only for many pages.
+  static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
+  std::size_t pointsG_;
+  std::size_t pointsL_;
+  std::vector<char> hasL_;  // chars, not bits: runs on several threads write their own
+  std::size_t size_ = 0;
+  double* data_ = nullptr;
+  std::size_t mappedBytes_ = 0;
+  std::vector<double> fallback_;
+};
 
 // One run of the model, measured.
 struct Simulation {
   sampling::RunKind kind = sampling::RunKind::Failed;
   std::string err;
   std::string rows;
-  std::optional<analysis::Measures> measures;
+  // The scalars, and the curves unless the store keeps them.
+  analysis::Measures measures{};
+  // Of the second pass: what the tests take from its curves beside their values.
+  analysis::ComparisonBuilder::Departures departures;
   int unplacedNests = 0;
   std::uint32_t startState = 0;
   std::uint32_t endState = 0;
 };
 
-Simulation Execute(const sampling::ModelParameters& model, int run, std::uint32_t startState,
-                   const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
-                   bool withRadii, const SimulationSinks* keepRows) {
+// What every run of one set shares.
+struct RunContext {
+  const sampling::ModelParameters& model;
+  const analysis::DistanceGrid& gridG;
+  const analysis::DistanceGrid& gridL;
+  bool withRadii;
+  WorkspacePool& pool;
+};
+
+// Makes run `run` and measures it. With `store`, its curves go there and the record keeps only
+// the scalars; with `again` (the second pass), the record has the curves' departures too.
+Simulation Execute(const RunContext& context, int run, std::uint32_t startState,
+                   const SimulationSinks* keepRows, CurveStore* store,
+                   const analysis::ComparisonBuilder* again) {
   Simulation simulation;
   simulation.startState = startState;
-  const sampling::RunOutcome outcome =
-      sampling::ExecuteModelRun(model, run, startState, [&](const sampling::NestList& nests) {
-        simulation.measures = analysis::Measure(PatternOf(nests, withRadii), gridG, gridL);
+  const WorkspaceLease lease(context.pool);
+  Workspace* const workspace = lease.get();
+  const sampling::RunOutcome outcome = sampling::ExecuteModelRun(
+      context.model, run, startState,
+      [&](const sampling::NestList& nests) {
+        FillPattern(nests, context.withRadii, workspace->pattern);
+        analysis::Measures& measures = store != nullptr ? workspace->measures : simulation.measures;
+        analysis::Measure(workspace->pattern, context.gridG, context.gridL, workspace->measure,
+                          measures);
+        if (store != nullptr) {
+          store->Keep(static_cast<std::size_t>(run - 1), measures);
+          simulation.measures.hullArea = measures.hullArea;
+          simulation.measures.meanNN = measures.meanNN;
+          simulation.measures.clarkEvans = measures.clarkEvans;
+          simulation.measures.meanNNGap = measures.meanNNGap;
+        }
+        if (again != nullptr) {
+          simulation.departures =
+              again->DeparturesOf(measures.G, measures.L ? std::span<const double>(*measures.L)
+                                                         : std::span<const double>());
+        }
         if (keepRows != nullptr) {
           simulation.rows = keepRows->format(run, nests);
         }
-      });
+      },
+      workspace->model);
   simulation.kind = outcome.kind;
   simulation.unplacedNests = outcome.unplacedNests;
   simulation.err = outcome.why;
   simulation.endState = outcome.endState;
   return simulation;
+}
+
+// The second pass over kept curves: their departures worked out on `jobs` threads, each a share
+// of the runs, then handed over in run order.
+void AddKeptAgain(analysis::ComparisonBuilder& builder, const CurveStore& store, std::size_t runs,
+                  int jobs) {
+  builder.EndFirstPass();
+  std::vector<analysis::ComparisonBuilder::Departures> departures(runs);
+  const auto work = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      departures[i] = builder.DeparturesOf(store.G(i), store.L(i));
+    }
+  };
+  const std::size_t threads = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)),
+                                                      1, std::max(runs, std::size_t{1}));
+  std::vector<std::thread> helpers;
+  std::vector<std::exception_ptr> errors(threads);
+  for (std::size_t t = 1; t < threads; ++t) {
+    helpers.emplace_back([&, t] {
+      try {
+        work(runs * t / threads, runs * (t + 1) / threads);
+      } catch (...) {
+        errors[t] = std::current_exception();
+      }
+    });
+  }
+  try {
+    work(0, runs / threads);
+  } catch (...) {
+    errors[0] = std::current_exception();
+  }
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) {
+      std::rethrow_exception(error);
+    }
+  }
+  for (std::size_t i = 0; i < runs; ++i) {
+    builder.AddAgain(store.G(i), store.L(i), departures[i]);
+  }
 }
 
 // Whether a stop was asked for; if so the set says so.
@@ -63,11 +267,14 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
   analysis::ComparisonBuilder builder(colony, gridG, gridL, level);
   const bool twice = SimulationPasses(schedule.runs, gridG, gridL, curveBudget) == 2;
   const auto runs = static_cast<std::size_t>(std::max(schedule.runs, 0));
-  // The runs' measures, when their curves fit in the budget: the second pass reads them here.
-  std::vector<analysis::Measures> kept;
+  WorkspacePool pool;
+  const RunContext context{model, gridG, gridL, withRadii, pool};
+  // The runs' curves, when they fit in the budget: the second pass reads them here.
+  std::optional<CurveStore> kept;
   if (!twice) {
-    kept.reserve(runs);
+    kept.emplace(runs, gridG.r.size(), gridL.r.size());
   }
+  CurveStore* const store = kept ? &*kept : nullptr;
   set.unplacedNests.reserve(runs);
   const bool keepRows = static_cast<bool>(sinks.format) && static_cast<bool>(sinks.rows);
   const auto progress = [&](std::size_t done) {
@@ -79,7 +286,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
   set.complete = sampling::RunOnStream(
       model, schedule, state,
       [&](int run, std::uint32_t start) {
-        return Execute(model, run, start, gridG, gridL, withRadii, keepRows ? &sinks : nullptr);
+        return Execute(context, run, start, keepRows ? &sinks : nullptr, store, nullptr);
       },
       [&](Simulation& simulation) {
         if (simulation.kind != sampling::RunKind::Complete) {
@@ -89,11 +296,12 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         if (keepRows) {
           sinks.rows(simulation.rows);
         }
-        builder.Add(*simulation.measures);
-        set.unplacedNests.push_back(simulation.unplacedNests);
-        if (!twice) {
-          kept.push_back(std::move(*simulation.measures));
+        if (store != nullptr) {
+          builder.Add(simulation.measures, store->G(set.runs), store->L(set.runs));
+        } else {
+          builder.Add(simulation.measures);
         }
+        set.unplacedNests.push_back(simulation.unplacedNests);
         progress(++set.runs);
         return !StopAsked(sinks, set);
       },
@@ -104,12 +312,13 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
   }
   if (twice) {
     // The same runs from the same seed: each must come out as it did the first time.
+    builder.EndFirstPass();
     std::size_t again = 0;
     state = seed;
     set.complete = sampling::RunOnStream(
         model, schedule, state,
         [&](int run, std::uint32_t start) {
-          return Execute(model, run, start, gridG, gridL, withRadii, nullptr);
+          return Execute(context, run, start, nullptr, nullptr, &builder);
         },
         [&](Simulation& simulation) {
           if (simulation.kind != sampling::RunKind::Complete) {
@@ -117,13 +326,17 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
             return false;
           }
           if (again >= set.runs || simulation.unplacedNests != set.unplacedNests[again] ||
-              std::bit_cast<std::uint64_t>(simulation.measures->meanNN) !=
+              std::bit_cast<std::uint64_t>(simulation.measures.meanNN) !=
                   std::bit_cast<std::uint64_t>(*builder.Scalars().meanNN[again])) {
             set.stopped = "run " + std::to_string(again + 1) +
                           " came out differently when made again for the tests";
             return false;
           }
-          builder.AddAgain(*simulation.measures);
+          const analysis::Measures& measures = simulation.measures;
+          builder.AddAgain(
+              measures.G,
+              measures.L ? std::span<const double>(*measures.L) : std::span<const double>(),
+              simulation.departures);
           progress(set.runs + ++again);
           return !StopAsked(sinks, set);
         },
@@ -137,10 +350,8 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
       return set;
     }
   } else {
-    for (const analysis::Measures& measures : kept) {
-      builder.AddAgain(measures);
-    }
-    kept = {};
+    AddKeptAgain(builder, *kept, set.runs, schedule.jobs);
+    kept.reset();
   }
   set.tests = builder.Finish();
   set.scalars = builder.TakeScalars();

@@ -8,7 +8,13 @@ namespace sampling {
 RunSummary GenerateSample(const ModelParameters& parameters, UniformStream& stream,
                           const SampleObserver& observer, PlacementRule rule) {
   SampleState state;
+  return GenerateSample(parameters, stream, observer, state, rule);
+}
+
+RunSummary GenerateSample(const ModelParameters& parameters, UniformStream& stream,
+                          const SampleObserver& observer, SampleState& state, PlacementRule rule) {
   state.uniform = stream;
+  state.StopFlag = false;
   FixedParameterWindow window(parameters);
   RunSummary summary;
   try {

@@ -19,5 +19,11 @@ using SampleObserver = std::function<void(const NestList& nests)>;
 RunSummary GenerateSample(const ModelParameters& parameters, UniformStream& stream,
                           const SampleObserver& observer,
                           PlacementRule rule = PlacementRule::Automatic);
+// The same run in `scratch`'s lists, which keep their storage for the next run: a caller making
+// many runs on one thread then allocates nothing for them once the lists have grown. Their
+// records are the run's until the next run; the stream is `stream`, not scratch's.
+RunSummary GenerateSample(const ModelParameters& parameters, UniformStream& stream,
+                          const SampleObserver& observer, SampleState& scratch,
+                          PlacementRule rule = PlacementRule::Automatic);
 
 }  // namespace sampling

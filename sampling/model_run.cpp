@@ -13,10 +13,16 @@ namespace sampling {
 
 RunOutcome ExecuteModelRun(const ModelParameters& parameters, int run, std::uint32_t startState,
                            const SampleObserver& complete) {
+  SampleState scratch;
+  return ExecuteModelRun(parameters, run, startState, complete, scratch);
+}
+
+RunOutcome ExecuteModelRun(const ModelParameters& parameters, int run, std::uint32_t startState,
+                           const SampleObserver& complete, SampleState& scratch) {
   RunOutcome outcome;
   UniformStream stream{startState};
   try {
-    const RunSummary summary = GenerateSample(parameters, stream, complete);
+    const RunSummary summary = GenerateSample(parameters, stream, complete, scratch);
     if (summary.refused) {
       outcome.kind = RunKind::Refused;
       outcome.why = "run " + std::to_string(run) + " refused: " +

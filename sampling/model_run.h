@@ -24,6 +24,9 @@ struct RunOutcome {
 // call from several threads at once.
 RunOutcome ExecuteModelRun(const ModelParameters& parameters, int run, std::uint32_t startState,
                            const SampleObserver& complete);
+// The same in `scratch`'s lists (GenerateSample); one scratch serves one run at a time.
+RunOutcome ExecuteModelRun(const ModelParameters& parameters, int run, std::uint32_t startState,
+                           const SampleObserver& complete, SampleState& scratch);
 
 // Where the stream will stand after a run from `startState`: the run draws its Poisson variate
 // and then exactly two uniforms per place and two per nest. A run that ends early (an error)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -299,6 +301,112 @@ TEST(MeasureIndex, AgreesWithAllPairs) {
       EXPECT_EQ(m.G[k], static_cast<double>(static_cast<long double>(atMost(nearest)) / n));
       const long double K = m.hullArea / (n * (n - 1.0L)) * atMost(pairDistances);
       EXPECT_EQ((*m.L)[k], static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>)));
+    }
+  }
+}
+
+// Measures to the bit: -0 and 0, and every optional's presence, tell a stale value from a fresh
+// one.
+void ExpectSameMeasures(const Measures& a, const Measures& b) {
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  const auto sameOptional = [&](const std::optional<double>& x, const std::optional<double>& y) {
+    return x.has_value() == y.has_value() && (!x || bits(*x) == bits(*y));
+  };
+  const auto sameCurve = [&](const std::vector<double>& x, const std::vector<double>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [&](double u, double v) { return bits(u) == bits(v); });
+  };
+  EXPECT_EQ(a.hullArea, b.hullArea);
+  EXPECT_EQ(bits(a.meanNN), bits(b.meanNN));
+  EXPECT_TRUE(sameOptional(a.clarkEvans, b.clarkEvans));
+  EXPECT_TRUE(sameOptional(a.meanNNGap, b.meanNNGap));
+  EXPECT_TRUE(sameCurve(a.G, b.G));
+  ASSERT_EQ(a.L.has_value(), b.L.has_value());
+  if (a.L) {
+    EXPECT_TRUE(sameCurve(*a.L, *b.L));
+  }
+}
+
+// One workspace and one result measure pattern after pattern, as each thread of the compare
+// command does: nothing of one pattern may show in the next, whatever their sizes, radii or hull.
+TEST(MeasureWorkspace, EachPatternAsIfMeasuredAlone) {
+  std::vector<Pattern> patterns = AwkwardPatterns();
+  // Between them, and after the largest: patterns without radii, on a line (no hull, so no L and
+  // no Clark-Evans index), of two nests, and with nests sharing places.
+  const std::vector<Pattern> small = {
+      Lattice(5),
+      {{{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {0.5, 0.5, 0.5, 0.5}},
+      {{{0, 0}, {1, 0}}, {}},
+      {{{0, 0}, {0, 0}, {2, 0}, {0, 2}, {2, 2}, {2, 2}}, {}},
+  };
+  std::vector<Pattern> order;
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    order.push_back(patterns[i]);
+    order.push_back(small[i % small.size()]);
+  }
+  const DistanceGrid gridG = MakeGrid(1.5);
+  const DistanceGrid gridL = MakeGrid(3);
+  MeasureWorkspace workspace;
+  Measures reused;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE("pattern " + std::to_string(i));
+    Measure(order[i], gridG, gridL, workspace, reused);
+    ExpectSameMeasures(reused, Measure(order[i], gridG, gridL));
+  }
+}
+
+// Pairs exactly at grid distances belong to the bin of that distance (d <= r), and pairs just past
+// the last distance to none; the counts must be those of all pairs whatever shortcut settles them.
+TEST(MeasureIndex, PairsAtGridDistancesAgreeWithAllPairs) {
+  const struct Case {
+    const char* name;
+    Pattern pattern;
+    double rmax;
+  } cases[] = {
+      {"lattice, rmax 1", Lattice(7), 1},
+      {"lattice, rmax 2", Lattice(7), 2},
+      {"lattice, rmax sqrt 2", Lattice(7), std::sqrt(2.0)},
+      {"lattice, rmax 3", Lattice(9), 3},
+      {"lattice of tenths, rmax 0.3",
+       [] {
+         Pattern p = Lattice(8);
+         for (Point& c : p.centres) {
+           c = {c.x / 10, c.y / 10};
+         }
+         return p;
+       }(),
+       0.3},
+      {"lattice with a pile, rmax 2",
+       [] {
+         Pattern p = Lattice(6);
+         p.centres.insert(p.centres.end(), 5, Point{2, 3});
+         return p;
+       }(),
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Pattern& p = c.pattern;
+    const std::size_t n = p.centres.size();
+    const DistanceGrid grid = MakeGrid(c.rmax);
+    const Measures m = Measure(p, grid);
+    std::vector<long double> pairDistances;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = 0; j < n; ++j) {
+        if (i != j) {
+          const long double dx = static_cast<long double>(p.centres[i].x) - p.centres[j].x;
+          const long double dy = static_cast<long double>(p.centres[i].y) - p.centres[j].y;
+          pairDistances.push_back(std::sqrt(dx * dx + dy * dy));
+        }
+      }
+    }
+    ASSERT_TRUE(m.L);
+    for (std::size_t k = 0; k < grid.r.size(); ++k) {
+      const auto within = std::count_if(pairDistances.begin(), pairDistances.end(),
+                                        [&](long double d) { return d <= grid.r[k]; });
+      const long double K = m.hullArea / (n * (n - 1.0L)) * within;
+      ASSERT_EQ((*m.L)[k], static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>)))
+          << "at r = " << grid.r[k];
     }
   }
 }

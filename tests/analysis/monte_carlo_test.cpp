@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/function_test.h"
@@ -256,6 +259,110 @@ TEST(FunctionTest, BuilderRefusesASecondPassUnlikeTheFirst) {
     }
     EXPECT_THROW(builder.AddAgain(sims.pointers[0]), std::logic_error);  // one too many
     EXPECT_THROW(builder.Add(sims.pointers[0]), std::logic_error);       // first pass is over
+  }
+}
+
+// The second pass in pieces, the departures worked out apart (here in reverse order, on two
+// threads) and handed over with each curve, gives the test of the plain second pass to the bit:
+// with undefined curves among the others, none defined, and curves on a lattice of values.
+TEST(FunctionTest, DeparturesWorkedOutApartGiveTheSameTest) {
+  const DistanceGrid grid = MakeGrid(2);
+  std::vector<double> observed(DistanceGrid::kGridSize);
+  for (std::size_t k = 0; k < observed.size(); ++k) {
+    observed[k] = std::sqrt(static_cast<double>(k)) / 7;
+  }
+  const auto scrambled = [](std::size_t count, std::uint32_t seed) {
+    std::vector<std::vector<double>> curves(count, std::vector<double>(DistanceGrid::kGridSize));
+    for (std::vector<double>& curve : curves) {
+      for (std::size_t k = 0; k < curve.size(); ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        curve[k] = k % 3 == 0 ? static_cast<double>(seed >> 29) / 8
+                              : static_cast<double>(seed >> 8) / 16777216.0 * 3;
+      }
+    }
+    return curves;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct Case {
+    const char* name;
+    std::vector<std::vector<double>> curves;
+    std::vector<std::size_t> undefined;  // null curves
+    std::vector<std::size_t> withNaN;
+    double level;
+  } cases[] = {
+      {"40 curves", scrambled(40, 1), {}, {}, 0.95},
+      {"99 curves, some undefined", scrambled(99, 2), {3, 50}, {0, 98}, 0.9},
+      {"one curve", scrambled(1, 3), {}, {}, 0.95},
+      {"none defined", scrambled(3, 4), {1}, {0, 2}, 0.95},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<double>> curves = c.curves;
+    for (std::size_t i : c.withNaN) {
+      curves[i][100] = nan;
+    }
+    std::vector<const std::vector<double>*> pointers;
+    for (const std::vector<double>& curve : curves) {
+      pointers.push_back(&curve);
+    }
+    for (std::size_t i : c.undefined) {
+      pointers[i] = nullptr;
+    }
+    const FunctionTest plain = TestFunction(observed, pointers, grid, c.level);
+
+    FunctionTestBuilder builder(observed, grid, c.level);
+    const auto span = [&](std::size_t i) {
+      return pointers[i] == nullptr ? std::span<const double>()
+                                    : std::span<const double>(*pointers[i]);
+    };
+    for (std::size_t i = 0; i < pointers.size(); ++i) {
+      builder.Add(span(i));
+    }
+    EXPECT_THROW(builder.DeparturesOf(span(0)), std::logic_error);  // m is not known yet
+    builder.EndFirstPass();
+    std::vector<std::optional<FunctionTestBuilder::Departures>> departures(pointers.size());
+    const std::size_t half = pointers.size() / 2;
+    std::thread other([&] {
+      for (std::size_t i = pointers.size(); i-- > half;) {
+        departures[i] = builder.DeparturesOf(span(i));
+      }
+    });
+    for (std::size_t i = half; i-- > 0;) {
+      departures[i] = builder.DeparturesOf(span(i));
+    }
+    other.join();
+    for (std::size_t i = 0; i < pointers.size(); ++i) {
+      builder.AddAgain(span(i), departures[i]);
+    }
+    const FunctionTest pieces = builder.Finish();
+
+    const auto same = [](double a, double b) {
+      return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    const auto sameCurve = [&](const std::vector<double>& a, const std::vector<double>& b) {
+      return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+    };
+    EXPECT_EQ(pieces.used, plain.used);
+    EXPECT_EQ(pieces.undefined, plain.undefined);
+    EXPECT_EQ(pieces.pointwiseRank, plain.pointwiseRank);
+    EXPECT_EQ(pieces.globalRank, plain.globalRank);
+    for (const auto& [a, b] : {std::pair{pieces.madObserved, plain.madObserved},
+                               {pieces.madSimMean, plain.madSimMean},
+                               {pieces.madSimLo, plain.madSimLo},
+                               {pieces.madSimHi, plain.madSimHi},
+                               {pieces.madP, plain.madP},
+                               {pieces.dclfObserved, plain.dclfObserved},
+                               {pieces.dclfSimMean, plain.dclfSimMean},
+                               {pieces.dclfSimLo, plain.dclfSimLo},
+                               {pieces.dclfSimHi, plain.dclfSimHi},
+                               {pieces.dclfP, plain.dclfP}}) {
+      EXPECT_TRUE(same(a, b)) << a << " and " << b;
+    }
+    EXPECT_TRUE(sameCurve(pieces.mean, plain.mean));
+    EXPECT_TRUE(sameCurve(pieces.lo, plain.lo));
+    EXPECT_TRUE(sameCurve(pieces.hi, plain.hi));
+    EXPECT_TRUE(sameCurve(pieces.globalLo, plain.globalLo));
+    EXPECT_TRUE(sameCurve(pieces.globalHi, plain.globalHi));
   }
 }
 
