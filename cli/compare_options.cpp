@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 
+#include "comparison/g_grid.h"
+
 #include "cli/option_values.h"
 #include "cli/report_text.h"
 #include "sampling/parameter_text.h"
@@ -29,6 +31,11 @@ std::string Help() {
          "                     a row, coordinates and radii within 1e150 m in magnitude\n"
          "  --G X[,X...]       nest places per square metre, greater than 0; several values,\n"
          "                     separated by commas, make a scan, each from the same seed\n"
+         "  --G A:B:K          a scan of K values (2 to 1000) spaced evenly on a log scale from\n"
+         "                     A to B\n"
+         "  --G auto           a scan of 25 values from the largest G the model accepts for\n"
+         "                     the colony down to a thousandth of it, then 25 more around the\n"
+         "                     values the colony is consistent with (see --fit)\n"
          "  --M X              mean nest radius (default: the mean of the colony's radii)\n"
          "  --sigma2 X         variance of the nest radius (default: the colony's radii's)\n"
          "  --runs K           simulations per G (1 to 100000, default 999)\n"
@@ -75,6 +82,36 @@ std::vector<long double> GList(const std::string& text) {
   return values;
 }
 
+// --G A:B:K: K values spaced evenly on a log scale from A to B.
+std::vector<long double> GGrid(const std::string& text) {
+  const std::size_t first = text.find(':');
+  const std::size_t second = text.find(':', first + 1);
+  if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
+    throw BadArgument{"--G: '" + text + "' is neither a list of values, A:B:K nor auto"};
+  }
+  const long double from = RealParameter("G", text.substr(0, first), false);
+  const long double to = RealParameter("G", text.substr(first + 1, second - first - 1), false);
+  const std::string count = text.substr(second + 1);
+  if (to < from) {
+    throw BadArgument{"--G: " + text + ": B is below A (A:B:K goes from A up to B)"};
+  }
+  if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) {
+    throw BadArgument{"--G: " + text + ": K, the number of values, is not a whole number"};
+  }
+  // Digits beyond the limit's own are more than any scan may have, whatever they say.
+  const std::size_t significant = count.find_first_not_of('0');
+  const std::string digits = significant == std::string::npos ? "0" : count.substr(significant);
+  const std::size_t values = digits.size() > 4 ? comparison::kMaxGValues + 1 : std::stoul(digits);
+  if (values < 2) {
+    throw BadArgument{"--G: " + text + ": K, the number of values, must be 2 or more"};
+  }
+  if (values > comparison::kMaxGValues) {
+    throw BadArgument{"--G: " + text + ": K is more than the " +
+                      std::to_string(comparison::kMaxGValues) + " values a scan may have"};
+  }
+  return comparison::LogSpacedG(from, to, values);
+}
+
 std::string FileName(const std::string& option, const std::string& name) {
   if (name.empty()) {
     throw BadArgument{"--" + option + ": the file name is empty"};
@@ -94,7 +131,7 @@ bool EndsWith(std::string text, const std::string& suffix) {
 
 std::string CompareUsage() {
   return std::string("Usage: ") + kProgram +
-         " compare COLONY --G X[,X...] [--M X] [--sigma2 X] [--runs K]\n"
+         " compare COLONY --G X[,X...]|A:B:K|auto [--M X] [--sigma2 X] [--runs K]\n"
          "                       [--seed STATE] [--jobs J] [--rmax R] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
          "                       [--plot FILE] [--samples FILE] [--run K] [--help]\n";
@@ -138,7 +175,13 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     if (!g) {
       throw BadArgument{"--G is required"};
     }
-    options.G = GList(*g);
+    if (*g == "auto") {
+      options.autoG = true;
+    } else if (g->find(':') != std::string::npos) {
+      options.G = GGrid(*g);
+    } else {
+      options.G = GList(*g);
+    }
     if (m) {
       options.M = RealParameter("M", *m, false);
     }
@@ -185,7 +228,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (samples) {
       options.samples = FileName("samples", *samples);
-      if (options.G.size() > 1) {
+      if (options.G.size() > 1 || options.autoG) {
         throw BadArgument{"--samples: only with a single value of --G"};
       }
     }

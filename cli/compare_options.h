@@ -16,6 +16,7 @@ enum class ReportFormat { Text, Csv };
 struct CompareOptions {
   std::string colony;                 // a file name, or "-" for stdin
   std::vector<long double> G;         // one comparison per value, in the order given
+  bool autoG = false;                 // --G auto: G is empty, the values come from the colony
   std::optional<long double> M;       // from the colony's radii when missing
   std::optional<long double> sigma2;  // likewise
   int runs = 999;                     // simulations per G
