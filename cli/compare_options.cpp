@@ -1,6 +1,7 @@
 #include "cli/compare_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <limits>
 
 #include "comparison/g_grid.h"
@@ -51,12 +52,19 @@ std::string Help() {
          "  --level P          envelope and quantile level, between 0 and 1 (default 0.95)\n"
          "  --format text      a readable report (default)\n"
          "  --format csv       G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n"
-         "  --decimal-comma    CSV, curves and samples with semicolons and decimal commas, as a\n"
-         "                     Russian spreadsheet opens them\n"
+         "  --decimal-comma    CSV, curves, samples and the fit's CSV with semicolons and\n"
+         "                     decimal commas, as a Russian spreadsheet opens them\n"
          "  --curves FILE      the G and L curves and envelopes as CSV\n"
          "  --plot FILE        envelope plots and histograms, .png or .svg\n"
          "  --samples FILE     the simulated samples in the batch tool's CSV (one G only)\n"
          "  --run K            the run of a table with a run column (default: its first run)\n"
+         "  --fit TEST         with several values of G, the test whose p-values say which G\n"
+         "                     the colony is consistent with (p above 1 - level), the best G\n"
+         "                     being the one whose simulations come nearest the colony: L-dclf\n"
+         "                     (default), L-mad, G-dclf, G-mad, or the two-sided scalar tests\n"
+         "                     clark-evans and mean-nn (p = 2 x the smaller one-sided p)\n"
+         "  --fit-csv FILE     the fit as CSV, one row per G: G,p_value,contrast,\n"
+         "                     unplaced_share,accepted and every test's p-value\n"
          "  --help             this text\n"
          "\n"
          "Simulation k is run k of nestsampler-cli --seed STATE --M M --sigma2 S --N N --G G\n"
@@ -129,19 +137,38 @@ bool EndsWith(std::string text, const std::string& suffix) {
 
 }  // namespace
 
+std::string FitTestOption(comparison::FitTest test) {
+  switch (test) {
+    case comparison::FitTest::LDclf:
+      return "L-dclf";
+    case comparison::FitTest::LMad:
+      return "L-mad";
+    case comparison::FitTest::GDclf:
+      return "G-dclf";
+    case comparison::FitTest::GMad:
+      return "G-mad";
+    case comparison::FitTest::ClarkEvans:
+      return "clark-evans";
+    case comparison::FitTest::MeanNN:
+      return "mean-nn";
+  }
+  return "";
+}
+
 std::string CompareUsage() {
   return std::string("Usage: ") + kProgram +
          " compare COLONY --G X[,X...]|A:B:K|auto [--M X] [--sigma2 X] [--runs K]\n"
          "                       [--seed STATE] [--jobs J] [--rmax R] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
-         "                       [--plot FILE] [--samples FILE] [--run K] [--help]\n";
+         "                       [--plot FILE] [--samples FILE] [--run K] [--fit TEST]\n"
+         "                       [--fit-csv FILE] [--help]\n";
 }
 
 std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<std::string>& args) {
   CLI::App app{"", std::string(kProgram) + " compare"};
   app.set_help_flag();
   std::optional<std::string> colony, g, m, sigma2, runs, seed, jobs, rmax, level, format, curves,
-      plot, samples, run;
+      plot, samples, run, fit, fitCsv;
   bool help = false;
   bool decimalComma = false;
   app.add_option("COLONY", colony);
@@ -158,6 +185,8 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
   app.add_option("--plot", plot);
   app.add_option("--samples", samples);
   app.add_option("--run", run);
+  app.add_option("--fit", fit);
+  app.add_option("--fit-csv", fitCsv);
   app.add_flag("--decimal-comma", decimalComma);
   app.add_flag("--help", help);
 
@@ -234,6 +263,19 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (run) {
       options.run = WholeNumber("run", *run, 1, std::numeric_limits<int>::max());
+    }
+    if (fit) {
+      const auto* named =
+          std::find_if(comparison::kFitTests.begin(), comparison::kFitTests.end(),
+                       [&](comparison::FitTest test) { return FitTestOption(test) == *fit; });
+      if (named == comparison::kFitTests.end()) {
+        throw BadArgument{"--fit: '" + *fit +
+                          "' is none of L-dclf, L-mad, G-dclf, G-mad, clark-evans, mean-nn"};
+      }
+      options.fit = *named;
+    }
+    if (fitCsv) {
+      options.fitCsv = FileName("fit-csv", *fitCsv);
     }
     return options;
   } catch (const CLI::ParseError& error) {
