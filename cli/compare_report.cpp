@@ -435,7 +435,8 @@ std::string PassText(const comparison::GPass& pass) {
       return "coarse: " + span + " (the largest G the model accepts here)";
     case comparison::GPass::Kind::Fine:
       return "fine: " + span + " around the " + (pass.aroundBest ? "best G" : "accepted set") +
-             " (" + std::to_string(pass.added) + " new)";
+             " (" + std::to_string(pass.added) +
+             (pass.added == 0 ? " new: the coarse pass had them all)" : " new)");
   }
   return "";
 }
