@@ -461,8 +461,11 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
   rows.push_back({"accepted", IntervalsText(fit.accepted.intervals)});
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
+    // D measures the distance alone and p weighs it against the simulations' spread, so the
+    // nearest G can still be rejected where that spread is small.
     rows.push_back({"best G", GText(best.G) + ", D = " + Readable(best.contrast) +
-                                  " (the smallest contrast D on the grid)"});
+                                  " (the smallest contrast D on the grid" +
+                                  (best.accepted ? ")" : "; the test rejects it)")});
   } else {
     rows.push_back({"best G", "none: no G has a contrast (the test is undefined)"});
   }
