@@ -458,7 +458,11 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
   if (settings.autoG && passes.size() == 1) {
     rows.push_back({"", "fine: not run (no G has a p-value or a contrast to go by)"});
   }
-  rows.push_back({"accepted", IntervalsText(fit.accepted.intervals)});
+  const bool anyP = std::any_of(fit.rows.begin(), fit.rows.end(),
+                                [](const comparison::FitRow& row) { return std::isfinite(row.p); });
+  rows.push_back(
+      {"accepted", anyP ? IntervalsText(fit.accepted.intervals)
+                        : "none: the test is undefined at every G; --fit chooses another"});
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
     // D measures the distance alone and p weighs it against the simulations' spread, so the
@@ -467,7 +471,7 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
                                   " (the smallest contrast D on the grid" +
                                   (best.accepted ? ")" : "; the test rejects it)")});
   } else {
-    rows.push_back({"best G", "none: no G has a contrast (the test is undefined)"});
+    rows.push_back({"best G", "none: no G has a contrast"});
   }
   rows.push_back({"D", ContrastText(settings.test)});
   WriteAligned(rows, 2, "  ", out);
