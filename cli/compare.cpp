@@ -16,11 +16,13 @@
 
 #include "cli/colony_model.h"
 #include "cli/compare_report.h"
-#include "comparison/engine.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
+#include "comparison/engine.h"
+#include "comparison/fit.h"
+#include "comparison/g_grid.h"
 #include "comparison/plot_input.h"
 #include "presentation/comparison_plot.h"
 #include "sampling/uniform.h"
@@ -215,7 +217,25 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     return error->kind == comparison::ComparisonError::Kind::RefusedAtEveryG ? 1 : 2;
   }
   report = std::move(std::get<comparison::ComparisonResult>(prepared));
-  for (const auto* output : {&options.samples, &options.curves, &options.plot}) {
+  FitSettings fit;
+  fit.test = options.fit;
+  fit.autoG = options.autoG;
+  std::vector<long double> Gs = options.G;
+  if (options.autoG) {
+    const auto largest =
+        comparison::LargestAcceptedG({report.model.M.value, report.model.sigma2.value,
+                                      static_cast<long double>(report.colony.nests.size()), 0});
+    if (!largest) {
+      err << kPrefix << report.colonyName
+          << ": the model cannot simulate this colony at any G (its plot is too large for even "
+             "the smallest G)\n";
+      return 1;
+    }
+    Gs = comparison::CoarseGrid(*largest);
+    fit.passes.push_back(
+        {comparison::GPass::Kind::Coarse, Gs.front(), Gs.back(), Gs.size(), Gs.size()});
+  }
+  for (const auto* output : {&options.samples, &options.curves, &options.plot, &options.fitCsv}) {
     if (*output && IsColonyFile(**output, options.colony)) {
       err << kPrefix << Printable(**output)
           << ": is the colony file; the output would overwrite it\n";
@@ -226,6 +246,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   const auto samples = StartOutput(options.samples, err, outputFailed);
   const auto curves = StartOutput(options.curves, err, outputFailed);
   const auto plot = StartOutput(options.plot, err, outputFailed);
+  const auto fitCsv = StartOutput(options.fitCsv, err, outputFailed);
   if (outputFailed) {
     return 2;
   }
@@ -243,7 +264,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
 
   int status = 0;
   bool samplesHeader = false;
-  for (const long double g : options.G) {
+  const auto compareAt = [&](long double g) {
     // Runs too many to keep their curves are made twice; the bar counts both passes.
     const int passes = comparison::SimulationPasses(options.runs, report.gridG, report.gridL);
     ProgressBar bar(err, progressBar,
@@ -268,6 +289,25 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
           << result.simulations.stopped << "; the comparison for this G stops\n";
       status = 1;
     }
+  };
+  for (const long double g : Gs) {
+    compareAt(g);
+  }
+  if (options.autoG) {
+    // The fine pass looks closer where the coarse one found the colony's values of G; the report
+    // then lists both passes' values as one grid.
+    const comparison::Fit coarse = comparison::FitG(report, options.fit);
+    if (const auto range = comparison::FineRange(coarse)) {
+      const std::vector<long double> fine = comparison::FineGrid(range->from, range->to, Gs);
+      for (const long double g : fine) {
+        compareAt(g);
+      }
+      fit.passes.push_back({comparison::GPass::Kind::Fine, range->from, range->to,
+                            comparison::kAutoPassValues, fine.size(),
+                            coarse.accepted.intervals.empty()});
+    }
+    std::stable_sort(report.results.begin(), report.results.end(),
+                     [](const GComparison& a, const GComparison& b) { return a.G < b.G; });
   }
 
   if (options.format == ReportFormat::Csv) {
@@ -275,7 +315,13 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     WriteCsvReport(report, csv);
     out << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
   } else {
-    WriteTextReport(report, out);
+    WriteTextReport(report, out, fit);
+  }
+  if (fitCsv) {
+    std::ostringstream csv;
+    WriteFitCsv(comparison::FitG(report, options.fit), csv);
+    fitCsv->Stream() << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
+    FinishOutput(*fitCsv, *options.fitCsv, err, status);
   }
   if (curves) {
     std::ostringstream csv;

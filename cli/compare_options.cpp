@@ -1,7 +1,10 @@
 #include "cli/compare_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <limits>
+
+#include "comparison/g_grid.h"
 
 #include "cli/option_values.h"
 #include "cli/report_text.h"
@@ -29,6 +32,11 @@ std::string Help() {
          "                     a row, coordinates and radii within 1e150 m in magnitude\n"
          "  --G X[,X...]       nest places per square metre, greater than 0; several values,\n"
          "                     separated by commas, make a scan, each from the same seed\n"
+         "  --G A:B:K          a scan of K values (2 to 1000) spaced evenly on a log scale from\n"
+         "                     A to B\n"
+         "  --G auto           a scan of 25 values from the largest G the model accepts for\n"
+         "                     the colony down to a thousandth of it, then 25 more around the\n"
+         "                     values the colony is consistent with (see --fit)\n"
          "  --M X              mean nest radius (default: the mean of the colony's radii)\n"
          "  --sigma2 X         variance of the nest radius (default: the colony's radii's)\n"
          "  --runs K           simulations per G (1 to 100000, default 999)\n"
@@ -44,12 +52,19 @@ std::string Help() {
          "  --level P          envelope and quantile level, between 0 and 1 (default 0.95)\n"
          "  --format text      a readable report (default)\n"
          "  --format csv       G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n"
-         "  --decimal-comma    CSV, curves and samples with semicolons and decimal commas, as a\n"
-         "                     Russian spreadsheet opens them\n"
+         "  --decimal-comma    CSV, curves, samples and the fit's CSV with semicolons and\n"
+         "                     decimal commas, as a Russian spreadsheet opens them\n"
          "  --curves FILE      the G and L curves and envelopes as CSV\n"
          "  --plot FILE        envelope plots and histograms, .png or .svg\n"
          "  --samples FILE     the simulated samples in the batch tool's CSV (one G only)\n"
          "  --run K            the run of a table with a run column (default: its first run)\n"
+         "  --fit TEST         with several values of G, the test whose p-values say which G\n"
+         "                     the colony is consistent with (p above 1 - level), the best G\n"
+         "                     being the one whose simulations come nearest the colony: L-dclf\n"
+         "                     (default), L-mad, G-dclf, G-mad, or the two-sided scalar tests\n"
+         "                     clark-evans and mean-nn (p = 2 x the smaller one-sided p)\n"
+         "  --fit-csv FILE     the fit as CSV, one row per G: G,p_value,contrast,\n"
+         "                     unplaced_share,accepted and every test's p-value\n"
          "  --help             this text\n"
          "\n"
          "Simulation k is run k of nestsampler-cli --seed STATE --M M --sigma2 S --N N --G G\n"
@@ -75,6 +90,36 @@ std::vector<long double> GList(const std::string& text) {
   return values;
 }
 
+// --G A:B:K: K values spaced evenly on a log scale from A to B.
+std::vector<long double> GGrid(const std::string& text) {
+  const std::size_t first = text.find(':');
+  const std::size_t second = text.find(':', first + 1);
+  if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
+    throw BadArgument{"--G: '" + text + "' is neither a list of values, A:B:K nor auto"};
+  }
+  const long double from = RealParameter("G", text.substr(0, first), false);
+  const long double to = RealParameter("G", text.substr(first + 1, second - first - 1), false);
+  const std::string count = text.substr(second + 1);
+  if (to < from) {
+    throw BadArgument{"--G: " + text + ": B is below A (A:B:K goes from A up to B)"};
+  }
+  if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) {
+    throw BadArgument{"--G: " + text + ": K, the number of values, is not a whole number"};
+  }
+  // Digits beyond the limit's own are more than any scan may have, whatever they say.
+  const std::size_t significant = count.find_first_not_of('0');
+  const std::string digits = significant == std::string::npos ? "0" : count.substr(significant);
+  const std::size_t values = digits.size() > 4 ? comparison::kMaxGValues + 1 : std::stoul(digits);
+  if (values < 2) {
+    throw BadArgument{"--G: " + text + ": K, the number of values, must be 2 or more"};
+  }
+  if (values > comparison::kMaxGValues) {
+    throw BadArgument{"--G: " + text + ": K is more than the " +
+                      std::to_string(comparison::kMaxGValues) + " values a scan may have"};
+  }
+  return comparison::LogSpacedG(from, to, values);
+}
+
 std::string FileName(const std::string& option, const std::string& name) {
   if (name.empty()) {
     throw BadArgument{"--" + option + ": the file name is empty"};
@@ -92,19 +137,38 @@ bool EndsWith(std::string text, const std::string& suffix) {
 
 }  // namespace
 
+std::string FitTestOption(comparison::FitTest test) {
+  switch (test) {
+    case comparison::FitTest::LDclf:
+      return "L-dclf";
+    case comparison::FitTest::LMad:
+      return "L-mad";
+    case comparison::FitTest::GDclf:
+      return "G-dclf";
+    case comparison::FitTest::GMad:
+      return "G-mad";
+    case comparison::FitTest::ClarkEvans:
+      return "clark-evans";
+    case comparison::FitTest::MeanNN:
+      return "mean-nn";
+  }
+  return "";
+}
+
 std::string CompareUsage() {
   return std::string("Usage: ") + kProgram +
-         " compare COLONY --G X[,X...] [--M X] [--sigma2 X] [--runs K]\n"
+         " compare COLONY --G X[,X...]|A:B:K|auto [--M X] [--sigma2 X] [--runs K]\n"
          "                       [--seed STATE] [--jobs J] [--rmax R] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
-         "                       [--plot FILE] [--samples FILE] [--run K] [--help]\n";
+         "                       [--plot FILE] [--samples FILE] [--run K] [--fit TEST]\n"
+         "                       [--fit-csv FILE] [--help]\n";
 }
 
 std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<std::string>& args) {
   CLI::App app{"", std::string(kProgram) + " compare"};
   app.set_help_flag();
   std::optional<std::string> colony, g, m, sigma2, runs, seed, jobs, rmax, level, format, curves,
-      plot, samples, run;
+      plot, samples, run, fit, fitCsv;
   bool help = false;
   bool decimalComma = false;
   app.add_option("COLONY", colony);
@@ -121,6 +185,8 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
   app.add_option("--plot", plot);
   app.add_option("--samples", samples);
   app.add_option("--run", run);
+  app.add_option("--fit", fit);
+  app.add_option("--fit-csv", fitCsv);
   app.add_flag("--decimal-comma", decimalComma);
   app.add_flag("--help", help);
 
@@ -138,7 +204,13 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     if (!g) {
       throw BadArgument{"--G is required"};
     }
-    options.G = GList(*g);
+    if (*g == "auto") {
+      options.autoG = true;
+    } else if (g->find(':') != std::string::npos) {
+      options.G = GGrid(*g);
+    } else {
+      options.G = GList(*g);
+    }
     if (m) {
       options.M = RealParameter("M", *m, false);
     }
@@ -185,12 +257,25 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (samples) {
       options.samples = FileName("samples", *samples);
-      if (options.G.size() > 1) {
+      if (options.G.size() > 1 || options.autoG) {
         throw BadArgument{"--samples: only with a single value of --G"};
       }
     }
     if (run) {
       options.run = WholeNumber("run", *run, 1, std::numeric_limits<int>::max());
+    }
+    if (fit) {
+      const auto* named =
+          std::find_if(comparison::kFitTests.begin(), comparison::kFitTests.end(),
+                       [&](comparison::FitTest test) { return FitTestOption(test) == *fit; });
+      if (named == comparison::kFitTests.end()) {
+        throw BadArgument{"--fit: '" + *fit +
+                          "' is none of L-dclf, L-mad, G-dclf, G-mad, clark-evans, mean-nn"};
+      }
+      options.fit = *named;
+    }
+    if (fitCsv) {
+      options.fitCsv = FileName("fit-csv", *fitCsv);
     }
     return options;
   } catch (const CLI::ParseError& error) {

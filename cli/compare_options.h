@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/batch_options.h"
+#include "comparison/fit.h"
 
 namespace cli {
 
@@ -16,6 +17,7 @@ enum class ReportFormat { Text, Csv };
 struct CompareOptions {
   std::string colony;                 // a file name, or "-" for stdin
   std::vector<long double> G;         // one comparison per value, in the order given
+  bool autoG = false;                 // --G auto: G is empty, the values come from the colony
   std::optional<long double> M;       // from the colony's radii when missing
   std::optional<long double> sigma2;  // likewise
   int runs = 999;                     // simulations per G
@@ -29,6 +31,8 @@ struct CompareOptions {
   std::optional<std::string> curves;
   std::optional<std::string> plot;
   std::optional<std::string> samples;
+  comparison::FitTest fit = comparison::FitTest::LDclf;  // the test the fit of G follows
+  std::optional<std::string> fitCsv;                     // the fit's table as CSV
   std::optional<long long> run;  // which run of the batch tool's CSV is the colony
 };
 
@@ -37,5 +41,8 @@ struct CompareOptions {
 std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<std::string>& args);
 
 std::string CompareUsage();
+
+// The test's name as --fit takes it: L-dclf, L-mad, G-dclf, G-mad, clark-evans, mean-nn.
+std::string FitTestOption(comparison::FitTest test);
 
 }  // namespace cli

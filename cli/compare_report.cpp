@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cli/compare_options.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
 #include "comparison/csv_table.h"
@@ -174,8 +175,18 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
       {"sigma2", Shortest(s2), SourceText(report.model.sigma2.source, "--sigma2", report.colony)});
   rows.push_back({"N", std::to_string(report.colony.nests.size()), "the colony's nests"});
   std::string gs;
-  for (const GComparison& result : report.results) {
-    gs += (gs.empty() ? "" : ", ") + GText(result.G);
+  // A long scan is listed in the fit's table instead.
+  constexpr std::size_t kListed = 12;
+  if (report.results.size() > kListed) {
+    const auto [lo, hi] =
+        std::minmax_element(report.results.begin(), report.results.end(),
+                            [](const GComparison& a, const GComparison& b) { return a.G < b.G; });
+    gs = std::to_string(report.results.size()) + " values from " + GText(lo->G) + " to " +
+         GText(hi->G);
+  } else {
+    for (const GComparison& result : report.results) {
+      gs += (gs.empty() ? "" : ", ") + GText(result.G);
+    }
   }
   rows.push_back({"G", gs, report.results.size() > 1 ? "a scan, each from the same seed" : ""});
   rows.push_back({"simulations", std::to_string(report.runs), "per G"});
@@ -363,6 +374,133 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
                "  ", "  ", kWidth, out);
 }
 
+std::string FitTestName(comparison::FitTest test) {
+  switch (test) {
+    case comparison::FitTest::LDclf:
+      return "L(r) DCLF";
+    case comparison::FitTest::LMad:
+      return "L(r) MAD";
+    case comparison::FitTest::GDclf:
+      return "G(r) DCLF";
+    case comparison::FitTest::GMad:
+      return "G(r) MAD";
+    case comparison::FitTest::ClarkEvans:
+      return "Clark-Evans index, two-sided";
+    case comparison::FitTest::MeanNN:
+      return "mean NN distance, two-sided";
+  }
+  return "";
+}
+
+std::string ContrastText(comparison::FitTest test) {
+  switch (test) {
+    case comparison::FitTest::LDclf:
+    case comparison::FitTest::LMad:
+      return "rmax of L x mean over r of (colony's L(r) - simulations' mean L(r))^2";
+    case comparison::FitTest::GDclf:
+    case comparison::FitTest::GMad:
+      return "rmax of G x mean over r of (colony's G(r) - simulations' mean G(r))^2";
+    case comparison::FitTest::ClarkEvans:
+      return "(colony's Clark-Evans index - simulations' mean)^2";
+    case comparison::FitTest::MeanNN:
+      return "(colony's mean NN distance - simulations' mean)^2, in m^2";
+  }
+  return "";
+}
+
+std::string IntervalsText(const std::vector<comparison::GInterval>& intervals) {
+  if (intervals.empty()) {
+    return "none";
+  }
+  std::string text;
+  for (const comparison::GInterval& interval : intervals) {
+    text += (text.empty()                     ? ""
+             : &interval == &intervals.back() ? " and "
+                                              : ", ") +
+            (interval.values == 1 ? GText(interval.from)
+                                  : GText(interval.from) + " to " + GText(interval.to)) +
+            " (" + std::to_string(interval.values) +
+            (interval.values == 1 ? " value)" : " values)");
+  }
+  return text + (intervals.size() > 1 ? ", with gaps" : "");
+}
+
+std::string PassText(const comparison::GPass& pass) {
+  const std::string span =
+      std::to_string(pass.values) + " values from " + GText(pass.from) + " to " + GText(pass.to);
+  switch (pass.kind) {
+    case comparison::GPass::Kind::Given:
+      return "the values given: " + span;
+    case comparison::GPass::Kind::Coarse:
+      return "coarse: " + span + " (the largest G the model accepts here)";
+    case comparison::GPass::Kind::Fine:
+      return "fine: " + span + " around the " + (pass.aroundBest ? "best G" : "accepted set") +
+             " (" + std::to_string(pass.added) +
+             (pass.added == 0 ? " new: the coarse pass had them all)" : " new)");
+  }
+  return "";
+}
+
+void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::ostream& out) {
+  const comparison::Fit fit = comparison::FitG(report, settings.test);
+  const double alpha = 1 - report.level;
+  out << "\nFit of G: " << FitTestName(settings.test) << " at level " << Readable(report.level)
+      << " (G is accepted where p > " << Readable(alpha, 4) << ")\n";
+  std::vector<std::vector<std::string>> rows;
+  std::vector<comparison::GPass> passes = settings.passes;
+  if (passes.empty() && !fit.rows.empty()) {
+    passes.push_back({comparison::GPass::Kind::Given, fit.rows.front().G, fit.rows.back().G,
+                      fit.rows.size(), fit.rows.size()});
+  }
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    rows.push_back({i == 0 ? "passes" : "", PassText(passes[i])});
+  }
+  if (settings.autoG && passes.size() == 1) {
+    rows.push_back({"", "fine: not run (no G has a p-value or a contrast to go by)"});
+  }
+  const bool anyP = std::any_of(fit.rows.begin(), fit.rows.end(),
+                                [](const comparison::FitRow& row) { return std::isfinite(row.p); });
+  rows.push_back(
+      {"accepted", anyP ? IntervalsText(fit.accepted.intervals)
+                        : "none: the test is undefined at every G; --fit chooses another"});
+  if (fit.best) {
+    const comparison::FitRow& best = fit.rows[*fit.best];
+    // D measures the distance alone and p weighs it against the simulations' spread, so the
+    // nearest G can still be rejected where that spread is small.
+    rows.push_back({"best G", GText(best.G) + ", D = " + Readable(best.contrast) +
+                                  " (the smallest contrast D on the grid" +
+                                  (best.accepted ? ")" : "; the test rejects it)")});
+  } else {
+    rows.push_back({"best G", "none: no G has a contrast"});
+  }
+  rows.push_back({"D", ContrastText(settings.test)});
+  WriteAligned(rows, 2, "  ", out);
+  WriteWrapped(
+      "The ends of the accepted set are values of the grid: the bounds themselves lie between them "
+      "and their neighbours outside it. Each row can be checked alone with --G and the seed.",
+      "  ", "  ", kWidth, out);
+
+  out << "\n";
+  std::vector<std::vector<std::string>> table;
+  table.push_back({"G", "p", "D", "unplaced", "accepted", ""});
+  for (std::size_t i = 0; i < fit.rows.size(); ++i) {
+    const comparison::FitRow& row = fit.rows[i];
+    table.push_back({GText(row.G), std::isfinite(row.p) ? Readable(row.p, 4) : "n/a",
+                     Readable(row.contrast),
+                     row.unplacedShare ? Percent(*row.unplacedShare) : "n/a",
+                     std::isfinite(row.p) ? (row.accepted ? "yes" : "no") : "n/a",
+                     fit.best == i ? "best" : ""});
+  }
+  WriteAligned(table, 1, "  ", out);
+
+  out << "\n  Accepted by each test (p > " << Readable(alpha, 4) << "):\n";
+  std::vector<std::vector<std::string>> tests;
+  for (const comparison::AcceptedSet& set : fit.everyTest) {
+    tests.push_back({FitTestName(set.test), IntervalsText(set.intervals)});
+  }
+  WriteAligned(tests, 2, "    ", out);
+}
+
 }  // namespace
 
 std::string UnplacedSentence(const ComparisonReport& report, const GComparison& result) {
@@ -392,7 +530,7 @@ std::string CsvNumber(double value) {
   return std::isfinite(value) ? Shortest(value) : "NA";
 }
 
-void WriteTextReport(const ComparisonReport& report, std::ostream& out) {
+void WriteTextReport(const ComparisonReport& report, std::ostream& out, const FitSettings& fit) {
   WriteColony(report, out);
   WriteModel(report, out);
   for (const GComparison& result : report.results) {
@@ -400,8 +538,30 @@ void WriteTextReport(const ComparisonReport& report, std::ostream& out) {
   }
   if (report.results.size() > 1) {
     WriteSummary(report, out);
+    WriteFit(report, fit, out);
   }
   WriteAboutTests(report, out);
+}
+
+void WriteFitCsv(const comparison::Fit& fit, std::ostream& out) {
+  out << "G,p_value,contrast,unplaced_share,accepted";
+  for (const comparison::FitTest test : comparison::kFitTests) {
+    std::string name = FitTestOption(test);
+    for (char& c : name) {
+      c = c == '-' ? '_' : c;
+    }
+    out << ",p_" << name;
+  }
+  out << '\n';
+  for (const comparison::FitRow& row : fit.rows) {
+    out << GText(row.G) << ',' << CsvNumber(row.p) << ',' << CsvNumber(row.contrast) << ','
+        << (row.unplacedShare ? CsvNumber(*row.unplacedShare) : "NA") << ','
+        << (std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE") : "NA");
+    for (const double p : row.pOf) {
+      out << ',' << CsvNumber(p);
+    }
+    out << '\n';
+  }
 }
 
 void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {

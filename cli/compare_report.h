@@ -13,6 +13,7 @@
 #include "cli/colony_model.h"
 #include "cli/compare_simulation.h"
 #include "comparison/colony_reader.h"
+#include "comparison/fit.h"
 #include "comparison/result.h"
 
 namespace cli {
@@ -21,9 +22,21 @@ namespace cli {
 using ComparisonReport = comparison::ComparisonResult;
 using GComparison = comparison::GResult;
 
+// How the values of G of a scan came about, and the test their fit follows.
+struct FitSettings {
+  comparison::FitTest test = comparison::FitTest::LDclf;
+  std::vector<comparison::GPass> passes;  // empty: the values given
+  bool autoG = false;                     // --G auto: a fine pass that did not run is said so
+};
+
 // The readable report: the colony, the model, a table of every test for each G with a reading of
-// each p-value at the level, and a summary across the values of G.
-void WriteTextReport(const ComparisonReport& report, std::ostream& out);
+// each p-value at the level, and with several values of G a summary across them and the fit.
+void WriteTextReport(const ComparisonReport& report, std::ostream& out,
+                     const FitSettings& fit = {});
+
+// G,p_value,contrast,unplaced_share,accepted and every test's p-value (p_L_dclf ... p_mean_nn),
+// one row per G in order of G; numbers in shortest round-trip text, NA where undefined.
+void WriteFitCsv(const comparison::Fit& fit, std::ostream& out);
 
 // G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value; numbers in shortest round-trip text,
 // NA where a value is undefined.

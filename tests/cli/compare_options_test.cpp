@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cli/batch_options.h"
 #include "cli/colony_model.h"
+#include "sampling/number_text.h"
+#include "sampling/parameter_text.h"
 
 namespace cli {
 namespace {
@@ -74,6 +78,21 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
       {{"c", "--G", "1", "--plot", "p.pdf"}, "--plot: 'p.pdf' ends neither in .png nor in .svg"},
       {{"c", "--G", "1.0,2", "--samples", "s.csv"}, "--samples: only with a single value of --G"},
       {{"c", "--G", "1", "--run", "0"}, "--run: 0 is out of range"},
+      {{"c", "--G", "0:1:5"}, "--G: 0 is out of range (must be greater than 0)"},
+      {{"c", "--G", "-0.1:1:5"}, "--G: -0.1 is out of range (must be greater than 0)"},
+      {{"c", "--G", "0.2:0.02:4"}, "--G: 0.2:0.02:4: B is below A"},
+      {{"c", "--G", "0.02:0.2:1"}, "--G: 0.02:0.2:1: K, the number of values, must be 2 or more"},
+      {{"c", "--G", "0.02:0.2:0"}, "K, the number of values, must be 2 or more"},
+      {{"c", "--G", "0.02:0.2:2.5"}, "--G: 0.02:0.2:2.5: K, the number of values, is not a whole"},
+      {{"c", "--G", "0.02:0.2:"}, "K, the number of values, is not a whole number"},
+      {{"c", "--G", "0.02:0.2:-3"}, "K, the number of values, is not a whole number"},
+      {{"c", "--G", "0.02:0.2:1001"}, "--G: 0.02:0.2:1001: K is more than the 1000 values"},
+      {{"c", "--G", "0.02:0.2:99999999999999999999999"}, "K is more than the 1000 values"},
+      {{"c", "--G", "0,02:0,2:4"}, "--G: '0,02' is not a decimal number"},
+      {{"c", "--G", "0.02:0.2"}, "--G: '0.02:0.2' is neither a list of values, A:B:K nor auto"},
+      {{"c", "--G", "0.02:0.2:4:5"}, "is neither a list of values, A:B:K nor auto"},
+      {{"c", "--G", "Auto"}, "--G: 'Auto' is not a decimal number"},
+      {{"c", "--G", "auto", "--samples", "s.csv"}, "--samples: only with a single value of --G"},
       {{"c", "--G", "1", "--curves", ""}, "--curves: the file name is empty"},
       {{"c", "d", "--G", "1"}, "nestsampler-cli compare: "},
       {{"c", "--G", "1", "--png", "x"}, "nestsampler-cli compare: "},
@@ -97,6 +116,42 @@ TEST(CompareOptions, AListOfGWithPointsIsAScan) {
     ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << text;
     EXPECT_EQ(std::get<CompareOptions>(parsed).G, values) << text;
   }
+}
+
+// A:B:K keeps A and B exactly as typed; the values between are short texts that --G reads back as
+// the same values, so that each row of the scan can be rerun alone.
+TEST(CompareOptions, AGridOfGIsLogSpacedWithItsEndsAsTyped) {
+  for (const auto& [text, values] : std::vector<std::pair<std::string, std::vector<long double>>>{
+           {"0.02:0.2:4", {0.02L, 0.0431L, 0.0928L, 0.2L}},
+           {"1:1000:4", {1, 10, 100, 1000}},
+           {"0.1:0.1:3", {0.1L, 0.1L, 0.1L}},
+           {"0.05:0.1:2", {0.05L, 0.1L}},
+           {"1:1.001:3", {1, 1.0005L, 1.001L}},
+           {"001e-2:1e-1:03", {0.01L, 0.0316L, 0.1L}}}) {
+    const auto parsed = ParseCompareOptions({"c", "--G", text});
+    ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
+    EXPECT_EQ(std::get<CompareOptions>(parsed).G, values) << text;
+    EXPECT_FALSE(std::get<CompareOptions>(parsed).autoG) << text;
+  }
+  const auto many = ParseCompareOptions({"c", "--G", "1e-3:1e3:1000"});
+  ASSERT_TRUE(std::holds_alternative<CompareOptions>(many));
+  const std::vector<long double>& G = std::get<CompareOptions>(many).G;
+  ASSERT_EQ(G.size(), 1000u);
+  for (std::size_t i = 1; i < G.size(); ++i) {
+    // Evenly spaced on a log scale: each step within 1% of the exact 10^(6 / 999).
+    const long double step = std::log10(G[i] / G[i - 1]) * 999 / 6;
+    EXPECT_NEAR(static_cast<double>(step), 1.0, 0.02) << i;
+    EXPECT_EQ(G[i],
+              sampling::ParseDecimal(sampling::Shortest(static_cast<double>(G[i])), '.').value)
+        << i << ": the printed value reads back as another G";
+  }
+}
+
+TEST(CompareOptions, GAutoLeavesTheValuesToTheColony) {
+  const auto parsed = ParseCompareOptions({"c", "--G", "auto"});
+  ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
+  EXPECT_TRUE(std::get<CompareOptions>(parsed).autoG);
+  EXPECT_TRUE(std::get<CompareOptions>(parsed).G.empty());
 }
 
 TEST(CompareOptions, HelpGoesToStdout) {

@@ -219,6 +219,52 @@ printf 'x;y;r\n0;0;1\n3;4;1\n0;0;2\n5;5;1\n3;4;1\n' >"$work/dup.csv"
 grep -q '^  warning: 4 nests share 2 places exactly (lines 2, 4 at (0, 0); lines 3, 6 at (3, 4))' \
   "$work/out" || { fail "no warning on duplicate nests"; cat "$work/out"; }
 
+# A grid of G and its fit: a fit section in the report, and the fit's CSV with one row per G whose
+# numbers are those of that G compared alone, from the same seed.
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.02:0.2:4 --runs 99 --seed 12 \
+  --fit clark-evans --fit-csv "$work/fit.csv" >"$work/fit.txt" 2>"$work/err" || fail "fit: exit $?"
+grep -q '^Fit of G: Clark-Evans index, two-sided at level 0.95' "$work/fit.txt" ||
+  fail "no fit section"
+grep -q '^  passes    the values given: 4 values from 0.02 to 0.2$' "$work/fit.txt" ||
+  fail "the fit names no passes"
+grep -q '^  best G    ' "$work/fit.txt" || fail "the fit names no best G"
+header=G,p_value,contrast,unplaced_share,accepted,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn
+[ "$(head -1 "$work/fit.csv")" = "$header" ] || fail "fit CSV header: $(head -1 "$work/fit.csv")"
+rows=$(tail -n +2 "$work/fit.csv" | cut -d, -f1 | tr '\n' ' ')
+[ "$rows" = "0.02 0.0431 0.0928 0.2 " ] || fail "fit CSV rows: $rows"
+for g in 0.0431 0.2; do
+  "$cli" compare "$colonies/radii_semicolon.csv" --G $g --runs 99 --seed 12 --fit clark-evans \
+    --fit-csv "$work/single.csv" >/dev/null 2>&1 || fail "fit of G $g alone: exit $?"
+  [ "$(grep "^$g," "$work/fit.csv")" = "$(tail -n 1 "$work/single.csv")" ] ||
+    fail "the fit's row of G $g differs from G $g alone"
+done
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.02:0.2:4 --runs 99 --seed 12 \
+  --fit clark-evans --fit-csv "$work/fit_ru.csv" --decimal-comma >/dev/null 2>&1
+tr ',.' ';,' <"$work/fit.csv" | cmp -s - "$work/fit_ru.csv" || fail "--decimal-comma: the fit's CSV"
+
+# --G auto: a coarse pass under the model's limit, then a fine one; a row of the fine pass is
+# that G alone.
+"$cli" compare "$colonies/radii_semicolon.csv" --G auto --runs 49 --seed 5 --fit clark-evans \
+  --fit-csv "$work/auto.csv" >"$work/auto.txt" 2>"$work/err" || fail "--G auto: exit $?"
+grep -q '^  passes    coarse: 25 values from ' "$work/auto.txt" || fail "--G auto: no coarse pass"
+added=$(sed -n 's/^            fine: 25 values from .* (\([0-9]*\) new)$/\1/p' "$work/auto.txt")
+[ -n "$added" ] || fail "--G auto: no fine pass"
+[ "${added:-0}" -gt 0 ] && [ "$(($(wc -l <"$work/auto.csv") - 1))" = "$((25 + added))" ] ||
+  fail "--G auto: rows"
+fine=$(sed -n 's/^            fine: 25 values from \([^ ]*\) to .*/\1/p' "$work/auto.txt")
+g=$(awk -F, -v from="$fine" '$1 == from { getline; print $1; exit }' "$work/auto.csv")
+"$cli" compare "$colonies/radii_semicolon.csv" --G "$g" --runs 49 --seed 5 --fit clark-evans \
+  --fit-csv "$work/single.csv" >/dev/null 2>&1 || fail "--G auto: G $g alone: exit $?"
+[ -n "$g" ] && [ "$(grep "^$g," "$work/auto.csv")" = "$(tail -n 1 "$work/single.csv")" ] ||
+  fail "--G auto: the row of G $g differs from G $g alone"
+
+expect_bad "G grid backwards" "^nestsampler-cli compare: --G: 0.2:0.02:4: B is below A" -- \
+  "$work/bare.txt" --G 0.2:0.02:4 --M 1 --sigma2 0
+expect_bad "unknown fit test" "--fit: 'L-DCLF' is none of" -- "$work/bare.txt" --G 1.0,2 --M 1 \
+  --sigma2 0 --fit L-DCLF
+expect_bad "unwritable fit CSV" "f.csv: cannot write the file" -- "$work/bare.txt" --G 1.0,2 --M 1 \
+  --sigma2 0 --fit-csv /nonexistent-folder/f.csv
+
 # Help is the compare command's own, on stdout.
 "$cli" compare --help >"$work/out" 2>"$work/err" || fail "help: exit $?"
 grep -q '^Usage: nestsampler-cli compare COLONY' "$work/out" || fail "help text"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "cli/compare_simulation.h"
@@ -55,6 +56,24 @@ TEST(UnplacedNests, SentenceNamesAScannedGWithRoom) {
   EXPECT_EQ(UnplacedSentence(report, report.results[2]), "");
   report.results.resize(2);
   EXPECT_TRUE(UnplacedSentence(report, report.results[1]).ends_with("gives them room."));
+}
+
+// Numbers in shortest round-trip text, NA where the test is undefined or the comparison stopped,
+// and every test's p-value in the columns named after --fit's tests.
+TEST(FitCsv, OneRowPerGWithEveryTestsP) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  comparison::Fit fit;
+  fit.rows = {{0.05L, 0.25, 1.5, 0.1, true, {0.25, 0.5, nan, 1, 0.02, 0.125}},
+              {0.1L, nan, nan, std::nullopt, false, {nan, nan, nan, nan, nan, nan}},
+              {0.2L, 0.01, 3e-20, 0, false, {0.01, 0.1, 0.2, 0.3, 0.4, 0.5}}};
+  std::ostringstream out;
+  WriteFitCsv(fit, out);
+  EXPECT_EQ(out.str(),
+            "G,p_value,contrast,unplaced_share,accepted,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,"
+            "p_clark_evans,p_mean_nn\n"
+            "0.05,0.25,1.5,0.1,TRUE,0.25,0.5,NA,1,0.02,0.125\n"
+            "0.1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"
+            "0.2,0.01,3e-20,0,FALSE,0.01,0.1,0.2,0.3,0.4,0.5\n");
 }
 
 }  // namespace

@@ -27,5 +27,17 @@ if ! cmp -s "$work/readme.txt" docs/example_report.txt; then
   diff docs/example_report.txt "$work/readme.txt"
 fi
 
+# The fit's example: every line the README shows, in order, with the rows it leaves out at "...".
+"$cli" compare docs/example_colony.csv --G auto --runs 199 --seed 20261215 --jobs 2 \
+  --fit-csv "$work/fit.csv" >"$work/fit.txt" || fail "the fit's command: exit $?"
+awk '/^Fit of G: / { on = 1 } on && /^```$/ { exit } on && $0 != "  ..." { print }' README.md \
+  >"$work/fit_readme.txt"
+[ -s "$work/fit_readme.txt" ] || fail "the README shows no fit"
+if ! awk 'NR == FNR { want[++n] = $0; next } i < n && $0 == want[i + 1] { ++i }
+          END { exit i == n ? 0 : 1 }' "$work/fit_readme.txt" "$work/fit.txt"; then
+  fail "the README's fit is not what the program prints:"
+  sed -n '/^Fit of G: /,/^About the p-values/p' "$work/fit.txt"
+fi
+
 [ "$failures" = 0 ] && echo "the README's example is what the program prints"
 exit "$failures"

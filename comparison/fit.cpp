@@ -1,0 +1,178 @@
+#include "comparison/fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace comparison {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+double TwoSided(const std::optional<analysis::ScalarTest>& test) {
+  if (!test || !std::isfinite(test->pLess) || !std::isfinite(test->pGreater)) {
+    return kNaN;
+  }
+  return std::min(1.0, 2 * std::min(test->pLess, test->pGreater));
+}
+
+// rmax x the mean over the grid of (observed - mean)^2, in extended precision.
+double CurveContrast(const analysis::DistanceGrid& grid,
+                     const std::optional<std::vector<double>>& observed,
+                     const std::optional<analysis::FunctionTest>& test) {
+  if (!observed || !test || test->used == 0 || observed->empty() ||
+      observed->size() != test->mean.size()) {
+    return kNaN;
+  }
+  long double sum = 0;
+  for (std::size_t i = 0; i < observed->size(); ++i) {
+    const long double d =
+        static_cast<long double>((*observed)[i]) - static_cast<long double>(test->mean[i]);
+    sum += d * d;
+  }
+  return static_cast<double>(static_cast<long double>(grid.rmax) * sum /
+                             static_cast<long double>(observed->size()));
+}
+
+double ScalarContrast(const std::optional<analysis::ScalarTest>& test) {
+  if (!test || test->used == 0) {
+    return kNaN;
+  }
+  const long double d =
+      static_cast<long double>(test->observed) - static_cast<long double>(test->simMean);
+  return static_cast<double>(d * d);
+}
+
+std::size_t IndexOf(FitTest test) {
+  return static_cast<std::size_t>(std::find(kFitTests.begin(), kFitTests.end(), test) -
+                                  kFitTests.begin());
+}
+
+}  // namespace
+
+double FitP(const analysis::Comparison& tests, FitTest test) {
+  switch (test) {
+    case FitTest::LDclf:
+      return tests.L ? tests.L->dclfP : kNaN;
+    case FitTest::LMad:
+      return tests.L ? tests.L->madP : kNaN;
+    case FitTest::GDclf:
+      return tests.G.dclfP;
+    case FitTest::GMad:
+      return tests.G.madP;
+    case FitTest::ClarkEvans:
+      return TwoSided(tests.clarkEvans);
+    case FitTest::MeanNN:
+      return TwoSided(tests.meanNN);
+  }
+  return kNaN;
+}
+
+double Contrast(const ComparisonResult& report, const GResult& result, FitTest test) {
+  if (!result.tests) {
+    return kNaN;
+  }
+  const analysis::Comparison& tests = *result.tests;
+  switch (test) {
+    case FitTest::LDclf:
+    case FitTest::LMad:
+      return CurveContrast(report.gridL, report.colonyMeasures.L, tests.L);
+    case FitTest::GDclf:
+    case FitTest::GMad:
+      return CurveContrast(report.gridG, report.colonyMeasures.G, tests.G);
+    case FitTest::ClarkEvans:
+      return ScalarContrast(tests.clarkEvans);
+    case FitTest::MeanNN:
+      return ScalarContrast(tests.meanNN);
+  }
+  return kNaN;
+}
+
+std::vector<GInterval> Intervals(const std::vector<long double>& G,
+                                 const std::vector<bool>& accepted) {
+  std::vector<GInterval> intervals;
+  bool open = false;
+  for (std::size_t i = 0; i < G.size() && i < accepted.size(); ++i) {
+    if (!accepted[i]) {
+      open = false;
+      continue;
+    }
+    if (!open) {
+      intervals.push_back({G[i], G[i], 0});
+      open = true;
+    }
+    intervals.back().to = G[i];
+    ++intervals.back().values;
+  }
+  return intervals;
+}
+
+Fit FitG(const ComparisonResult& report, FitTest test) {
+  Fit fit;
+  fit.test = test;
+  fit.level = report.level;
+  std::vector<const GResult*> results;
+  for (const GResult& result : report.results) {
+    results.push_back(&result);
+  }
+  // Every G from the same seed gives the same result, so the first of a repeated G stands for it.
+  std::stable_sort(results.begin(), results.end(),
+                   [](const GResult* a, const GResult* b) { return a->G < b->G; });
+  results.erase(std::unique(results.begin(), results.end(),
+                            [](const GResult* a, const GResult* b) { return a->G == b->G; }),
+                results.end());
+  // p > 1 - level, as the report's reading has it: a p-value at alpha or below is significant.
+  const double alpha = 1 - report.level;
+  std::vector<long double> G;
+  for (const GResult* result : results) {
+    FitRow row;
+    row.G = result->G;
+    for (std::size_t t = 0; t < kFitTests.size(); ++t) {
+      row.pOf[t] = result->tests ? FitP(*result->tests, kFitTests[t]) : kNaN;
+    }
+    row.p = row.pOf[IndexOf(test)];
+    row.accepted = row.p > alpha;
+    row.contrast = Contrast(report, *result, test);
+    if (const auto unplaced = SummariseUnplaced(result->simulations.unplacedNests, report.level)) {
+      row.unplacedShare = unplaced->share;
+    }
+    if (std::isfinite(row.contrast) && (!fit.best || row.contrast < fit.rows[*fit.best].contrast)) {
+      fit.best = fit.rows.size();
+    }
+    G.push_back(row.G);
+    fit.rows.push_back(row);
+  }
+  for (std::size_t t = 0; t < kFitTests.size(); ++t) {
+    std::vector<bool> accepted;
+    for (const FitRow& row : fit.rows) {
+      accepted.push_back(row.pOf[t] > alpha);
+    }
+    fit.everyTest[t] = {kFitTests[t], Intervals(G, accepted)};
+  }
+  fit.accepted = fit.everyTest[IndexOf(test)];
+  return fit;
+}
+
+std::optional<GRange> FineRange(const Fit& coarse) {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  if (!coarse.accepted.intervals.empty()) {
+    const long double lo = coarse.accepted.intervals.front().from;
+    const long double hi = coarse.accepted.intervals.back().to;
+    while (coarse.rows[first].G != lo) {
+      ++first;
+    }
+    last = first;
+    while (coarse.rows[last].G != hi) {
+      ++last;
+    }
+  } else if (coarse.best) {
+    first = last = *coarse.best;
+  } else {
+    return std::nullopt;
+  }
+  return GRange{coarse.rows[first == 0 ? 0 : first - 1].G,
+                coarse.rows[std::min(last + 1, coarse.rows.size() - 1)].G};
+}
+
+}  // namespace comparison

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "analysis/comparison.h"
+#include "comparison/result.h"
+
+namespace comparison {
+
+// The tests a fit of G can follow. The scalar ones are two-sided: p = 2 x the smaller one-sided
+// p-value, at most 1.
+enum class FitTest { LDclf, LMad, GDclf, GMad, ClarkEvans, MeanNN };
+inline constexpr std::array<FitTest, 6> kFitTests = {FitTest::LDclf,      FitTest::LMad,
+                                                     FitTest::GDclf,      FitTest::GMad,
+                                                     FitTest::ClarkEvans, FitTest::MeanNN};
+
+// The p-value of one test; NaN when the test is undefined (for the colony, or for want of
+// simulations).
+double FitP(const analysis::Comparison& tests, FitTest test);
+
+// How far the simulations of `result` lie from the colony for `test`: for a function, its rmax x
+// the mean over its distances of (colony - mean of the simulations)^2; for a scalar,
+// (observed - simulated mean)^2. NaN when undefined or the comparison stopped.
+double Contrast(const ComparisonResult& report, const GResult& result, FitTest test);
+
+// One value of G in the fit.
+struct FitRow {
+  long double G = 0;
+  double p = 0;                                // the chosen test's; NaN when undefined
+  double contrast = 0;                         // the chosen test's D; NaN when undefined
+  std::optional<double> unplacedShare;         // of the simulations with nests put at the centre
+  bool accepted = false;                       // p > 1 - level
+  std::array<double, kFitTests.size()> pOf{};  // every test's p, in the order of kFitTests
+};
+
+// Accepted values of G next to each other on the grid.
+struct GInterval {
+  long double from = 0;
+  long double to = 0;
+  std::size_t values = 0;  // grid values in it
+};
+
+// What one test accepts: the intervals in order of G; more than one means gaps.
+struct AcceptedSet {
+  FitTest test = FitTest::LDclf;
+  std::vector<GInterval> intervals;
+};
+
+struct Fit {
+  FitTest test = FitTest::LDclf;
+  double level = 0.95;
+  std::vector<FitRow> rows;  // one per distinct G, in order of G
+  AcceptedSet accepted;      // the chosen test's
+  // The row with the smallest finite contrast (the smaller G on a tie); nullopt when none has one.
+  std::optional<std::size_t> best;
+  std::array<AcceptedSet, kFitTests.size()> everyTest;  // in the order of kFitTests
+};
+
+// The accepted set of a grid: runs of consecutive accepted values. `G` in increasing order.
+std::vector<GInterval> Intervals(const std::vector<long double>& G,
+                                 const std::vector<bool>& accepted);
+
+// The fit of `report`'s values of G for `test`; a G compared twice counts once.
+Fit FitG(const ComparisonResult& report, FitTest test);
+
+// Where a second, finer pass looks after `coarse`: from the grid value just below the accepted
+// set's smallest to the one just above its largest (the set's own ends at the grid's ends), or
+// around the best G when nothing is accepted. nullopt when there is neither.
+struct GRange {
+  long double from = 0;
+  long double to = 0;
+};
+std::optional<GRange> FineRange(const Fit& coarse);
+
+// One pass over values of G, as a scan made them.
+struct GPass {
+  enum class Kind { Given, Coarse, Fine };
+  Kind kind = Kind::Given;
+  long double from = 0;
+  long double to = 0;
+  std::size_t values = 0;   // in the pass
+  std::size_t added = 0;    // of them not compared by an earlier pass
+  bool aroundBest = false;  // a fine pass around the best G, the coarse pass accepting none
+};
+
+}  // namespace comparison

@@ -1,0 +1,284 @@
+#include "comparison/fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/distance_grid.h"
+#include "comparison/g_grid.h"
+#include "sampling/number_text.h"
+#include "sampling/parameter_text.h"
+#include "sampling/refusal_reason.h"
+
+namespace comparison {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+analysis::FunctionTest Curve(double mean, double madP, double dclfP) {
+  analysis::FunctionTest test{};
+  test.used = 19;
+  test.mean.assign(analysis::DistanceGrid::kGridSize, mean);
+  test.madP = madP;
+  test.dclfP = dclfP;
+  return test;
+}
+
+analysis::ScalarTest Scalar(double observed, double simMean, double pLess, double pGreater) {
+  analysis::ScalarTest test{};
+  test.observed = observed;
+  test.simMean = simMean;
+  test.used = 19;
+  test.pLess = pLess;
+  test.pGreater = pGreater;
+  return test;
+}
+
+// A colony whose L is 1 and G 0.5 at every distance, L's rmax 2 and G's 1, at level 0.95.
+ComparisonResult Report() {
+  ComparisonResult report;
+  report.level = 0.95;
+  report.gridL = analysis::MakeGrid(2);
+  report.gridG = analysis::MakeGrid(1);
+  report.colonyMeasures.L = std::vector<double>(analysis::DistanceGrid::kGridSize, 1.0);
+  report.colonyMeasures.G = std::vector<double>(analysis::DistanceGrid::kGridSize, 0.5);
+  report.colonyMeasures.clarkEvans = 1.5;
+  return report;
+}
+
+// G's comparison with the L DCLF p-value `p` and the simulations' mean L 1 + `offset` (so that D
+// is 2 x offset^2); a NaN p stands for a G whose comparison stopped.
+GResult At(long double g, double p, double offset = 1) {
+  GResult result;
+  result.G = g;
+  if (std::isnan(p)) {
+    result.simulations.stopped = "run 1 refused";
+    return result;
+  }
+  result.simulations.complete = true;
+  result.simulations.unplacedNests = {0, 1, 0, 0};
+  analysis::Comparison tests{};
+  tests.meanNN = Scalar(3, 3, 0.5, 0.5);
+  tests.clarkEvans = Scalar(1.5, 1.5, 0.5, 0.5);
+  tests.G = Curve(0.5, 0.5, 0.5);
+  tests.L = Curve(1 + offset, 0.5, p);
+  result.tests = tests;
+  return result;
+}
+
+TEST(FitOfG, AcceptedSetIsTheRunsOfAcceptedGridValues) {
+  const std::vector<long double> G = {1, 2, 3, 4, 5, 6};
+  const struct {
+    std::vector<bool> accepted;
+    std::vector<GInterval> intervals;
+  } cases[] = {
+      {{false, false, false, false, false, false}, {}},
+      {{true, true, true, true, true, true}, {{1, 6, 6}}},
+      {{false, true, true, true, false, false}, {{2, 4, 3}}},
+      {{true, false, true, true, false, true}, {{1, 1, 1}, {3, 4, 2}, {6, 6, 1}}},
+      {{false, false, false, false, false, true}, {{6, 6, 1}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<GInterval> got = Intervals(G, c.accepted);
+    ASSERT_EQ(got.size(), c.intervals.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].from, c.intervals[i].from);
+      EXPECT_EQ(got[i].to, c.intervals[i].to);
+      EXPECT_EQ(got[i].values, c.intervals[i].values);
+    }
+  }
+}
+
+TEST(FitOfG, AcceptedSetAndBestGOfHandMadeScans) {
+  const long double nan = kNaN;
+  const struct {
+    const char* what;
+    std::vector<GResult> results;
+    std::vector<GInterval> accepted;
+    std::optional<long double> best;
+  } cases[] = {
+      {"one interval, the best inside it",
+       {At(0.01L, 0.01, 1), At(0.02L, 0.2, 0.5), At(0.04L, 0.5, 0.1), At(0.08L, 0.3, 0.3),
+        At(0.16L, 0.04, 0.9)},
+       {{0.02L, 0.08L, 3}},
+       0.04L},
+      {"gaps, and the best where the test rejects",
+       {At(1, 0.3, 0.5), At(2, 0.01, 0.2), At(3, 0.2, 0.4), At(4, 0.2, 0.3), At(5, 0.01, 0.6),
+        At(6, 0.9, 0.7)},
+       {{1, 1, 1}, {3, 4, 2}, {6, 6, 1}},
+       2},
+      {"a p-value at 1 - level is a rejection",
+       {At(1, 0.05, 0.5), At(2, 0.06, 0.5), At(3, 1 - 0.95, 0.5)},
+       {{2, 2, 1}},
+       1},
+      {"values in any order, a repeated G counted once",
+       {At(0.4L, 0.5, 0.3), At(0.1L, 0.5, 0.2), At(0.2L, 0.01, 0.25), At(0.1L, 0.5, 0.2)},
+       {{0.1L, 0.1L, 1}, {0.4L, 0.4L, 1}},
+       0.1L},
+      {"a stopped G is neither accepted nor best and splits the set",
+       {At(1, 0.5, 0.5), At(2, nan), At(3, 0.5, 0.4)},
+       {{1, 1, 1}, {3, 3, 1}},
+       3},
+      {"nothing accepted: the best G still stands",
+       {At(1, 0.01, 0.5), At(2, 0.02, 0.1), At(3, 0.01, 0.4)},
+       {},
+       2},
+      {"nothing defined", {At(1, nan), At(2, nan)}, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ComparisonResult report = Report();
+    report.results = c.results;
+    const Fit fit = FitG(report, FitTest::LDclf);
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(fit.accepted.intervals.size(), c.accepted.size());
+    for (std::size_t i = 0; i < c.accepted.size(); ++i) {
+      EXPECT_EQ(fit.accepted.intervals[i].from, c.accepted[i].from) << i;
+      EXPECT_EQ(fit.accepted.intervals[i].to, c.accepted[i].to) << i;
+      EXPECT_EQ(fit.accepted.intervals[i].values, c.accepted[i].values) << i;
+    }
+    ASSERT_EQ(fit.best.has_value(), c.best.has_value());
+    if (c.best) {
+      EXPECT_EQ(fit.rows[*fit.best].G, *c.best);
+    }
+    for (std::size_t i = 1; i < fit.rows.size(); ++i) {
+      EXPECT_LT(fit.rows[i - 1].G, fit.rows[i].G);
+    }
+    // Every other test accepts everywhere a comparison was made.
+    const AcceptedSet& gMad = fit.everyTest[3];
+    EXPECT_EQ(gMad.test, FitTest::GMad);
+    for (const GInterval& interval : gMad.intervals) {
+      EXPECT_GT(interval.values, 0u);
+    }
+  }
+}
+
+// D is rmax x the mean over the distances of the squared difference, in each function's own
+// range; for a scalar the squared difference itself. The fit table carries the unplaced share.
+TEST(FitOfG, ContrastOfEachTest) {
+  ComparisonResult report = Report();
+  GResult result = At(1, 0.5, 0.5);
+  EXPECT_EQ(Contrast(report, result, FitTest::LDclf), 0.5);  // 2 x 0.5^2
+  EXPECT_EQ(Contrast(report, result, FitTest::LMad), 0.5);
+  // Every second distance one apart, the others equal: 256 of the 513.
+  std::vector<double>& mean = result.tests->G.mean;
+  for (std::size_t i = 0; i < mean.size(); ++i) {
+    mean[i] = i % 2 == 1 ? 1.5 : 0.5;
+  }
+  EXPECT_DOUBLE_EQ(Contrast(report, result, FitTest::GDclf), 1.0 * 256 / 513);
+  result.tests->clarkEvans = Scalar(1.5, 1.25, 0.5, 0.5);
+  EXPECT_EQ(Contrast(report, result, FitTest::ClarkEvans), 0.0625);
+  result.tests->meanNN = Scalar(3, 1, 0.5, 0.5);
+  EXPECT_EQ(Contrast(report, result, FitTest::MeanNN), 4);
+  result.tests->L.reset();
+  EXPECT_TRUE(std::isnan(Contrast(report, result, FitTest::LDclf)));
+  EXPECT_TRUE(std::isnan(Contrast(report, At(1, kNaN), FitTest::GDclf)));
+
+  report.results = {At(1, 0.5)};
+  const Fit fit = FitG(report, FitTest::LDclf);
+  ASSERT_EQ(fit.rows.size(), 1u);
+  EXPECT_EQ(fit.rows[0].unplacedShare, 0.25);
+}
+
+// Each test's p-value is its own; the scalar tests are two-sided.
+TEST(FitOfG, PValueOfEachTest) {
+  analysis::Comparison tests{};
+  tests.L = Curve(1, 0.12, 0.11);
+  tests.G = Curve(1, 0.14, 0.13);
+  tests.clarkEvans = Scalar(1, 1, 0.995, 0.01);
+  tests.meanNN = Scalar(1, 1, 0.3, 0.8);
+  EXPECT_EQ(FitP(tests, FitTest::LDclf), 0.11);
+  EXPECT_EQ(FitP(tests, FitTest::LMad), 0.12);
+  EXPECT_EQ(FitP(tests, FitTest::GDclf), 0.13);
+  EXPECT_EQ(FitP(tests, FitTest::GMad), 0.14);
+  EXPECT_EQ(FitP(tests, FitTest::ClarkEvans), 0.02);
+  EXPECT_EQ(FitP(tests, FitTest::MeanNN), 0.6);
+  tests.meanNN = Scalar(1, 1, 0.6, 0.5);
+  EXPECT_EQ(FitP(tests, FitTest::MeanNN), 1.0) << "at most 1";
+  tests.meanNN = Scalar(1, kNaN, kNaN, kNaN);
+  EXPECT_TRUE(std::isnan(FitP(tests, FitTest::MeanNN)));
+  tests.L.reset();
+  tests.clarkEvans.reset();
+  for (const FitTest test : {FitTest::LDclf, FitTest::LMad, FitTest::ClarkEvans}) {
+    EXPECT_TRUE(std::isnan(FitP(tests, test)));
+  }
+}
+
+// The fine pass spans the coarse values next to the accepted set, or next to the best G.
+TEST(FitOfG, FinePassRange) {
+  const struct {
+    const char* what;
+    std::vector<double> p;
+    std::optional<GRange> range;
+  } cases[] = {
+      {"inside", {0.01, 0.01, 0.5, 0.5, 0.01}, GRange{2, 5}},
+      {"at the smallest", {0.5, 0.01, 0.01, 0.01, 0.01}, GRange{1, 2}},
+      {"at the largest", {0.01, 0.01, 0.01, 0.01, 0.5}, GRange{4, 5}},
+      {"with a gap", {0.01, 0.5, 0.01, 0.5, 0.01}, GRange{1, 5}},
+      {"none accepted: around the best, G = 3", {0.01, 0.01, 0.01, 0.01, 0.01}, GRange{2, 4}},
+      {"nothing defined", {kNaN, kNaN, kNaN, kNaN, kNaN}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ComparisonResult report = Report();
+    const double offsets[] = {0.5, 0.4, 0.1, 0.3, 0.6};
+    for (std::size_t i = 0; i < c.p.size(); ++i) {
+      report.results.push_back(At(static_cast<long double>(i + 1), c.p[i], offsets[i]));
+    }
+    const std::optional<GRange> range = FineRange(FitG(report, FitTest::LDclf));
+    ASSERT_EQ(range.has_value(), c.range.has_value()) << c.what;
+    if (range) {
+      EXPECT_EQ(range->from, c.range->from) << c.what;
+      EXPECT_EQ(range->to, c.range->to) << c.what;
+    }
+  }
+}
+
+bool Checkable(long double g) {
+  return sampling::ParseDecimal(sampling::Shortest(static_cast<double>(g)), '.').value == g;
+}
+
+// The largest G is the model's own limit: accepted, and the next extended number refused. The
+// coarse pass runs from it (as printed, within it) down to a thousandth of it.
+TEST(GGrid, LargestAcceptedGIsTheModelsLimit) {
+  const struct {
+    long double N, M;
+  } accepted[] = {{25, 2.074L}, {1, 1e-3L}, {10000, 5}, {2, 1e100L}, {7, 0.3L}};
+  for (const auto& c : accepted) {
+    const std::optional<long double> g = LargestAcceptedG({c.M, 0, c.N, 0});
+    ASSERT_TRUE(g) << c.N << " " << c.M;
+    EXPECT_FALSE(sampling::RefusalReason({c.M, 0.1L, c.N, *g})) << c.N << " " << c.M;
+    EXPECT_TRUE(sampling::RefusalReason(
+        {c.M, 0.1L, c.N, std::nextafter(*g, std::numeric_limits<long double>::infinity())}))
+        << c.N << " " << c.M;
+
+    const std::vector<long double> coarse = CoarseGrid(*g);
+    ASSERT_EQ(coarse.size(), kAutoPassValues);
+    EXPECT_LE(coarse.back(), *g);
+    EXPECT_GT(coarse.back(), *g * (1 - 1e-5L));
+    EXPECT_NEAR(static_cast<double>(coarse.front() * kAutoRange / coarse.back()), 1, 1e-5);
+    for (std::size_t i = 0; i < coarse.size(); ++i) {
+      EXPECT_TRUE(Checkable(coarse[i])) << i;
+      EXPECT_TRUE(i == 0 || coarse[i - 1] < coarse[i]) << i;
+      EXPECT_FALSE(sampling::RefusalReason({c.M, 0.1L, c.N, coarse[i]})) << i;
+    }
+  }
+  // A plot so large that even the smallest double G is beyond the limit.
+  EXPECT_FALSE(LargestAcceptedG({1e160L, 0, 2, 0}));
+}
+
+TEST(GGrid, FinePassLeavesOutWhatIsDone) {
+  const std::vector<long double> fine = FineGrid(0.1L, 1, {0.1L, 1, 2});
+  ASSERT_EQ(fine.size(), kAutoPassValues - 2);
+  for (std::size_t i = 0; i < fine.size(); ++i) {
+    EXPECT_GT(fine[i], 0.1L);
+    EXPECT_LT(fine[i], 1);
+    EXPECT_TRUE(i == 0 || fine[i - 1] < fine[i]);
+    EXPECT_TRUE(Checkable(fine[i]));
+  }
+}
+
+}  // namespace
+}  // namespace comparison
