@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comparison/colony_reader.h"
+#include "comparison/fit.h"
 #include "comparison/result.h"
 
 namespace app {
@@ -23,6 +24,9 @@ struct ComparisonRequest {
   std::optional<long double> M;
   std::optional<long double> sigma2;
   std::vector<long double> G;  // one comparison per value, in the order given; each > 0
+  // "Подобрать G": G is not given but looked for, over the model's whole range in a coarse and a
+  // fine pass (as the batch tool's --G auto), and the results are sorted by G.
+  bool fitG = false;
   int runs = 999;              // simulations per G, 1 to 100000
   std::uint32_t seed = 0;      // the uniform state before the first simulation of each G
   std::optional<double> rmax;  // nullopt: each function's own, by spatstat's rule
@@ -39,9 +43,11 @@ class ComparisonOutcome {
 // What the engine hands back: the whole result, which the results view shows, copies and saves.
 class ComparisonResultOutcome : public ComparisonOutcome {
  public:
-  explicit ComparisonResultOutcome(comparison::ComparisonResult result)
-      : result(std::move(result)) {}
+  explicit ComparisonResultOutcome(comparison::ComparisonResult result,
+                                   std::vector<comparison::GPass> passes = {})
+      : result(std::move(result)), passes(std::move(passes)) {}
   const comparison::ComparisonResult result;
+  const std::vector<comparison::GPass> passes;  // of a fit of G; empty for the values given
 };
 
 // Called from the worker thread as simulations finish: `done` of `total` (every G's runs

@@ -143,6 +143,10 @@ ComparisonResultsView::ComparisonResultsView(QWidget* parent) : QWidget(parent) 
                      }
                    });
   tabs->addTab(table, tr("Таблица"));
+  fitView = new FitView;  // shown as a tab when the result has several values of G
+  fitView->setObjectName(QStringLiteral("fitView"));
+  fitView->setParent(this);
+  fitView->setVisible(false);
 
   auto* view = new FittedPlotView;
   view->setObjectName(QStringLiteral("plotView"));
@@ -166,13 +170,15 @@ ComparisonResultsView::~ComparisonResultsView() {
   plotView->setScene(nullptr);
 }
 
-void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonResult> result) {
+void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonResult> result,
+                                 std::vector<comparison::GPass> passes) {
   plotView->setScene(nullptr);
   plot_.reset();
   exportPlot_.reset();
   result_ = std::move(result);
   if (!result_) {
     table->setRowCount(0);
+    ShowFit({});
     warningsArea->setVisible(false);
     caption->clear();
     return;
@@ -183,6 +189,7 @@ void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonRes
   warningsArea->setVisible(!all.isEmpty());
   FitWarnings();
   FillTable();
+  ShowFit(passes);
   if (tabs->currentWidget() == plotView) {
     Plot();
   }
@@ -237,6 +244,24 @@ void ComparisonResultsView::FillTable() {
   table->resizeColumnsToContents();
   table->setColumnWidth(kStatistic, std::min(table->columnWidth(kStatistic), kLongestStatistic));
   table->resizeRowsToContents();
+}
+
+void ComparisonResultsView::ShowFit(const std::vector<comparison::GPass>& passes) {
+  const int index = tabs->indexOf(fitView);
+  if (!result_ || result_->results.size() < 2) {
+    if (index >= 0) {
+      tabs->removeTab(index);
+    }
+    return;
+  }
+  fitView->Show(*result_, passes);
+  if (index < 0) {
+    tabs->insertTab(0, fitView, tr("Подбор G"));
+  }
+  // A fit is what was asked for: its answer comes first.
+  if (!passes.empty()) {
+    tabs->setCurrentWidget(fitView);
+  }
 }
 
 void ComparisonResultsView::resizeEvent(QResizeEvent* event) {

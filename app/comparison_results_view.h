@@ -9,7 +9,10 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
+#include "app/fit_view.h"
+#include "comparison/fit.h"
 #include "comparison/result.h"
 #include "presentation/comparison_plot_scene.h"
 
@@ -28,7 +31,10 @@ class ComparisonResultsView : public QWidget {
   // Replaces what is shown. The plots are built when they are first looked at or exported: one
   // panel wide on screen, where the window is narrow; two in the files, as the batch tool draws
   // them.
-  void Show(std::shared_ptr<const comparison::ComparisonResult> result);
+  // With more than one G the tab "Подбор G" shows the fit of G, with the passes of an automatic
+  // fit (none for values the user gave).
+  void Show(std::shared_ptr<const comparison::ComparisonResult> result,
+            std::vector<comparison::GPass> passes = {});
   const comparison::ComparisonResult* Result() const { return result_.get(); }
 
   // The table as TAB-separated text for the clipboard (TableTsv).
@@ -46,12 +52,14 @@ class ComparisonResultsView : public QWidget {
   QTabWidget* tabs = nullptr;
   QTableWidget* table = nullptr;
   QGraphicsView* plotView = nullptr;
+  FitView* fitView = nullptr;  // a tab only while the result has more than one G
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FillTable();
+  void ShowFit(const std::vector<comparison::GPass>& passes);
   void FitWarnings();
   presentation::ComparisonPlotScene& Plot();
   presentation::ComparisonPlotScene& ExportPlot();

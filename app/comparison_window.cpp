@@ -27,6 +27,7 @@
 #include "app/colony_error_text.h"
 #include "app/locale_number.h"
 #include "comparison/colony_radii.h"
+#include "comparison/g_grid.h"
 
 namespace app {
 namespace {
@@ -312,6 +313,12 @@ void ComparisonWindow::BuildControls() {
   stopButton = new QPushButton(tr("Остановить"));
   stopButton->setToolTip(tr("Прервать идущее сравнение"));
   runButtons->addWidget(compareButton);
+  fitButton = new QPushButton(tr("Подобрать G"));
+  fitButton->setToolTip(
+      tr("Найти G, с которыми колония согласуется: 25 значений от наибольшего G, которое допускает "
+         "модель, до его тысячной доли, затем 25 точнее там, где колония согласуется (тест L(r) "
+         "DCLF); поле G не нужно"));
+  runButtons->addWidget(fitButton);
   runButtons->addWidget(stopButton);
   runButtons->addStretch();
   column->addLayout(runButtons);
@@ -365,6 +372,8 @@ void ComparisonWindow::BuildControls() {
                    [this] { Safely([this] { TakeFromMainWindow(); }); });
   QObject::connect(compareButton, &QPushButton::clicked, this,
                    [this] { Safely([this] { StartComparison(); }); });
+  QObject::connect(fitButton, &QPushButton::clicked, this,
+                   [this] { Safely([this] { StartComparison(true); }); });
   QObject::connect(stopButton, &QPushButton::clicked, this, [this] { StopComparison(); });
 
   for (const QKeySequence& keys :
@@ -398,6 +407,7 @@ void ComparisonWindow::BuildControls() {
       {seedField, "seedField"},
       {fromMainWindowButton, "fromMainWindowButton"},
       {compareButton, "compareButton"},
+      {fitButton, "fitButton"},
       {stopButton, "stopButton"},
       {progressBar, "progressBar"},
       {runMessage, "runMessage"},
@@ -570,7 +580,7 @@ void ComparisonWindow::TakeFromMainWindow() {
   }
 }
 
-std::optional<ComparisonRequest> ComparisonWindow::ReadRequest() {
+std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
   ClearFieldErrors();
   ComparisonRequest request;
   QLineEdit* firstBad = nullptr;
@@ -612,7 +622,8 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest() {
     fail(mField, tr("Средний радиус колонии равен 0: укажите M больше 0"));
   }
 
-  const QStringList items = gField->text().split(u';');
+  request.fitG = fitG;
+  const QStringList items = fitG ? QStringList() : gField->text().split(u';');
   for (const QString& item : items) {
     if (item.trimmed().isEmpty()) {
       continue;  // a doubled or trailing semicolon
@@ -631,7 +642,7 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest() {
     }
     request.G.push_back(number.value);
   }
-  if (ErrorOf(gField).isEmpty()) {
+  if (ErrorOf(gField).isEmpty() && !fitG) {
     if (request.G.empty()) {
       fail(gField, tr("Укажите G: одно значение или несколько через «;»"));
     } else if (request.G.size() > kMaxGValues) {
@@ -686,11 +697,11 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest() {
   return request;
 }
 
-void ComparisonWindow::StartComparison() {
+void ComparisonWindow::StartComparison(bool fitG) {
   if (Running()) {
     return;
   }
-  std::optional<ComparisonRequest> request = ReadRequest();
+  std::optional<ComparisonRequest> request = ReadRequest(fitG);
   if (!request) {
     runMessage->setText(tr("Сравнение не начато: исправьте отмеченное."));
     return;
@@ -701,7 +712,8 @@ void ComparisonWindow::StartComparison() {
     return;
   }
   auto state = std::make_shared<RunState>();
-  state->total = static_cast<int>(static_cast<std::size_t>(request->runs) * request->G.size());
+  state->total = static_cast<int>(static_cast<std::size_t>(request->runs) *
+                                  (fitG ? 2 * comparison::kAutoPassValues : request->G.size()));
   std::shared_ptr<ComparisonJob> job = job_;
   runningRequest_ = *request;
   try {
@@ -748,7 +760,7 @@ void ComparisonWindow::StopComparison() {
 void ComparisonWindow::SetRunning(bool running) {
   for (QWidget* input : std::initializer_list<QWidget*>{
            openFileButton, pasteButton, mField, sigma2Field, gField, runsField, levelField,
-           rmaxField, seedField, fromMainWindowButton, compareButton}) {
+           rmaxField, seedField, fromMainWindowButton, compareButton, fitButton}) {
     input->setEnabled(!running);
   }
   stopButton->setEnabled(running);
@@ -864,7 +876,8 @@ void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
     return;
   }
   // Shares the outcome's ownership: the result is not copied.
-  resultsView->Show(std::shared_ptr<const comparison::ComparisonResult>(outcome, &found->result));
+  resultsView->Show(std::shared_ptr<const comparison::ComparisonResult>(outcome, &found->result),
+                    found->passes);
   resultsPlaceholder->setVisible(false);
   resultsView->setVisible(true);
   EnableExports(true);

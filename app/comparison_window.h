@@ -66,10 +66,11 @@ class ComparisonWindow : public QWidget {
 
   // Checks every field and either gives the request or shows the messages at the fields at
   // fault and gives nothing.
-  std::optional<ComparisonRequest> ReadRequest();
+  // With `fitG` the G field is not read: the fit looks for G itself.
+  std::optional<ComparisonRequest> ReadRequest(bool fitG = false);
 
-  void StartComparison();  // "Сравнить"
-  void StopComparison();   // "Остановить"
+  void StartComparison(bool fitG = false);  // "Сравнить"; "Подобрать G" with `fitG`
+  void StopComparison();                    // "Остановить"
   bool Running() const { return worker_.joinable(); }
 
   const std::optional<comparison::Colony>& LoadedColony() const { return colony_; }
@@ -105,6 +106,7 @@ class ComparisonWindow : public QWidget {
   QLineEdit* seedField = nullptr;
   QPushButton* fromMainWindowButton = nullptr;
   QPushButton* compareButton = nullptr;
+  QPushButton* fitButton = nullptr;  // "Подобрать G"
   QPushButton* stopButton = nullptr;
   QProgressBar* progressBar = nullptr;
   QLabel* runMessage = nullptr;

@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "comparison/auto_fit.h"
 #include "comparison/engine.h"
+#include "comparison/g_grid.h"
 
 namespace app {
 namespace {
@@ -63,19 +65,57 @@ std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::Run(
   engine.level = request.level;
   // The result does not depend on the number of threads.
   const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  auto made = comparison::RunComparison(
-      std::move(engine), request.seed, jobs,
-      [&progress](long long done, long long total) {
-        if (progress) {
-          progress(static_cast<int>(done), static_cast<int>(total));
-        }
-      },
-      &stop);
+  const auto report = [&progress](long long done, long long total) {
+    if (progress) {
+      progress(static_cast<int>(done), static_cast<int>(total));
+    }
+  };
+  if (request.fitG) {
+    return FitG(std::move(engine), request.seed, jobs, report, stop);
+  }
+  auto made = comparison::RunComparison(std::move(engine), request.seed, jobs, report, &stop);
   if (const auto* error = std::get_if<comparison::ComparisonError>(&made)) {
     throw std::runtime_error(ErrorText(*error).toStdString());
   }
   return std::make_shared<const ComparisonResultOutcome>(
       std::move(std::get<comparison::ComparisonResult>(made)));
+}
+
+std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::FitG(
+    comparison::ComparisonRequest engine, std::uint32_t seed, int jobs,
+    const std::function<void(long long done, long long total)>& progress,
+    const std::atomic<bool>& stop) {
+  // No G is given, so the model's limit is the coarse pass's to respect.
+  auto prepared = comparison::PrepareComparison(engine);
+  auto* result = std::get_if<comparison::ComparisonResult>(&prepared);
+  if (result == nullptr) {
+    throw std::runtime_error(
+        ErrorText(std::get<comparison::ComparisonError>(prepared)).toStdString());
+  }
+  result->seed = seed;
+  const auto coarse = comparison::AutoCoarseG(*result);
+  if (!coarse) {
+    throw std::runtime_error(
+        Tr("Модель не может смоделировать эту колонию ни при каком G: её участок слишком велик "
+           "даже для наименьшего G.")
+            .toStdString());
+  }
+  // Both passes' values: the fine pass may leave out some already compared, and the bar then
+  // ends a little early.
+  const long long perG = static_cast<long long>(result->runs) *
+                         comparison::SimulationPasses(result->runs, result->gridG, result->gridL);
+  const long long total = perG * 2 * static_cast<long long>(comparison::kAutoPassValues);
+  long long before = 0;
+  const auto compareAt = [&](long double g) {
+    comparison::SimulationSinks sinks;
+    sinks.stop = &stop;
+    sinks.progress = [&](int done) { progress(before + done, total); };
+    comparison::CompareAtG(*result, g, seed, jobs, sinks);
+    before += perG;
+  };
+  auto passes = comparison::CompareAutoG(*result, *coarse, comparison::FitTest::LDclf, compareAt,
+                                         [&stop] { return stop.load(); });
+  return std::make_shared<const ComparisonResultOutcome>(std::move(*result), std::move(passes));
 }
 
 }  // namespace app

@@ -1,0 +1,121 @@
+#include "app/fit_summary_text.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+#include "app/locale_number.h"
+#include "app/result_table_text.h"
+
+namespace app {
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("FitSummary", text);
+}
+
+QString GText(long double g) {
+  return WriteLocaleNumber(static_cast<double>(g));
+}
+
+QString Values(std::size_t count) {
+  const std::size_t tens = count % 100;
+  const std::size_t ones = count % 10;
+  const char* word = (tens >= 11 && tens <= 14) ? "значений"
+                     : ones == 1                ? "значение"
+                     : (ones >= 2 && ones <= 4) ? "значения"
+                                                : "значений";
+  return QStringLiteral("%1 %2").arg(count).arg(Tr(word));
+}
+
+QString PassText(const comparison::GPass& pass) {
+  switch (pass.kind) {
+    case comparison::GPass::Kind::Given:
+      return Tr("заданные значения G: %1").arg(Values(pass.values));
+    case comparison::GPass::Kind::Coarse:
+      return Tr("грубый проход: %1 от %2 до %3")
+          .arg(Values(pass.values), GText(pass.from), GText(pass.to));
+    case comparison::GPass::Kind::Fine:
+      return Tr("точный проход: %1 от %2 до %3 (новых %4)%5")
+          .arg(Values(pass.values), GText(pass.from), GText(pass.to))
+          .arg(pass.added)
+          .arg(pass.aroundBest ? Tr(", вокруг лучшего G: грубый проход не нашёл согласующихся")
+                               : QString());
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString FitTestName(comparison::FitTest test) {
+  switch (test) {
+    case comparison::FitTest::LDclf:
+      return Tr("L(r) DCLF");
+    case comparison::FitTest::LMad:
+      return Tr("L(r) MAD");
+    case comparison::FitTest::GDclf:
+      return Tr("G(r) DCLF");
+    case comparison::FitTest::GMad:
+      return Tr("G(r) MAD");
+    case comparison::FitTest::ClarkEvans:
+      return Tr("индекс Кларка–Эванса (двусторонний)");
+    case comparison::FitTest::MeanNN:
+      return Tr("среднее расстояние до ближайшего гнезда (двусторонний)");
+  }
+  return QString();
+}
+
+QString AcceptedText(const comparison::AcceptedSet& set) {
+  if (set.intervals.empty()) {
+    return Tr("ни одно из проверенных G");
+  }
+  QStringList parts;
+  for (const comparison::GInterval& interval : set.intervals) {
+    parts << (interval.values == 1
+                  ? GText(interval.from)
+                  : Tr("от %1 до %2 (%3)")
+                        .arg(GText(interval.from), GText(interval.to), Values(interval.values)));
+  }
+  return parts.join(QStringLiteral("; "));
+}
+
+QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPass>& passes) {
+  QStringList paragraphs;
+  paragraphs
+      << Tr("Подбор G по тесту %1 на уровне %2: G согласуется с колонией, когда p больше %3.")
+             .arg(FitTestName(fit.test), WriteLocaleNumber(fit.level),
+                  WriteLocaleNumber(1 - fit.level))
+             .toHtmlEscaped();
+  if (!passes.empty()) {
+    QStringList ran;
+    for (const comparison::GPass& pass : passes) {
+      ran << PassText(pass);
+    }
+    paragraphs << Tr("Проверено: %1.").arg(ran.join(QStringLiteral("; "))).toHtmlEscaped();
+  }
+  QString accepted = Tr("Согласуются: %1.").arg(AcceptedText(fit.accepted));
+  if (fit.accepted.intervals.size() > 1) {
+    accepted += QLatin1Char(' ') + Tr("Между промежутками есть отвергнутые значения.");
+  }
+  paragraphs << QStringLiteral("<b>%1</b>").arg(accepted.toHtmlEscaped());
+  if (fit.best) {
+    const comparison::FitRow& best = fit.rows[*fit.best];
+    QString line = Tr("Лучшее G = %1: наименьшее расхождение D = %2 (p = %3).")
+                       .arg(GText(best.G), ShownNumber(best.contrast, 4), ShownNumber(best.p, 3));
+    if (!best.accepted) {
+      line += QLatin1Char(' ') + Tr("Оно само не согласуется с колонией по этому тесту.");
+    }
+    paragraphs << QStringLiteral("<b>%1</b>").arg(line.toHtmlEscaped());
+  } else {
+    paragraphs << Tr("Лучшего G нет: расхождение не определено ни при одном G.").toHtmlEscaped();
+  }
+  QStringList every;
+  for (const comparison::AcceptedSet& set : fit.everyTest) {
+    every << QStringLiteral("%1: %2").arg(FitTestName(set.test), AcceptedText(set)).toHtmlEscaped();
+  }
+  paragraphs << Tr("Согласующиеся G по каждому тесту:").toHtmlEscaped() + QStringLiteral("<br>") +
+                    every.join(QStringLiteral("<br>"));
+  return QStringLiteral("<p>") + paragraphs.join(QStringLiteral("</p><p>")) +
+         QStringLiteral("</p>");
+}
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#include "app/fit_view.h"
+
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/fit_summary_text.h"
+#include "app/locale_number.h"
+#include "app/result_table_text.h"
+
+namespace app {
+namespace {
+
+QTableWidgetItem* Cell(const QString& text, const QString& tip = QString()) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  item->setToolTip(tip);
+  return item;
+}
+
+QTableWidgetItem* NumberCell(double value, int digits) {
+  return std::isfinite(value) ? Cell(ShownNumber(value, digits), WriteLocaleNumber(value))
+                              : Cell(QStringLiteral("—"));
+}
+
+}  // namespace
+
+FitView::FitView(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  summary = new QLabel;
+  summary->setObjectName(QStringLiteral("fitSummary"));
+  summary->setWordWrap(true);
+  summary->setTextFormat(Qt::RichText);
+  summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  layout->addWidget(summary);
+  table = new QTableWidget(0, 5);
+  table->setObjectName(QStringLiteral("fitTable"));
+  table->setHorizontalHeaderLabels({tr("G"), tr("p-значение"), tr("Расхождение D"),
+                                    tr("Доля моделирований\nс гнёздами в центре"),
+                                    tr("Согласуется")});
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->verticalHeader()->setVisible(false);
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+  table->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(table, 1);
+}
+
+void FitView::Show(const comparison::ComparisonResult& result,
+                   const std::vector<comparison::GPass>& passes) {
+  const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::LDclf);
+  summary->setText(FitSummary(fit, passes));
+  table->setRowCount(static_cast<int>(fit.rows.size()));
+  const QColor best(232, 245, 233);
+  for (int i = 0; i < static_cast<int>(fit.rows.size()); ++i) {
+    const comparison::FitRow& row = fit.rows[static_cast<std::size_t>(i)];
+    const QString g = WriteLocaleNumber(static_cast<double>(row.G));
+    table->setItem(i, 0, Cell(g, g));
+    table->setItem(i, 1, NumberCell(row.p, 3));
+    table->setItem(i, 2, NumberCell(row.contrast, 4));
+    table->setItem(i, 3,
+                   row.unplacedShare ? Cell(PercentText(*row.unplacedShare)) : Cell(QString()));
+    table->setItem(i, 4, Cell(row.accepted ? tr("да") : tr("нет")));
+    if (fit.best == static_cast<std::size_t>(i)) {
+      for (int column = 0; column < table->columnCount(); ++column) {
+        table->item(i, column)->setBackground(best);
+        table->item(i, column)->setToolTip(tr("Лучшее G: наименьшее расхождение D"));
+      }
+    }
+  }
+  table->resizeColumnsToContents();
+}
+
+}  // namespace app

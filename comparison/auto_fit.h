@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "comparison/fit.h"
+#include "comparison/result.h"
+
+namespace comparison {
+
+// The coarse pass of the automatic fit for a prepared comparison: kAutoPassValues values over
+// [Gmax / kAutoRange, Gmax], Gmax the largest G the model accepts for the colony's N and M.
+// nullopt when the model accepts none.
+std::optional<std::vector<long double>> AutoCoarseG(const ComparisonResult& prepared);
+
+// Compares `coarse` with `compareAt` (which appends one G's comparison to `result`), then a fine
+// pass between the coarse values around what `test` accepted (or around its best G), leaving out
+// values already compared, and sorts the results by G. Returns the passes that ran; stops early,
+// with the passes so far, when `stopped` says so after a value.
+std::vector<GPass> CompareAutoG(ComparisonResult& result, const std::vector<long double>& coarse,
+                                FitTest test, const std::function<void(long double G)>& compareAt,
+                                const std::function<bool()>& stopped = {});
+
+}  // namespace comparison
