@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "app/result_table_text.h"
 #include "comparison/colony_reader.h"
 #include "comparison/engine.h"
+#include "comparison/fit.h"
+#include "comparison/g_grid.h"
 #include "comparison/result_table.h"
 #include "sampling/number_text.h"
 #include "sampling/parameter_text.h"
@@ -385,6 +388,48 @@ class ComparisonEngineWindowTest : public QObject {
   }
 
   // A stop is honoured soon wherever the run is, shows no result, and the window goes on.
+  // "Подобрать G" needs no G: it makes the batch tool's --G auto, whose every row is that G
+  // compared alone, and shows the fit first.
+  void fitLooksForGAndShowsItFirst() {
+    const Fields fields{QString::fromUtf8(kSpreadsheet), {}, {}, "", "19", {}, {}, "11"};
+    CHECKED(Fill(fields));
+    QTest::mouseClick(window->fitButton, Qt::LeftButton);
+    CHECKED(WaitForTheEnd());
+    QVERIFY2(window->runMessage->text().startsWith("Готово"),
+             qPrintable(window->runMessage->text()));
+    const ComparisonResult* shown = ResultOf(*window);
+    QVERIFY(shown != nullptr);
+    QVERIFY(shown->results.size() >= comparison::kAutoPassValues);
+    const auto* outcome =
+        dynamic_cast<const app::ComparisonResultOutcome*>(window->LastOutcome().get());
+    QVERIFY(outcome != nullptr && !outcome->passes.empty());
+    QCOMPARE(outcome->passes.front().kind, comparison::GPass::Kind::Coarse);
+    QVERIFY(std::is_sorted(shown->results.begin(), shown->results.end(),
+                           [](const auto& a, const auto& b) { return a.G < b.G; }));
+    QCOMPARE(window->resultsView->tabs->currentWidget(), window->resultsView->fitView);
+    QCOMPARE(window->resultsView->fitView->table->rowCount(),
+             static_cast<int>(shown->results.size()));
+    QVERIFY(window->resultsView->fitView->summary->text().contains("L(r) DCLF"));
+    // Any row is that G compared alone.
+    for (const std::size_t i : {std::size_t{0}, shown->results.size() / 2}) {
+      Fields alone = fields;
+      alone.G =
+          QString::fromStdString(sampling::Shortest(static_cast<double>(shown->results[i].G)));
+      auto made = EngineResult(alone);
+      QVERIFY(std::holds_alternative<ComparisonResult>(made));
+      const ComparisonResult& single = std::get<ComparisonResult>(made);
+      QCOMPARE(single.results.size(), std::size_t{1});
+      const auto p = [](const ComparisonResult& result, std::size_t at) {
+        return comparison::FitP(*result.results[at].tests, comparison::FitTest::LDclf);
+      };
+      QCOMPARE(std::bit_cast<std::uint64_t>(p(*shown, i)),
+               std::bit_cast<std::uint64_t>(p(single, 0)));
+    }
+    // A comparison of one G afterwards has no fit to show.
+    CHECKED(ASmallComparisonRuns());
+    QCOMPARE(window->resultsView->tabs->indexOf(window->resultsView->fitView), -1);
+  }
+
   void stopLeavesNoResultAndTheWindowGoesOn_data() {
     QTest::addColumn<QString>("G");
     QTest::addColumn<QString>("runs");
