@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/locale_number.h"
 #include "comparison/auto_fit.h"
 #include "comparison/engine.h"
 #include "comparison/g_grid.h"
@@ -37,6 +38,14 @@ QString ErrorText(const comparison::ComparisonError& error) {
       }
       break;
     case Kind::RefusedAtEveryG:
+      // The model refuses a plot whose mean number of places is beyond its reach: the largest G
+      // it takes says what to do.
+      if (error.largestG) {
+        return Tr("Модель не может смоделировать колонию при заданных G: для её участка мест "
+                  "слишком много. Наибольшее G, которое модель допускает для этой колонии, — %1 "
+                  "(или нажмите «Подобрать G»).")
+            .arg(WriteLocaleNumber(static_cast<double>(*error.largestG)));
+      }
       return Tr("Модель не может смоделировать колонию при заданных G (при G = %1: %2).")
           .arg(Number(static_cast<double>(error.G)), QString::fromStdString(error.reason));
     case Kind::NoDefaultRmax:

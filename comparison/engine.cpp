@@ -6,6 +6,7 @@
 
 #include "analysis/distance_grid.h"
 #include "analysis/pattern.h"
+#include "comparison/g_grid.h"
 #include "comparison/pattern_of.h"
 #include "sampling/refusal_reason.h"
 
@@ -34,6 +35,9 @@ std::optional<ComparisonError> RefusedAtEveryG(const ComparisonResult& result,
       nearest->G = g;
       nearest->reason = std::move(*reason);
     }
+  }
+  if (nearest) {
+    nearest->largestG = LargestAcceptedG(ParametersAt(result, 0));
   }
   return nearest;
 }

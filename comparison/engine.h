@@ -40,15 +40,17 @@ struct ComparisonError {
   };
   // Why there is no default rmax.
   enum class Placement {
-    OnePlace,         // every nest has the same coordinates
-    WithinRounding,   // the nests are `spread` m apart at most, within the rounding of
-                      // coordinates as large as `coordinateSize`
-    BelowSmallest,    // a quarter of their spread `spread` is below the smallest double
+    OnePlace,        // every nest has the same coordinates
+    WithinRounding,  // the nests are `spread` m apart at most, within the rounding of
+                     // coordinates as large as `coordinateSize`
+    BelowSmallest,   // a quarter of their spread `spread` is below the smallest double
   };
   Kind kind = Kind::NoModel;
   ModelError model;
   long double G = 0;
   std::string reason;
+  // RefusedAtEveryG: the largest G the model accepts for the colony's N and M, if any.
+  std::optional<long double> largestG;
   Placement placement = Placement::OnePlace;
   double spread = 0;
   double coordinateSize = 0;
