@@ -356,8 +356,8 @@ QValueAxis* LogAxis(const QString& title, double lo, double hi, const QLocale& l
     }
     ticks = fewer;
   }
-  if (ticks.size() < 4) {
-    const double step = TickStep(max - min);
+  // TickStep may give as few as three ticks: halved, its steps are still round.
+  for (double step = TickStep(max - min); ticks.size() < 4 && step > 0; step /= 2) {
     ticks.clear();
     for (double k = std::ceil(min / step - 1e-9); k * step <= max; ++k) {
       ticks.push_back(k * step);
