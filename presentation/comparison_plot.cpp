@@ -330,9 +330,11 @@ QValueAxis* LogAxis(const QString& title, double lo, double hi, const QLocale& l
   const double min = std::pow(10.0, from);
   const double max = std::pow(10.0, to);
   std::vector<double> ticks;
+  std::vector<double> coarser;
   const std::vector<std::vector<double>> mantissas = {
       {1}, {1, 3}, {1, 2, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
   for (const std::vector<double>& digits : mantissas) {
+    coarser = std::move(ticks);
     ticks.clear();
     for (int power = static_cast<int>(std::floor(from)); power <= static_cast<int>(std::ceil(to));
          ++power) {
@@ -346,6 +348,10 @@ QValueAxis* LogAxis(const QString& title, double lo, double hi, const QLocale& l
     if (ticks.size() >= 5) {
       break;
     }
+  }
+  // Crowded finer ticks give way to three or four coarser ones.
+  if (ticks.size() > 8 && coarser.size() >= 3) {
+    ticks = coarser;
   }
   // A long scan labels every second, third ... power of 10.
   if (ticks.size() > 8) {
@@ -455,8 +461,10 @@ std::unique_ptr<QChart> FitPChart(const FitPanel& panel, const PlotWords& words)
     }
   }
   // Monte Carlo p-values of a scan are often all small: the axis ends a little above the largest,
-  // so that the level's line stands clear of the bottom.
-  auto* y = Axis(QString::fromStdString(panel.pAxis), 0, std::min(1.0, 1.1 * highest));
+  // so that the level's line stands clear of the bottom. Past 1 it stops a little above 1, where a
+  // p-value of 1 is not drawn on the frame.
+  auto* y = 1.1 * highest > 1 ? Axis(QString::fromStdString(panel.pAxis), 0, 1.05, true)
+                              : Axis(QString::fromStdString(panel.pAxis), 0, 1.1 * highest);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   AddFitMarks(*chart, x, y, panel, true);
