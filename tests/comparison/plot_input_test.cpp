@@ -70,7 +70,7 @@ TEST(PlotOfAScan, RowsAreEveryGUpToFourElseTheOnesTheFitNames) {
     std::vector<GResult> results;
     std::vector<std::string> rows;  // the rows' values of G, in the plot's order
     bool fit;
-    std::vector<std::string> roles;  // the rows' parts, in the headings; empty: none named
+    std::vector<std::string> roles;  // the rows' roles, in the headings; empty: none named
   } cases[] = {
       {"one G: no fit", {At(0.1L, 0.5)}, {"0.1"}, false, {}},
       {"two values: the report's order, and the fit",
