@@ -8,6 +8,7 @@
 #include "app/locale_number.h"
 #include "app/result_table_text.h"
 #include "app/result_warnings.h"
+#include "comparison/fit.h"
 #include "comparison/plot_input.h"
 
 namespace app {
@@ -64,11 +65,54 @@ void Histogram(presentation::HistogramPanel& panel, const analysis::ScalarTest* 
       Utf8(Tr("%1:  p меньше = %2,  p больше = %3").arg(name, P(test->pLess), P(test->pGreater)));
 }
 
+// The window's fit follows the test the batch tool follows by default.
+constexpr comparison::FitTest kWindowFitTest = comparison::FitTest::LDclf;
+
+void Fit(presentation::FitPanel& panel, const comparison::ComparisonResult& result) {
+  const QString test = QStringLiteral("L(r) DCLF");
+  const QString alpha = ShownNumber(panel.alpha, 4);
+  panel.heading = Utf8(Tr("Подбор G: %1 на уровне %2 (G принимается при p > %3)")
+                           .arg(test, ShownNumber(result.level), alpha));
+  panel.pTitle = Utf8(Tr("p-значение %1").arg(test));
+  panel.contrastTitle = Utf8(Tr("Контраст D: насколько модели далеки от колонии"));
+  panel.gAxis = Utf8(Tr("G, мест на м²"));
+  panel.pAxis = Utf8(Tr("p-значение"));
+  panel.pName = panel.pAxis;
+  panel.alphaName = Utf8(Tr("p = %1").arg(alpha));
+  panel.acceptedName = Utf8(Tr("принятые"));
+  if (panel.best) {
+    panel.bestName = Utf8(Tr("лучшее G = %1").arg(WriteLocaleNumber(*panel.best)));
+  }
+}
+
+// "лучшее G; наибольшее принятое G"
+QString Roles(const comparison::ShownRow& row) {
+  QStringList roles;
+  if (row.best) {
+    roles.append(Tr("лучшее G"));
+  }
+  if (row.lowestAccepted && row.highestAccepted) {
+    roles.append(Tr("единственное принятое G"));
+  } else if (row.lowestAccepted) {
+    roles.append(Tr("наименьшее принятое G"));
+  } else if (row.highestAccepted) {
+    roles.append(Tr("наибольшее принятое G"));
+  }
+  if (row.lowestCompared) {
+    roles.append(Tr("наименьшее из сравнённых G"));
+  }
+  if (row.highestCompared) {
+    roles.append(Tr("наибольшее из сравнённых G"));
+  }
+  return roles.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonResult& result) {
   presentation::ComparisonPlotInput input = comparison::PlotInput(
-      result, [&result](const comparison::GResult& g) { return Utf8(UnplacedWarning(result, g)); });
+      result, [&result](const comparison::GResult& g) { return Utf8(UnplacedWarning(result, g)); },
+      kWindowFitTest);
   const QString file = QFileInfo(QString::fromStdString(result.colonyName)).fileName();
   // In two lines: the window shows the plot one panel wide.
   input.title = Utf8(Tr("Колония %1 (%2) и модель:\nM = %3 м, sigma2 = %4 м², зерно %5")
@@ -77,16 +121,27 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
                               ShownNumber(static_cast<double>(result.model.sigma2.value)),
                               QString::number(result.seed)));
   input.levelText = Utf8(PercentText(result.level));
-  // PlotInput gives a row for each G with tests, in order.
-  std::size_t next = 0;
-  for (const comparison::GResult& g : result.results) {
-    if (!g.tests || next >= input.rows.size()) {
-      continue;
-    }
-    presentation::ComparisonPlotRow& row = input.rows[next++];
+  if (input.fit) {
+    Fit(*input.fit, result);
+  }
+  // PlotInput gives a row for each G ChooseRows gives, in its order.
+  const comparison::ShownRows shown =
+      comparison::ChooseRows(result, comparison::FitG(result, kWindowFitTest));
+  if (!shown.all) {
+    input.rowsNote = Utf8(Tr("Огибающие и гистограммы ниже — для %1 из %2 значений G, названных в "
+                             "заголовках; все значения есть в таблице.")
+                              .arg(shown.rows.size())
+                              .arg(shown.values));
+  }
+  for (std::size_t next = 0; next < shown.rows.size() && next < input.rows.size(); ++next) {
+    const comparison::GResult& g = result.results[shown.rows[next].result];
+    presentation::ComparisonPlotRow& row = input.rows[next];
     row.heading =
         Utf8(Tr("G = %1: %2")
                  .arg(WriteLocaleNumber(static_cast<double>(g.G)), RunCount(g.simulations.runs)));
+    if (const QString roles = Roles(shown.rows[next]); !roles.isEmpty()) {
+      row.heading += Utf8(QStringLiteral(" (") + roles + QStringLiteral(")"));
+    }
     const analysis::Comparison& tests = *g.tests;
     Envelope(row.G, &tests.G, "G");
     Envelope(row.L, tests.L ? &*tests.L : nullptr, "L");

@@ -330,7 +330,8 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
       }
       return note;
     };
-    if (renderPlot && renderPlot(comparison::PlotInput(report, plotNote), format, bytes, error)) {
+    if (renderPlot &&
+        renderPlot(comparison::PlotInput(report, plotNote, options.fit), format, bytes, error)) {
       plot->Stream() << bytes;
       FinishOutput(*plot, *options.plot, err, status);
     } else {

@@ -1,5 +1,6 @@
 #include "comparison/plot_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sampling/number_text.h"
@@ -58,9 +59,165 @@ presentation::HistogramPanel Histogram(const std::string& name, const std::strin
   return panel;
 }
 
+std::string TestName(FitTest test) {
+  switch (test) {
+    case FitTest::LDclf:
+      return "L(r) DCLF";
+    case FitTest::LMad:
+      return "L(r) MAD";
+    case FitTest::GDclf:
+      return "G(r) DCLF";
+    case FitTest::GMad:
+      return "G(r) MAD";
+    case FitTest::ClarkEvans:
+      return "Clark-Evans index, two-sided";
+    case FitTest::MeanNN:
+      return "mean NN distance, two-sided";
+  }
+  return "";
+}
+
+// Half-way between two values of G on the log scale.
+double Between(long double a, long double b) {
+  return static_cast<double>(std::sqrt(a * b));
+}
+
+presentation::FitPanel FitPanelOf(const Fit& fit) {
+  presentation::FitPanel panel;
+  const double alpha = 1 - fit.level;
+  const std::string test = TestName(fit.test);
+  panel.heading = "Fit of G: " + test + " at level " + Readable(fit.level) +
+                  " (G is accepted where p > " + Readable(alpha, 4) + ")";
+  panel.pTitle = "p-value of " + test;
+  panel.contrastTitle = "Contrast D: the simulations' distance from the colony";
+  panel.gAxis = "G (places per m^2)";
+  panel.pAxis = "p-value";
+  // Built, not assigned from the literal: GCC 12 at -O3 warns falsely about assigning a short
+  // literal to a string (its bug 105329).
+  panel.contrastAxis = std::string("D");
+  panel.alpha = alpha;
+  for (const FitRow& row : fit.rows) {
+    panel.G.push_back(static_cast<double>(row.G));
+    panel.p.push_back(row.p);
+    panel.contrast.push_back(row.contrast);
+  }
+  const std::vector<FitRow>& rows = fit.rows;
+  for (const GInterval& interval : fit.accepted.intervals) {
+    const auto at = [&rows](long double g) {
+      return static_cast<std::size_t>(
+          std::find_if(rows.begin(), rows.end(), [g](const FitRow& row) { return row.G == g; }) -
+          rows.begin());
+    };
+    const std::size_t first = at(interval.from);
+    const std::size_t last = at(interval.to);
+    if (last >= rows.size()) {
+      continue;
+    }
+    panel.accepted.push_back(
+        {first == 0 ? panel.G.front() : Between(rows[first - 1].G, rows[first].G),
+         last + 1 == rows.size() ? panel.G.back() : Between(rows[last].G, rows[last + 1].G)});
+  }
+  // Short: the legend shares the panel's width with three more, and the heading says the rest.
+  panel.pName = "p-value";
+  panel.contrastName = std::string("D");
+  panel.alphaName = "p = " + Readable(alpha, 4);
+  panel.acceptedName = "accepted";
+  if (fit.best) {
+    panel.best = static_cast<double>(rows[*fit.best].G);
+    panel.bestName = "best G = " + sampling::Shortest(*panel.best);
+  }
+  return panel;
+}
+
+// "the best G; the accepted set's largest G"
+std::string Roles(const ShownRow& row) {
+  std::vector<std::string> roles;
+  if (row.best) {
+    roles.push_back("the best G");
+  }
+  if (row.lowestAccepted && row.highestAccepted) {
+    roles.push_back("the only accepted G");
+  } else if (row.lowestAccepted) {
+    roles.push_back("the accepted set's smallest G");
+  } else if (row.highestAccepted) {
+    roles.push_back("the accepted set's largest G");
+  }
+  if (row.lowestCompared) {
+    roles.push_back("the smallest G compared");
+  }
+  if (row.highestCompared) {
+    roles.push_back("the largest G compared");
+  }
+  std::string text;
+  for (const std::string& role : roles) {
+    text += (text.empty() ? "" : "; ") + role;
+  }
+  return text;
+}
+
 }  // namespace
 
-presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, const PlotNote& note) {
+ShownRows ChooseRows(const ComparisonResult& report, const Fit& fit) {
+  ShownRows shown;
+  shown.values = fit.rows.size();
+  std::vector<std::size_t> compared;
+  for (std::size_t i = 0; i < report.results.size(); ++i) {
+    if (report.results[i].tests) {
+      compared.push_back(i);
+    }
+  }
+  if (compared.size() <= kMostPlotRows) {
+    for (const std::size_t i : compared) {
+      shown.rows.push_back({i});
+    }
+    return shown;
+  }
+  shown.all = false;
+  // The first completed comparison of a value stands for it, as in the fit.
+  const auto resultAt = [&](long double g) {
+    for (const std::size_t i : compared) {
+      if (report.results[i].G == g) {
+        return i;
+      }
+    }
+    return report.results.size();
+  };
+  const auto mark = [&](long double g, bool ShownRow::*role) {
+    const std::size_t i = resultAt(g);
+    if (i == report.results.size()) {
+      return;
+    }
+    auto it = std::find_if(shown.rows.begin(), shown.rows.end(),
+                           [i](const ShownRow& row) { return row.result == i; });
+    if (it == shown.rows.end()) {
+      shown.rows.push_back({i});
+      it = shown.rows.end() - 1;
+    }
+    (*it).*role = true;
+  };
+  if (fit.best) {
+    mark(fit.rows[*fit.best].G, &ShownRow::best);
+  }
+  if (!fit.accepted.intervals.empty()) {
+    mark(fit.accepted.intervals.front().from, &ShownRow::lowestAccepted);
+    mark(fit.accepted.intervals.back().to, &ShownRow::highestAccepted);
+  }
+  if (shown.rows.empty()) {
+    const auto [lo, hi] = std::minmax_element(compared.begin(), compared.end(),
+                                              [&report](std::size_t a, std::size_t b) {
+                                                return report.results[a].G < report.results[b].G;
+                                              });
+    mark(report.results[*lo].G, &ShownRow::lowestCompared);
+    mark(report.results[*hi].G, &ShownRow::highestCompared);
+  }
+  std::sort(shown.rows.begin(), shown.rows.end(), [&report](const ShownRow& a, const ShownRow& b) {
+    return report.results[a.result].G < report.results[b.result].G;
+  });
+  return shown;
+}
+
+presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, const PlotNote& note,
+                                            FitTest test) {
   presentation::ComparisonPlotInput input;
   const std::size_t slash = report.colonyName.find_last_of('/');
   const std::string file =
@@ -71,14 +228,25 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, cons
       " m, sigma2 = " + Readable(static_cast<double>(report.model.sigma2.value)) + " m^2, seed " +
       std::to_string(report.seed);
   input.levelText = Readable(report.level * 100, 4) + "%";
-  for (const GResult& result : report.results) {
-    if (!result.tests) {
-      continue;
-    }
+  const Fit fit = FitG(report, test);
+  if (fit.rows.size() >= 2) {
+    input.fit = FitPanelOf(fit);
+  }
+  const ShownRows shown = ChooseRows(report, fit);
+  if (!shown.all) {
+    input.rowsNote = "Envelopes and histograms below for " + std::to_string(shown.rows.size()) +
+                     " of the " + std::to_string(shown.values) +
+                     " values of G, named in their headings; the report has every value.";
+  }
+  for (const ShownRow& shownRow : shown.rows) {
+    const GResult& result = report.results[shownRow.result];
     const analysis::Comparison& tests = *result.tests;
     presentation::ComparisonPlotRow row;
     row.heading = "G = " + sampling::Shortest(static_cast<double>(result.G)) + ": " +
                   std::to_string(result.simulations.runs) + " simulations";
+    if (const std::string roles = Roles(shownRow); !roles.empty()) {
+      row.heading += " (" + roles + ")";
+    }
     if (note) {
       row.note = note(result);
     }

@@ -16,6 +16,7 @@
 #include <QSvgGenerator>
 #include <QTextDocument>
 #include <QtCharts/QAreaSeries>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
@@ -36,6 +37,7 @@ constexpr int kMargin = 16;
 constexpr int kTitleHeight = 44;
 constexpr int kRowHeadingHeight = 30;
 constexpr int kNoteGap = 8;  // between a row's note and its panels
+constexpr int kFitPanelHeight = 400;
 
 const QColor kBandGrey(205, 205, 205);
 const QColor kGlobalGrey(120, 120, 120);
@@ -44,6 +46,10 @@ const QColor kBarFill(170, 190, 215);
 const QColor kBarEdge(70, 90, 120);
 // A row's note is a caution about its simulations, not an error: dark red, not bright.
 const QColor kNoteRed(150, 20, 20);
+const QColor kAcceptedGreen(200, 230, 201);
+const QColor kBestBlue(30, 80, 170);
+const QColor kContrastBrown(120, 60, 20);
+const QColor kRowsNoteGrey(70, 70, 70);
 
 QFont Font(int pointSize, bool bold = false) {
   QFont font("DejaVu Sans");
@@ -300,6 +306,216 @@ QString Word(const std::string& word) {
   return QString::fromStdString(word);
 }
 
+// A log scale, drawn as a linear axis of log10 of the values with ticks chosen here: series are cut
+// to it as to any other axis, and a scan narrower than a decade still gets its labels. The ticks
+// are the powers of 10 times 1, 1 and 3, 1 2 5 or every digit, the coarsest that gives five; when
+// not even four fit, round ticks as on a linear axis.
+QValueAxis* LogAxis(const QString& title, double lo, double hi, const QLocale& locale) {
+  auto* axis = new QCategoryAxis;
+  axis->setTitleText(title);
+  axis->setTitleFont(Font(10));
+  axis->setLabelsFont(Font(9));
+  double from = std::log10(lo);
+  double to = std::log10(hi);
+  if (!(to - from > 1e-9)) {
+    from -= 0.1;
+    to += 0.1;
+  }
+  // Room on both sides, so that the scan's ends are not drawn on the frame.
+  const double room = 0.03 * (to - from);
+  from -= room;
+  to += room;
+  axis->setRange(from, to);
+  axis->setStartValue(from);
+  const double min = std::pow(10.0, from);
+  const double max = std::pow(10.0, to);
+  std::vector<double> ticks;
+  std::vector<double> coarser;
+  const std::vector<std::vector<double>> mantissas = {
+      {1}, {1, 3}, {1, 2, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  for (const std::vector<double>& digits : mantissas) {
+    coarser = std::move(ticks);
+    ticks.clear();
+    for (int power = static_cast<int>(std::floor(from)); power <= static_cast<int>(std::ceil(to));
+         ++power) {
+      for (const double digit : digits) {
+        const double tick = digit * std::pow(10.0, power);
+        if (tick >= min && tick <= max) {
+          ticks.push_back(tick);
+        }
+      }
+    }
+    if (ticks.size() >= 5) {
+      break;
+    }
+  }
+  // Crowded finer ticks give way to three or four coarser ones.
+  if (ticks.size() > 8 && coarser.size() >= 3) {
+    ticks = coarser;
+  }
+  // A long scan labels every second, third ... power of 10.
+  if (ticks.size() > 8) {
+    const std::size_t every = (ticks.size() + 7) / 8;
+    std::vector<double> fewer;
+    for (std::size_t i = 0; i < ticks.size(); i += every) {
+      fewer.push_back(ticks[i]);
+    }
+    ticks = fewer;
+  }
+  // TickStep may give as few as three ticks: halved, its steps are still round.
+  for (double step = TickStep(max - min); ticks.size() < 4 && step > 0; step /= 2) {
+    ticks.clear();
+    for (double k = std::ceil(min / step - 1e-9); k * step <= max; ++k) {
+      ticks.push_back(k * step);
+    }
+  }
+  for (const double tick : ticks) {
+    // Ten digits at most: 3 x 10^-2 prints as 0.03, not as the double next to it.
+    axis->append(locale.toString(tick, 'g', 10), std::log10(tick));
+  }
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  axis->setGridLineColor(QColor(225, 225, 225));
+  axis->setLinePenColor(QColor(60, 60, 60));
+  return axis;
+}
+
+// The finite points of a curve in runs between its undefined values: a gap in the data is a gap in
+// the line. x on the log scale.
+std::vector<QList<QPointF>> LogXRuns(const std::vector<double>& x, const std::vector<double>& y,
+                                     bool logY) {
+  std::vector<QList<QPointF>> runs(1);
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+    const bool defined =
+        std::isfinite(x[i]) && x[i] > 0 && std::isfinite(y[i]) && (!logY || y[i] > 0);
+    if (!defined) {
+      if (!runs.back().isEmpty()) {
+        runs.emplace_back();
+      }
+      continue;
+    }
+    runs.back().append(QPointF(std::log10(x[i]), logY ? std::log10(y[i]) : y[i]));
+  }
+  if (runs.size() > 1 && runs.back().isEmpty()) {
+    runs.pop_back();
+  }
+  return runs;
+}
+
+// The accepted set's bands from the bottom of the y axis to its top, and the best G's line.
+void AddFitMarks(QChart& chart, QValueAxis* x, QValueAxis* y, const FitPanel& panel,
+                 bool inLegend) {
+  bool first = true;
+  for (const GBand& band : panel.accepted) {
+    if (!(band.from > 0 && band.to >= band.from)) {
+      continue;
+    }
+    const double from = std::log10(band.from);
+    const double to = std::log10(band.to);
+    QAreaSeries* area = AddArea(chart, x, y, {{from, y->max()}, {to, y->max()}},
+                                QList<QPointF>{{from, y->min()}, {to, y->min()}},
+                                QString::fromStdString(panel.acceptedName));
+    area->setBrush(kAcceptedGreen);
+    area->setPen(QPen(kAcceptedGreen, 0.5));
+    if (!first || !inLegend) {
+      for (QLegendMarker* marker : chart.legend()->markers(area)) {
+        marker->setVisible(false);
+      }
+    }
+    first = false;
+  }
+  if (panel.best && *panel.best > 0) {
+    const double at = std::log10(*panel.best);
+    AddLine(chart, x, y, {{at, y->min()}, {at, y->max()}}, QPen(kBestBlue, 1.6, Qt::DashDotLine),
+            inLegend ? QString::fromStdString(panel.bestName) : QString());
+  }
+}
+
+QLocale NumberLocale(const PlotWords& words) {
+  QLocale locale = words.localNumbers ? QLocale() : QLocale::c();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale;
+}
+
+// The smallest and largest of the positive finite values, or nullopt.
+std::optional<std::pair<double, double>> PositiveRange(const std::vector<double>& values) {
+  std::optional<std::pair<double, double>> range;
+  for (const double v : values) {
+    if (std::isfinite(v) && v > 0) {
+      range = range ? std::make_pair(std::min(range->first, v), std::max(range->second, v))
+                    : std::make_pair(v, v);
+    }
+  }
+  return range;
+}
+
+std::unique_ptr<QChart> FitPChart(const FitPanel& panel, const PlotWords& words) {
+  auto chart = std::make_unique<QChart>();
+  StyleChart(*chart, panel.pTitle, words);
+  const auto gRange = PositiveRange(panel.G).value_or(std::make_pair(1.0, 10.0));
+  auto* x = LogAxis(QString::fromStdString(panel.gAxis), gRange.first, gRange.second,
+                    NumberLocale(words));
+  double highest = panel.alpha;
+  for (const double p : panel.p) {
+    if (std::isfinite(p)) {
+      highest = std::max(highest, p);
+    }
+  }
+  // Monte Carlo p-values of a scan are often all small: the axis ends a little above the largest,
+  // so that the level's line stands clear of the bottom. Past 1 it stops a little above 1, where a
+  // p-value of 1 is not drawn on the frame.
+  auto* y = 1.1 * highest > 1 ? Axis(QString::fromStdString(panel.pAxis), 0, 1.05, true)
+                              : Axis(QString::fromStdString(panel.pAxis), 0, 1.1 * highest);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  AddFitMarks(*chart, x, y, panel, true);
+  AddLine(*chart, x, y, {{x->min(), panel.alpha}, {x->max(), panel.alpha}},
+          QPen(kMeanRed, 1.4, Qt::DashLine), QString::fromStdString(panel.alphaName));
+  const std::vector<QList<QPointF>> runs = LogXRuns(panel.G, panel.p, false);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    AddLine(*chart, x, y, runs[i], QPen(Qt::black, 2),
+            i == 0 ? QString::fromStdString(panel.pName) : QString());
+  }
+  return chart;
+}
+
+std::unique_ptr<QChart> FitContrastChart(const FitPanel& panel, const PlotWords& words) {
+  auto chart = std::make_unique<QChart>();
+  StyleChart(*chart, panel.contrastTitle, words);
+  const QLocale locale = NumberLocale(words);
+  const auto gRange = PositiveRange(panel.G).value_or(std::make_pair(1.0, 10.0));
+  auto* x = LogAxis(QString::fromStdString(panel.gAxis), gRange.first, gRange.second, locale);
+  // D falls by orders of magnitude towards the best G: on a log scale unless some D is 0 or less.
+  bool logY = true;
+  double lowest = INFINITY;
+  double highest = -INFINITY;
+  for (const double d : panel.contrast) {
+    if (std::isfinite(d)) {
+      logY = logY && d > 0;
+      lowest = std::min(lowest, d);
+      highest = std::max(highest, d);
+    }
+  }
+  QValueAxis* y = nullptr;
+  if (!std::isfinite(lowest)) {
+    logY = false;
+    y = Axis(QString::fromStdString(panel.contrastAxis), 0, 1);
+  } else if (logY) {
+    y = LogAxis(QString::fromStdString(panel.contrastAxis), lowest, highest, locale);
+  } else {
+    y = Axis(QString::fromStdString(panel.contrastAxis), std::min(0.0, lowest), highest);
+  }
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  // The p-value's panel names the shading and the line.
+  AddFitMarks(*chart, x, y, panel, false);
+  const std::vector<QList<QPointF>> runs = LogXRuns(panel.G, panel.contrast, logY);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    AddLine(*chart, x, y, runs[i], QPen(kContrastBrown, 2),
+            i == 0 ? QString::fromStdString(panel.contrastName) : QString());
+  }
+  return chart;
+}
+
 std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString& level,
                                       const PlotWords& words) {
   auto chart = std::make_unique<QChart>();
@@ -464,7 +680,6 @@ ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const
                                          int columns)
     : title_(QString::fromStdString(input.title)) {
   columns = std::clamp(columns, 1, 4);
-  const int rowsOfPanels = (4 + columns - 1) / columns;
   const int width = columns * kPanelWidth + (columns + 1) * kMargin;
   int top = kMargin;
   auto* title = scene_.addSimpleText(title_, Font(14, true));
@@ -473,34 +688,52 @@ ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const
   top += kTitleHeight +
          static_cast<int>(title_.count(u'\n')) * QFontMetrics(title->font()).lineSpacing();
   const QString level = QString::fromStdString(input.levelText);
+  const auto place = [&](std::unique_ptr<QChart> panels[], int count, int height) {
+    for (int i = 0; i < count; ++i) {
+      QChart* chart = panels[i].release();
+      scene_.addItem(chart);  // the scene owns it from here
+      chart->setGeometry(QRectF(kMargin + (i % columns) * (kPanelWidth + kMargin),
+                                top + (i / columns) * (height + kMargin), kPanelWidth, height));
+    }
+    top += (count + columns - 1) / columns * (height + kMargin);
+  };
+  // Wrapped to the page's width, so that a long text pushes the panels down instead of running off
+  // the side.
+  const auto addWrapped = [&](const std::string& text, const QFont& font, const QColor& colour) {
+    auto* item = new QGraphicsTextItem;
+    item->document()->setDocumentMargin(0);
+    item->setFont(font);
+    item->setDefaultTextColor(colour);
+    item->setTextWidth(width - 2 * kMargin);
+    item->setPlainText(QString::fromStdString(text));
+    item->setPos(kMargin, top);
+    scene_.addItem(item);
+    top += static_cast<int>(std::ceil(item->boundingRect().height())) + kNoteGap;
+  };
+  if (input.fit) {
+    auto* heading =
+        scene_.addSimpleText(QString::fromStdString(input.fit->heading), Font(12, true));
+    heading->setPos(kMargin, top);
+    top += kRowHeadingHeight;
+    std::unique_ptr<QChart> panels[2] = {FitPChart(*input.fit, words),
+                                         FitContrastChart(*input.fit, words)};
+    place(panels, 2, kFitPanelHeight);
+  }
+  if (!input.rowsNote.empty()) {
+    addWrapped(input.rowsNote, Font(12), kRowsNoteGrey);
+    top += kMargin;
+  }
   for (const ComparisonPlotRow& row : input.rows) {
     auto* heading = scene_.addSimpleText(QString::fromStdString(row.heading), Font(12, true));
     heading->setPos(kMargin, top);
     top += kRowHeadingHeight;
     if (!row.note.empty()) {
-      // Wrapped to the page's width, so that a long note pushes the panels down instead of running
-      // off the side.
-      auto* note = new QGraphicsTextItem;
-      note->document()->setDocumentMargin(0);
-      note->setFont(heading->font());
-      note->setDefaultTextColor(kNoteRed);
-      note->setTextWidth(width - 2 * kMargin);
-      note->setPlainText(QString::fromStdString(row.note));
-      note->setPos(kMargin, top);
-      scene_.addItem(note);
-      top += static_cast<int>(std::ceil(note->boundingRect().height())) + kNoteGap;
+      addWrapped(row.note, heading->font(), kNoteRed);
     }
     std::unique_ptr<QChart> panels[4] = {
         EnvelopeChart(row.G, level, words), EnvelopeChart(row.L, level, words),
         HistogramChart(row.meanNN, level, words), HistogramChart(row.clarkEvans, level, words)};
-    for (int i = 0; i < 4; ++i) {
-      QChart* chart = panels[i].release();
-      scene_.addItem(chart);  // the scene owns it from here
-      chart->setGeometry(QRectF(kMargin + (i % columns) * (kPanelWidth + kMargin),
-                                top + (i / columns) * (kPanelHeight + kMargin), kPanelWidth,
-                                kPanelHeight));
-    }
-    top += rowsOfPanels * (kPanelHeight + kMargin);
+    place(panels, 4, kPanelHeight);
   }
   scene_.setSceneRect(QRectF(0, 0, width, top));
   scene_.setBackgroundBrush(Qt::white);

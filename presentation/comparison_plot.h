@@ -34,10 +34,36 @@ struct ComparisonPlotRow {
   HistogramPanel meanNN, clarkEvans;
 };
 
+// A run of accepted values of G, shaded across the fit's panels: its bounds lie between its end
+// values and their neighbours outside it, so it is drawn out half-way (on the log scale) to them.
+struct GBand {
+  double from = 0;
+  double to = 0;
+};
+
+// The fit of G over a scan, in two panels over one log scale of G: the chosen test's p-value with
+// the level's line, and the contrast D (on a log scale when every D is above 0). Both shade the
+// accepted set and mark the best G.
+struct FitPanel {
+  std::string heading;  // above both panels: the test and the level
+  std::string pTitle, contrastTitle;
+  std::string gAxis, pAxis, contrastAxis;
+  std::vector<double> G;         // every value of the scan, increasing, all above 0
+  std::vector<double> p;         // one per G; NaN where undefined
+  std::vector<double> contrast;  // one per G; NaN where undefined
+  double alpha = 0.05;           // the line p = 1 - level
+  std::vector<GBand> accepted;   // in order of G, apart where the set has gaps
+  std::optional<double> best;
+  // The legend's names.
+  std::string pName, contrastName, alphaName, acceptedName, bestName;
+};
+
 struct ComparisonPlotInput {
   std::string title;
   std::string levelText;  // e.g. "95%": names the envelopes in the legend
   std::vector<ComparisonPlotRow> rows;
+  std::optional<FitPanel> fit = {};  // between the title and the rows; for a scan of 2+ values
+  std::string rowsNote = {};         // which values of G have rows, when not all do: over the rows
 };
 
 enum class PlotFormat { Png, Svg };

@@ -468,6 +468,52 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(image.height(), int(files.Area().height()));
   }
 
+  // The plot of a scan opens with the fit of G by the DCLF test on L, in Russian with the locale's
+  // numbers; a long scan keeps the rows of the values the fit names and says so.
+  void plotHasTheFitOfAScanInRussian() {
+    ComparisonResult one = MakeResult({false, false, false});
+    one.results.resize(1);
+    QVERIFY(!app::RussianPlotInput(one).fit);
+
+    const presentation::ComparisonPlotInput two = app::RussianPlotInput(MakeResult({}));
+    QVERIFY(two.fit);
+    QVERIFY(two.rowsNote.empty());
+    QCOMPARE(QString::fromStdString(two.fit->heading),
+             Local("Подбор G: L(r) DCLF на уровне 0.95 (G принимается при p > 0.05)"));
+    QCOMPARE(QString::fromStdString(two.fit->pTitle), QString("p-значение L(r) DCLF"));
+    QCOMPARE(QString::fromStdString(two.fit->gAxis), QString("G, мест на м²"));
+    QCOMPARE(QString::fromStdString(two.fit->alphaName), Local("p = 0.05"));
+
+    // Six values of G with the same simulations: the same D at each, so the smallest G is the best.
+    ComparisonResult scan = MakeResult({false, false, false});
+    for (const long double g : {0.2L, 0.4L, 0.8L, 1.6L}) {
+      comparison::GResult more = scan.results[1];
+      more.G = g;
+      scan.results.push_back(std::move(more));
+    }
+    const presentation::ComparisonPlotInput plot = app::RussianPlotInput(scan);
+    QVERIFY(plot.fit);
+    QCOMPARE(plot.fit->G.size(), std::size_t{6});
+    QCOMPARE(QString::fromStdString(plot.fit->bestName), Local("лучшее G = 0.05"));
+    QVERIFY2(QString::fromStdString(plot.rowsNote).contains("из 6 значений G"),
+             plot.rowsNote.c_str());
+    QVERIFY(plot.rows.size() <= 3);
+    QVERIFY2(QString::fromStdString(plot.rows[0].heading)
+                 .startsWith(Local("G = 0.05: 19 моделирований (лучшее G")),
+             plot.rows[0].heading.c_str());
+    // The window's tab shows it.
+    Run(scan);
+    app::ComparisonResultsView* view = window->resultsView;
+    view->tabs->setCurrentWidget(view->plotView);
+    bool heading = false;
+    for (const QGraphicsItem* item : view->plotView->scene()->items()) {
+      if (const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) {
+        heading = heading || text->text().startsWith("Подбор G: L(r) DCLF");
+      }
+    }
+    QVERIFY(heading);
+  }
+
   // An outcome that is no result leaves the placeholder, and nothing to export.
   void anOutcomeWithoutAResultClearsTheView() {
     Run(MakeResult({}));

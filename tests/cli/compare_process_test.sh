@@ -243,9 +243,15 @@ done
 tr ',.' ';,' <"$work/fit.csv" | cmp -s - "$work/fit_ru.csv" || fail "--decimal-comma: the fit's CSV"
 
 # --G auto: a coarse pass under the model's limit, then a fine one; a row of the fine pass is
-# that G alone.
+# that G alone. The plot shows the fit for the test asked for, and the rows of a few values only.
 "$cli" compare "$colonies/radii_semicolon.csv" --G auto --runs 49 --seed 5 --fit clark-evans \
-  --fit-csv "$work/auto.csv" >"$work/auto.txt" 2>"$work/err" || fail "--G auto: exit $?"
+  --fit-csv "$work/auto.csv" --plot "$work/auto.svg" >"$work/auto.txt" 2>"$work/err" ||
+  fail "--G auto: exit $?"
+grep -q '>Fit of G: Clark-Evans index, two-sided at level 0.95 ' "$work/auto.svg" ||
+  fail "--G auto: the plot has no fit for the test asked for"
+rows=$(grep -c '>G = [0-9.e+-]*: 49 simulations (' "$work/auto.svg")
+[ "$rows" -ge 1 ] && [ "$rows" -le 4 ] && grep -q "below for $rows of the " "$work/auto.svg" ||
+  fail "--G auto: the plot draws $rows rows without saying which"
 grep -q '^  passes    coarse: 25 values from ' "$work/auto.txt" || fail "--G auto: no coarse pass"
 added=$(sed -n 's/^            fine: 25 values from .* (\([0-9]*\) new)$/\1/p' "$work/auto.txt")
 [ -n "$added" ] || fail "--G auto: no fine pass"

@@ -470,5 +470,177 @@ TEST(ComparisonPlot, RowNoteShowsBetweenHeadingAndPanels) {
   std::remove(svg.c_str());
 }
 
+// A scan's fit on `n` values of G spaced evenly on a log scale: a peak of p-values in the middle
+// with the p-value undefined at one G, an accepted run on either side of it, and the contrast
+// falling by orders of magnitude towards the best G (0 there unless `positiveContrast`).
+FitPanel SampleFit(double from, double to, int n, bool positiveContrast) {
+  FitPanel fit;
+  fit.heading = "Fit of G: L(r) DCLF at level 0.95 (G is accepted where p > 0.05)";
+  fit.pTitle = "p-value of L(r) DCLF";
+  fit.contrastTitle = "Contrast D";
+  fit.gAxis = "G (places per m^2)";
+  fit.pAxis = "p-value";
+  fit.contrastAxis = "D";
+  fit.pName = "p-value";
+  fit.contrastName = "D";
+  fit.alphaName = "p = 0.05";
+  fit.acceptedName = "accepted";
+  fit.bestName = "best G";
+  const int middle = n / 2;
+  for (int i = 0; i < n; ++i) {
+    fit.G.push_back(from * std::pow(to / from, static_cast<double>(i) / (n - 1)));
+    const double away = std::abs(i - middle) / static_cast<double>(n);
+    fit.p.push_back(i == middle + 1 ? NAN : std::max(0.005, 0.4 - 2 * away));
+    fit.contrast.push_back(positiveContrast ? 1 + 250 * away * away : 250 * away * away);
+  }
+  fit.alpha = 0.05;
+  fit.accepted = {{fit.G[middle - 3], fit.G[middle]}, {fit.G[middle + 2], fit.G[middle + 3]}};
+  fit.best = fit.G[middle];
+  return fit;
+}
+
+// The fit's two panels over a log scale of G: every series inside its plot area (in the SVG too,
+// where nothing clips them), the p-value's vertices at evenly spaced places for G spaced evenly on
+// the log scale, broken where the p-value is undefined, a shaded band for each accepted run, and
+// numbered ticks on the G axis even for a scan within one decade.
+TEST(ComparisonPlot, FitPanelsFollowTheLogScaleInsideTheirPlotAreas) {
+  const struct {
+    const char* what;
+    double from, to;
+    int n;
+    bool positiveContrast;
+  } cases[] = {
+      {"three decades", 0.0117783, 11.7783, 25, true},
+      {"within a decade", 0.0372, 0.0883, 25, true},
+      {"a narrow scan", 0.0100, 0.0112, 9, true},
+      {"a contrast of 0, on a linear axis", 0.01, 10, 15, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComparisonPlotInput input{"Scan", "95%", {SampleRow()}};
+    input.fit = SampleFit(c.from, c.to, c.n, c.positiveContrast);
+    const std::string svg = testing::TempDir() + "comparison_plot_fit.svg";
+    std::string error;
+    ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
+    const SvgPage page = ReadSvg(svg);
+    std::vector<QRectF> areas = SortedPlotAreas(page);
+    ASSERT_EQ(areas.size(), 6u);  // the fit's two panels on top, then the row's four
+    // The two need not have their tops level: the p-value's before the contrast's.
+    if (areas[0].left() > areas[1].left()) {
+      std::swap(areas[0], areas[1]);
+    }
+    constexpr double kTolerance = 0.05;
+    for (int k = 0; k < 2; ++k) {
+      const QRectF inside = areas[k].adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+      const std::vector<const SvgShape*> series = SeriesIn(page, areas[k]);
+      ASSERT_FALSE(series.empty()) << "panel " << k;
+      for (const SvgShape* shape : series) {
+        for (const QPointF& p : page.OnPage(*shape)) {
+          ASSERT_TRUE(inside.contains(p))
+              << "panel " << k << ": " << shape->stroke.toStdString() << " at " << p.x() << ", "
+              << p.y() << " outside " << areas[k].left() << ".." << areas[k].right() << " x "
+              << areas[k].top() << ".." << areas[k].bottom();
+        }
+      }
+    }
+    const QRectF& pArea = areas[0];
+    std::vector<double> xs;
+    int bands = 0;
+    for (const SvgShape* shape : SeriesIn(page, pArea)) {
+      if (shape->stroke == "#000000" && shape->fill == "none") {
+        for (const QPointF& p : page.OnPage(*shape)) {
+          xs.push_back(p.x());
+        }
+      }
+      bands += shape->fill == "#c8e6c9" ? 1 : 0;
+    }
+    EXPECT_EQ(bands, 2);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return b - a < 0.05; }),
+             xs.end());
+    ASSERT_EQ(xs.size(), static_cast<std::size_t>(c.n - 1)) << "one p-value is undefined";
+    const double step = (xs.back() - xs.front()) / (c.n - 1);
+    int gaps = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+      const double d = xs[i] - xs[i - 1];
+      if (std::fabs(d - 2 * step) < 0.05) {
+        ++gaps;
+      } else {
+        ASSERT_NEAR(d, step, 0.05) << "at " << xs[i];
+      }
+    }
+    EXPECT_EQ(gaps, 1);
+    // The undefined p-value breaks the curve: no segment spans the missing value.
+    for (const SvgShape* shape : SeriesIn(page, pArea)) {
+      if (shape->stroke == "#000000" && shape->fill == "none") {
+        const std::vector<QPointF> points = page.OnPage(*shape);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+          ASSERT_LT(std::fabs(points[i].x() - points[i - 1].x()), 1.5 * step);
+        }
+      }
+    }
+    // Numbers under the G axis, increasing to the right.
+    std::map<double, double> ticks;
+    for (const SvgShape& shape : page.shapes) {
+      if (shape.tag != "text") {
+        continue;
+      }
+      const QPointF at = page.OnPage(shape).front();
+      bool number = false;
+      const double value = shape.text.trimmed().toDouble(&number);
+      // Below the p-value axis's lowest label, which stands beside the corner.
+      if (number && at.y() > pArea.bottom() + 8 && at.y() < pArea.bottom() + 30 &&
+          at.x() > pArea.left() - 15 && at.x() < pArea.right() + 30) {
+        ticks[at.x()] = value;
+      }
+    }
+    EXPECT_GE(ticks.size(), 4u);
+    double previous = -INFINITY;
+    for (const auto& [x, value] : ticks) {
+      EXPECT_GT(value, previous) << "at " << x;
+      EXPECT_GE(value, c.from * 0.8);
+      EXPECT_LE(value, c.to * 1.25);
+      previous = value;
+    }
+    std::remove(svg.c_str());
+  }
+}
+
+// The fit sits between the title and the rows, and a note on the rows between the fit and them;
+// a plot of one G has neither and keeps its height.
+TEST(ComparisonPlot, FitAndRowsNoteStandAboveTheRows) {
+  const std::string png = testing::TempDir() + "comparison_plot_fit_layout.png";
+  const std::string svg = testing::TempDir() + "comparison_plot_fit_layout.svg";
+  std::string error;
+  ASSERT_TRUE(WriteComparisonPlot({"Colony", "95%", {SampleRow()}}, png, error)) << error;
+  const int plainHeight = QImage(QString::fromStdString(png)).height();
+  ComparisonPlotInput input{"Colony", "95%", {SampleRow()}};
+  input.fit = SampleFit(0.01, 10, 25, true);
+  input.rowsNote = "Envelopes and histograms below for 1 of the 25 values of G.";
+  ASSERT_TRUE(WriteComparisonPlot(input, png, error)) << error;
+  EXPECT_GT(QImage(QString::fromStdString(png)).height(), plainHeight + 400);
+  ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
+  const SvgPage page = ReadSvg(svg);
+  const std::vector<QRectF> areas = SortedPlotAreas(page);
+  ASSERT_EQ(areas.size(), 6u);
+  std::map<std::string, double> baselines;
+  for (const SvgShape& shape : page.shapes) {
+    if (shape.tag == "text") {
+      baselines[shape.text.toStdString()] = page.OnPage(shape).front().y();
+    }
+  }
+  for (const std::string* text :
+       {&input.title, &input.fit->heading, &input.rowsNote, &input.rows[0].heading}) {
+    ASSERT_EQ(baselines.count(*text), 1u) << *text;
+  }
+  EXPECT_LT(baselines[input.title], baselines[input.fit->heading]);
+  EXPECT_LT(baselines[input.fit->heading], areas[0].top());
+  EXPECT_GT(baselines[input.rowsNote], areas[0].bottom());
+  EXPECT_LT(baselines[input.rowsNote], baselines[input.rows[0].heading]);
+  EXPECT_LT(baselines[input.rows[0].heading], areas[2].top());
+  std::remove(png.c_str());
+  std::remove(svg.c_str());
+}
+
 }  // namespace
 }  // namespace presentation
