@@ -20,9 +20,9 @@
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
+#include "comparison/auto_g.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
-#include "comparison/g_grid.h"
 #include "comparison/plot_input.h"
 #include "presentation/comparison_plot.h"
 #include "sampling/uniform.h"
@@ -222,18 +222,14 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   fit.autoG = options.autoG;
   std::vector<long double> Gs = options.G;
   if (options.autoG) {
-    const auto largest =
-        comparison::LargestAcceptedG({report.model.M.value, report.model.sigma2.value,
-                                      static_cast<long double>(report.colony.nests.size()), 0});
-    if (!largest) {
+    auto coarse = comparison::AutoCoarseGrid(report);
+    if (!coarse) {
       err << kPrefix << report.colonyName
           << ": the model cannot simulate this colony at any G (its plot is too large for even "
              "the smallest G)\n";
       return 1;
     }
-    Gs = comparison::CoarseGrid(*largest);
-    fit.passes.push_back(
-        {comparison::GPass::Kind::Coarse, Gs.front(), Gs.back(), Gs.size(), Gs.size()});
+    Gs = std::move(*coarse);
   }
   for (const auto* output : {&options.samples, &options.curves, &options.plot, &options.fitCsv}) {
     if (*output && IsColonyFile(**output, options.colony)) {
@@ -290,24 +286,12 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
       status = 1;
     }
   };
-  for (const long double g : Gs) {
-    compareAt(g);
-  }
   if (options.autoG) {
-    // The fine pass looks closer where the coarse one found the colony's values of G; the report
-    // then lists both passes' values as one grid.
-    const comparison::Fit coarse = comparison::FitG(report, options.fit);
-    if (const auto range = comparison::FineRange(coarse)) {
-      const std::vector<long double> fine = comparison::FineGrid(range->from, range->to, Gs);
-      for (const long double g : fine) {
-        compareAt(g);
-      }
-      fit.passes.push_back({comparison::GPass::Kind::Fine, range->from, range->to,
-                            comparison::kAutoPassValues, fine.size(),
-                            coarse.accepted.intervals.empty()});
+    fit.passes = comparison::ScanAutoG(report, options.fit, Gs, compareAt);
+  } else {
+    for (const long double g : Gs) {
+      compareAt(g);
     }
-    std::stable_sort(report.results.begin(), report.results.end(),
-                     [](const GComparison& a, const GComparison& b) { return a.G < b.G; });
   }
 
   if (options.format == ReportFormat::Csv) {
