@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "analysis/distance_grid.h"
+#include "comparison/auto_fit.h"
 #include "comparison/g_grid.h"
 #include "sampling/number_text.h"
 #include "sampling/parameter_text.h"
@@ -277,6 +279,61 @@ TEST(GGrid, FinePassLeavesOutWhatIsDone) {
     EXPECT_LT(fine[i], 1);
     EXPECT_TRUE(i == 0 || fine[i - 1] < fine[i]);
     EXPECT_TRUE(Checkable(fine[i]));
+  }
+}
+
+// --G auto as every program runs it: each coarse value once and in order, then each new value of
+// the fine pass once, the passes as they were made, and the results in order of G at the end.
+TEST(GGrid, AutoScanComparesEachValueOnceAndSortsTheResults) {
+  const std::vector<long double> coarse = {1, 2, 3, 4, 5};
+  const struct {
+    const char* what;
+    double accepted;  // the p-value of G within 2.5 to 3.5; 0.01 elsewhere
+    double elsewhere;
+    std::optional<GRange> fine;
+    bool aroundBest;
+  } cases[] = {
+      {"accepted around 3", 0.5, 0.01, GRange{2, 4}, false},
+      {"none accepted: around the best, G = 4", 0.01, 0.01, GRange{3, 5}, true},
+      {"nothing defined: no fine pass", kNaN, kNaN, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    ComparisonResult report = Report();
+    std::vector<long double> calls;
+    const auto compareAt = [&](long double g) {
+      calls.push_back(g);
+      const double p = g >= 2.5L && g <= 3.5L ? c.accepted : c.elsewhere;
+      report.results.push_back(At(g, p, static_cast<double>(std::fabs(g - 4)) + 0.1));
+    };
+    const std::vector<GPass> passes = CompareAutoG(report, coarse, FitTest::LDclf, compareAt);
+
+    ASSERT_EQ(passes.size(), c.fine ? 2u : 1u) << c.what;
+    EXPECT_EQ(passes[0].kind, GPass::Kind::Coarse) << c.what;
+    EXPECT_EQ(passes[0].from, 1) << c.what;
+    EXPECT_EQ(passes[0].to, 5) << c.what;
+    EXPECT_EQ(passes[0].added, coarse.size()) << c.what;
+    ASSERT_GE(calls.size(), coarse.size()) << c.what;
+    EXPECT_TRUE(std::equal(coarse.begin(), coarse.end(), calls.begin())) << c.what;
+    if (c.fine) {
+      const std::vector<long double> fine = FineGrid(c.fine->from, c.fine->to, coarse);
+      EXPECT_EQ(passes[1].kind, GPass::Kind::Fine) << c.what;
+      EXPECT_EQ(passes[1].from, c.fine->from) << c.what;
+      EXPECT_EQ(passes[1].to, c.fine->to) << c.what;
+      EXPECT_EQ(passes[1].values, kAutoPassValues) << c.what;
+      EXPECT_EQ(passes[1].added, fine.size()) << c.what;
+      EXPECT_EQ(passes[1].aroundBest, c.aroundBest) << c.what;
+      EXPECT_EQ(std::vector<long double>(calls.begin() + coarse.size(), calls.end()), fine)
+          << c.what;
+    } else {
+      EXPECT_EQ(calls.size(), coarse.size()) << c.what;
+    }
+    std::vector<long double> sorted = calls;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << c.what;
+    ASSERT_EQ(report.results.size(), sorted.size()) << c.what;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      EXPECT_EQ(report.results[i].G, sorted[i]) << c.what << " " << i;
+    }
   }
 }
 

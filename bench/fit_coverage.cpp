@@ -1,0 +1,448 @@
+// Does the fit of G mean what it says? Colonies made by the model itself at a known G are fitted
+// with the passes of `compare --G auto`, and the share of colonies whose accepted set holds the
+// true G is set beside the level. Not a test: a run takes minutes (see README).
+//
+// Colony k of a setting is run 1 of the batch tool from seed kColonySeed + k, read back from the
+// batch tool's CSV as `compare` reads it; it is fitted from seed kFitSeed + k, so that no colony
+// is one of its own simulations.
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/run_record.h"
+#include "comparison/auto_fit.h"
+#include "comparison/colony_reader.h"
+#include "comparison/engine.h"
+#include "comparison/fit.h"
+#include "sampling/model_run.h"
+#include "sampling/number_text.h"
+#include "sampling/parameter_text.h"
+
+namespace {
+
+constexpr std::uint32_t kColonySeed = 1000;
+constexpr std::uint32_t kFitSeed = 5'000'000;
+constexpr comparison::FitTest kTest = comparison::FitTest::LDclf;
+
+struct Settings {
+  long double M = 1;
+  long double sigma2 = 0.1L;
+  long double G = 0.8L;
+  std::vector<int> N = {30, 100};
+  int colonies = 100;
+  int runs = 199;
+  int jobs = 2;
+  double level = 0.95;
+  // x,y only with the true M and sigma2 given, instead of M and sigma2 from the colony's radii.
+  bool givenModel = false;
+};
+
+// What became of one colony's fit.
+struct Outcome {
+  bool held = false;            // in one of the accepted intervals, ends included
+  bool withinSpan = false;      // between the smallest and the largest accepted G
+  bool acceptedAtTrue = false;  // the test at the true G itself, from the fit's seed
+  double pAtTrue = 0;
+  std::size_t intervals = 0;
+  long double acceptedMin = 0;
+  long double acceptedMax = 0;
+  std::optional<long double> best;
+  // The grid values on either side of the true G, and whether each is accepted.
+  std::optional<long double> below, above;
+  bool belowAccepted = false, aboveAccepted = false;
+  bool fineAroundTrue = false;  // the fine pass spans the true G
+  int colonyUnplaced = 0;
+};
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, result.ptr);
+}
+
+std::string Text(long double value) {
+  return sampling::Readable(static_cast<double>(value), 4);
+}
+
+// P(X <= x) for X ~ Binomial(n, p), in extended precision.
+long double BinomialCdf(int x, int n, long double p) {
+  if (x < 0) {
+    return 0;
+  }
+  if (x >= n) {
+    return 1;
+  }
+  long double sum = 0;
+  for (int k = 0; k <= x; ++k) {
+    const long double logTerm = std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) -
+                                std::lgamma(n - k + 1.0L) + k * std::log(p) +
+                                (n - k) * std::log1p(-p);
+    sum += std::exp(logTerm);
+  }
+  return std::min(sum, 1.0L);
+}
+
+// The p at which `tail(p)` crosses `target`, `tail` rising with p.
+template <class Tail>
+long double Solve(Tail tail, long double target) {
+  long double lo = 0;
+  long double hi = 1;
+  for (int step = 0; step < 200; ++step) {
+    const long double mid = (lo + hi) / 2;
+    (tail(mid) < target ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+// The Clopper-Pearson interval of a share `x` of `n` at 95 %: exact, so never narrower than the
+// coverage it claims.
+std::pair<long double, long double> ClopperPearson(int x, int n) {
+  constexpr long double kTail = 0.025L;
+  const long double lower =
+      x == 0 ? 0 : Solve([&](long double p) { return 1 - BinomialCdf(x - 1, n, p); }, kTail);
+  const long double upper =
+      x == n ? 1 : Solve([&](long double p) { return 1 - BinomialCdf(x, n, p); }, 1 - kTail);
+  return {lower, upper};
+}
+
+// The quantile at `q` of sorted values, interpolated between neighbours (R's type 7).
+double Quantile(const std::vector<double>& sorted, double q) {
+  if (sorted.empty()) {
+    return std::nan("");
+  }
+  const double place = q * static_cast<double>(sorted.size() - 1);
+  const auto low = static_cast<std::size_t>(std::floor(place));
+  const std::size_t high = std::min(low + 1, sorted.size() - 1);
+  return sorted[low] + (place - static_cast<double>(low)) * (sorted[high] - sorted[low]);
+}
+
+std::string ColonyText(const Settings& settings, int n, std::uint32_t seed, int& unplaced,
+                       std::string& why) {
+  const sampling::ModelParameters model{settings.M, settings.sigma2, static_cast<long double>(n),
+                                        settings.G};
+  std::string rows;
+  const sampling::RunOutcome outcome = sampling::ExecuteModelRun(
+      model, 1, seed, [&rows](const sampling::NestList& nests) { rows = cli::CsvRows(1, nests); });
+  if (outcome.kind != sampling::RunKind::Complete) {
+    why = outcome.why;
+    return "";
+  }
+  unplaced = outcome.unplacedNests;
+  if (!settings.givenModel) {
+    return "run,nest,x,y,r\n" + rows;
+  }
+  std::string xy = "run,nest,x,y\n";
+  std::istringstream in(rows);
+  for (std::string line; std::getline(in, line);) {
+    xy += line.substr(0, line.rfind(',')) + '\n';
+  }
+  return xy;
+}
+
+// Fits colony `k` of `n` nests as --G auto does; nullopt (with `why`) when it cannot be fitted.
+std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::string& why) {
+  Outcome outcome;
+  const std::string text = ColonyText(settings, n, kColonySeed + static_cast<std::uint32_t>(k),
+                                      outcome.colonyUnplaced, why);
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  auto read = comparison::ReadColony(text);
+  if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
+    why = "the colony cannot be read: " + error->what;
+    return std::nullopt;
+  }
+  comparison::ComparisonRequest request;
+  request.colony = std::move(std::get<comparison::Colony>(read));
+  request.colonyName = "colony";
+  if (settings.givenModel) {
+    request.M = settings.M;
+    request.sigma2 = settings.sigma2;
+  }
+  request.runs = settings.runs;
+  request.level = settings.level;
+  auto prepared = comparison::PrepareComparison(request);
+  auto* report = std::get_if<comparison::ComparisonResult>(&prepared);
+  if (report == nullptr) {
+    why = "the comparison cannot start: " + std::get<comparison::ComparisonError>(prepared).reason;
+    return std::nullopt;
+  }
+  const std::uint32_t seed = kFitSeed + static_cast<std::uint32_t>(k);
+  report->seed = seed;
+  const auto coarse = comparison::AutoCoarseG(*report);
+  if (!coarse) {
+    why = "the model accepts no G for this colony";
+    return std::nullopt;
+  }
+  bool complete = true;
+  const auto compareAt = [&](long double g) {
+    complete &= comparison::CompareAtG(*report, g, seed, settings.jobs, {}).simulations.complete;
+  };
+  const std::vector<comparison::GPass> passes =
+      comparison::CompareAutoG(*report, *coarse, kTest, compareAt);
+  const comparison::Fit fit = comparison::FitG(*report, kTest);
+  for (const comparison::GPass& pass : passes) {
+    if (pass.kind == comparison::GPass::Kind::Fine) {
+      outcome.fineAroundTrue = pass.from <= settings.G && settings.G <= pass.to;
+    }
+  }
+  const long double g = settings.G;
+  outcome.intervals = fit.accepted.intervals.size();
+  for (const comparison::GInterval& interval : fit.accepted.intervals) {
+    outcome.held |= interval.from <= g && g <= interval.to;
+  }
+  if (!fit.accepted.intervals.empty()) {
+    outcome.acceptedMin = fit.accepted.intervals.front().from;
+    outcome.acceptedMax = fit.accepted.intervals.back().to;
+    outcome.withinSpan = outcome.acceptedMin <= g && g <= outcome.acceptedMax;
+  }
+  if (fit.best) {
+    outcome.best = fit.rows[*fit.best].G;
+  }
+  for (const comparison::FitRow& row : fit.rows) {
+    if (row.G <= g) {
+      outcome.below = row.G;
+      outcome.belowAccepted = row.accepted;
+    }
+    if (row.G >= g && !outcome.above) {
+      outcome.above = row.G;
+      outcome.aboveAccepted = row.accepted;
+    }
+  }
+  // The test at the true G alone: what the accepted set would say with a grid through it.
+  const comparison::GResult& atTrue = comparison::CompareAtG(*report, g, seed, settings.jobs, {});
+  complete &= atTrue.simulations.complete;
+  outcome.pAtTrue = atTrue.tests ? comparison::FitP(*atTrue.tests, kTest) : std::nan("");
+  outcome.acceptedAtTrue = outcome.pAtTrue > 1 - settings.level;
+  if (!complete) {
+    why = "a simulation was refused or failed";
+    return std::nullopt;
+  }
+  return outcome;
+}
+
+std::string Share(int count, int n) {
+  const auto [lower, upper] = ClopperPearson(count, n);
+  return Fixed(static_cast<double>(count) / n, 2) + " (" + Fixed(static_cast<double>(lower), 2) +
+         "–" + Fixed(static_cast<double>(upper), 2) + ")";
+}
+
+std::string Neighbour(const std::optional<long double>& g, bool accepted) {
+  return g ? Text(*g) + (accepted ? " acc" : " rej") : "none";
+}
+
+struct Summary {
+  int n = 0;
+  int fitted = 0;
+  int held = 0;
+  int withinSpan = 0;
+  int acceptedAtTrue = 0;
+  int withGaps = 0;
+  int coloniesUnplaced = 0;
+  // Misses of the accepted set, by the grid values beside the true G.
+  int missBothRejected = 0;
+  int missEdge = 0;     // one neighbour accepted, the other rejected
+  int missOutside = 0;  // the true G beyond the grid, or a neighbour missing
+  int missFineElsewhere = 0;
+  std::vector<double> logRatio;  // log10(best / true)
+  double seconds = 0;
+};
+
+Summary RunSetting(const Settings& settings, int n, std::ostream& log) {
+  Summary summary;
+  summary.n = n;
+  const auto started = std::chrono::steady_clock::now();
+  for (int k = 1; k <= settings.colonies; ++k) {
+    std::string why;
+    const std::optional<Outcome> outcome = FitColony(settings, n, k, why);
+    if (!outcome) {
+      log << "N " << n << " colony " << k << ": " << why << '\n';
+      continue;
+    }
+    const Outcome& o = *outcome;
+    ++summary.fitted;
+    summary.held += o.held;
+    summary.withinSpan += o.withinSpan;
+    summary.acceptedAtTrue += o.acceptedAtTrue;
+    summary.withGaps += o.intervals > 1;
+    summary.coloniesUnplaced += o.colonyUnplaced > 0;
+    if (!o.held) {
+      if (!o.below || !o.above) {
+        ++summary.missOutside;
+      } else if (o.belowAccepted || o.aboveAccepted) {
+        ++summary.missEdge;
+      } else {
+        ++summary.missBothRejected;
+      }
+      summary.missFineElsewhere += !o.fineAroundTrue;
+    }
+    if (o.best) {
+      summary.logRatio.push_back(static_cast<double>(std::log10(*o.best / settings.G)));
+    }
+    log << "N " << n << " colony " << k << ": held " << (o.held ? "yes" : "no") << ", p(true G) "
+        << sampling::Shortest(o.pAtTrue) << ", accepted "
+        << (o.intervals == 0 ? std::string("none")
+                             : Text(o.acceptedMin) + " to " + Text(o.acceptedMax) + " in " +
+                                   std::to_string(o.intervals) + " interval(s)")
+        << ", best " << (o.best ? Text(*o.best) : std::string("none")) << ", beside the true G "
+        << Neighbour(o.below, o.belowAccepted) << " / " << Neighbour(o.above, o.aboveAccepted)
+        << ", fine pass around it " << (o.fineAroundTrue ? "yes" : "no")
+        << ", colony's unplaced nests " << o.colonyUnplaced << std::endl;
+  }
+  summary.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::sort(summary.logRatio.begin(), summary.logRatio.end());
+  return summary;
+}
+
+bool ReadInt(std::string_view text, int least, int& value) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= least;
+}
+
+bool ReadPositive(std::string_view text, long double& value) {
+  const sampling::ParsedNumber parsed = sampling::ParseDecimal(text, '.');
+  if (!parsed.ok() || !(parsed.value > 0) || !std::isfinite(parsed.value)) {
+    return false;
+  }
+  value = parsed.value;
+  return true;
+}
+
+constexpr const char* kUsage =
+    "Usage: fit_coverage [--N K[,K...]] [--colonies K] [--runs K] [--jobs J] [--M X]\n"
+    "                    [--sigma2 X] [--G X] [--given-model]\n"
+    "Fits colonies made by the model at a known G with the passes of compare --G auto (L(r)\n"
+    "DCLF, level 0.95) and prints a Markdown table of how often the accepted set holds the\n"
+    "true G. Defaults: --N 30,100 --colonies 100 --runs 199 --jobs 2 --M 1 --sigma2 0.1\n"
+    "--G 0.8. --given-model fits x,y with the true M and sigma2 given instead of M and\n"
+    "sigma2 from the colony's radii. One line per colony goes to stderr.\n";
+
+// nullopt (and the reason on `err`) for arguments it cannot use.
+std::optional<Settings> ParseArguments(int argc, char** argv, std::ostream& err) {
+  Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view name = argv[i];
+    if (name == "--given-model") {
+      settings.givenModel = true;
+      continue;
+    }
+    if (name == "--help") {
+      std::cout << kUsage;
+      return std::nullopt;
+    }
+    if (i + 1 >= argc) {
+      err << "fit_coverage: " << name << " needs a value\n" << kUsage;
+      return std::nullopt;
+    }
+    const std::string_view value = argv[++i];
+    bool ok = false;
+    if (name == "--N") {
+      settings.N.clear();
+      ok = true;
+      for (std::size_t start = 0; ok && start <= value.size();) {
+        const std::size_t end = std::min(value.find(',', start), value.size());
+        int n = 0;
+        ok = ReadInt(value.substr(start, end - start), 2, n);
+        settings.N.push_back(n);
+        start = end + 1;
+      }
+    } else if (name == "--colonies") {
+      ok = ReadInt(value, 1, settings.colonies);
+    } else if (name == "--runs") {
+      ok = ReadInt(value, 1, settings.runs);
+    } else if (name == "--jobs") {
+      ok = ReadInt(value, 1, settings.jobs) && settings.jobs <= 256;
+    } else if (name == "--M") {
+      ok = ReadPositive(value, settings.M);
+    } else if (name == "--sigma2") {
+      ok = ReadPositive(value, settings.sigma2);
+    } else if (name == "--G") {
+      ok = ReadPositive(value, settings.G);
+    } else {
+      err << "fit_coverage: unknown option " << name << '\n' << kUsage;
+      return std::nullopt;
+    }
+    if (!ok) {
+      err << "fit_coverage: " << name << ": not a usable value: " << value << '\n';
+      return std::nullopt;
+    }
+  }
+  return settings;
+}
+
+int Run(int argc, char** argv) {
+  const std::optional<Settings> parsed = ParseArguments(argc, argv, std::cerr);
+  if (!parsed) {
+    return argc > 1 && std::string_view(argv[1]) == "--help" ? 0 : 2;
+  }
+  const Settings& settings = *parsed;
+  std::vector<Summary> summaries;
+  for (const int n : settings.N) {
+    summaries.push_back(RunSetting(settings, n, std::cerr));
+  }
+  std::cout << "Colonies: run 1 of the batch tool at M " << Text(settings.M) << ", sigma2 "
+            << Text(settings.sigma2) << ", G " << Text(settings.G) << ", "
+            << (settings.givenModel ? "x,y with the true M and sigma2 given"
+                                    : "with radii (M and sigma2 from the colony's radii)")
+            << "; fit: --G auto, L(r) DCLF, level " << Fixed(settings.level, 2) << ", "
+            << settings.runs << " simulations per G, --jobs " << settings.jobs
+            << ". Shares with Clopper-Pearson 95 % intervals.\n\n"
+            << "| N | colonies | true G held | within [accepted min, max] | test at the true G "
+               "accepts | best/true: median (quartiles) | minutes |\n"
+            << "|---|---|---|---|---|---|---|\n";
+  for (const Summary& s : summaries) {
+    const auto ratio = [&s](double q) {
+      return sampling::Readable(std::pow(10.0, Quantile(s.logRatio, q)), 3);
+    };
+    std::cout << "| " << s.n << " | " << s.fitted << " | " << Share(s.held, s.fitted) << " | "
+              << Share(s.withinSpan, s.fitted) << " | " << Share(s.acceptedAtTrue, s.fitted)
+              << " | " << ratio(0.5) << " (" << ratio(0.25) << "–" << ratio(0.75) << ") | "
+              << Fixed(s.seconds / 60, 1) << " |\n";
+  }
+  std::cout << "\n| N | misses | both neighbours rejected | one neighbour accepted | true G "
+               "off the grid | fine pass elsewhere | sets with gaps | colonies with unplaced "
+               "nests |\n"
+            << "|---|---|---|---|---|---|---|---|\n";
+  for (const Summary& s : summaries) {
+    std::cout << "| " << s.n << " | " << s.fitted - s.held << " | " << s.missBothRejected << " | "
+              << s.missEdge << " | " << s.missOutside << " | " << s.missFineElsewhere << " | "
+              << s.withGaps << " | " << s.coloniesUnplaced << " |\n";
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "fit_coverage: cannot write the table\n";
+    return 1;
+  }
+  for (const Summary& s : summaries) {
+    if (s.fitted != settings.colonies) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "fit_coverage: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "fit_coverage: unexpected error\n";
+  }
+  return 1;
+}
