@@ -115,6 +115,8 @@ struct MeasureWorkspace::Parts {
   Places places;
   std::vector<unsigned long long> pairsInBin;
   std::vector<double> edges;
+  std::vector<double> xs, ys;
+  std::vector<unsigned long long> weights;
 };
 
 MeasureWorkspace::MeasureWorkspace() : parts_(std::make_unique<Parts>()) {}
@@ -154,29 +156,51 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   std::vector<double>& edges = work.edges;
   edges.assign(r.begin(), r.end());
   edges.push_back(std::numeric_limits<double>::infinity());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const unsigned long long here = nestsAt(i);
+  // The points in the cells' order, side by side, so that the pairs of a run of slots are read
+  // from consecutive storage.
+  const std::size_t count = points.size();
+  std::vector<double>& xs = work.xs;
+  std::vector<double>& ys = work.ys;
+  std::vector<unsigned long long>& weights = work.weights;
+  xs.resize(count);
+  ys.resize(count);
+  weights.resize(count);
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    const std::size_t i = index.Member(slot);
+    xs[slot] = points[i].x;
+    ys[slot] = points[i].y;
+    weights[slot] = nestsAt(i);
+  }
+  // Pairs clearly beyond the last distance are dropped in doubles: they fall in no bin L reads.
+  const double roughLimit = static_cast<double>(limit) * (1 + 4 * kPairMargin);
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    const unsigned long long here = weights[slot];
     pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
-    const Point& p = points[i];
-    index.ForEachLaterCandidate(i, reach, [&](std::size_t j) {
-      const Point& q = points[j];
-      // Most pairs are settled in doubles: a distance within a small margin of its extended
-      // value that lies clearly inside one bin is in that bin in extended arithmetic too.
-      const double dx = p.x - q.x;
-      const double dy = p.y - q.y;
-      const double rough = dx * dx + dy * dy;
-      if (rough > 1e-280 && rough < 1e280) {
-        const double d = std::sqrt(rough);
-        const double estimate = std::min(d * binsPerMetre, static_cast<double>(bins));
-        const std::size_t k = std::min(static_cast<std::size_t>(estimate) + 1, bins);
-        if (edges[k - 1] < d * (1 - kPairMargin) && d * (1 + kPairMargin) < edges[k]) {
-          pairsInBin[k] += 2 * here * nestsAt(j);  // ordered pairs
-          return;
+    const double px = xs[slot];
+    const double py = ys[slot];
+    index.ForEachLaterRun(index.Member(slot), reach, [&](std::size_t first, std::size_t last) {
+      for (std::size_t other = first; other < last; ++other) {
+        // Most pairs are settled in doubles: a distance within a small margin of its extended
+        // value that lies clearly inside one bin is in that bin in extended arithmetic too.
+        const double dx = px - xs[other];
+        const double dy = py - ys[other];
+        const double rough = dx * dx + dy * dy;
+        if (rough > 1e-280 && rough < 1e280) {
+          if (rough > roughLimit) {
+            continue;
+          }
+          const double d = std::sqrt(rough);
+          const double estimate = std::min(d * binsPerMetre, static_cast<double>(bins));
+          const std::size_t k = std::min(static_cast<std::size_t>(estimate) + 1, bins);
+          if (edges[k - 1] < d * (1 - kPairMargin) && d * (1 + kPairMargin) < edges[k]) {
+            pairsInBin[k] += 2 * here * weights[other];  // ordered pairs
+            continue;
+          }
         }
-      }
-      const long double d2 = CellIndex::SquaredDistance(p, q);
-      if (d2 <= limit) {
-        pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * nestsAt(j);
+        const long double d2 = CellIndex::SquaredDistance({px, py}, {xs[other], ys[other]});
+        if (d2 <= limit) {
+          pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * weights[other];
+        }
       }
     });
   }
