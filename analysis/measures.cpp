@@ -43,20 +43,6 @@ void CheckPattern(const Pattern& pattern) {
   }
 }
 
-// For each grid distance, the share of `sortedDistances` that are <= it.
-void ShareAtMost(const std::vector<long double>& sortedDistances, const std::vector<double>& r,
-                 std::vector<double>& share) {
-  share.resize(r.size());
-  const long double n = static_cast<long double>(sortedDistances.size());
-  std::size_t count = 0;
-  for (std::size_t k = 0; k < r.size(); ++k) {
-    while (count < sortedDistances.size() && sortedDistances[count] <= r[k]) {
-      ++count;
-    }
-    share[k] = static_cast<double>(static_cast<long double>(count) / n);
-  }
-}
-
 // The first grid bin whose distance reaches d (r.size() when none does): the bin a pair at
 // distance d is counted in. Estimated from the even spacing, then settled by comparing with the
 // grid's own values, so it is exactly the first k with r[k] >= d.
@@ -73,6 +59,24 @@ std::size_t BinOf(long double d, const std::vector<double>& r, double binsPerMet
     ++k;
   }
   return k;
+}
+
+// For each grid distance, the share of `distances` that are <= it: a distance is <= r[k] exactly
+// when its bin (BinOf) is k or earlier, so the shares are running sums of the bins' counts.
+void ShareAtMost(const std::vector<long double>& distances, const std::vector<double>& r,
+                 std::vector<std::size_t>& inBin, std::vector<double>& share) {
+  const double binsPerMetre = static_cast<double>(r.size() - 1) / r.back();
+  inBin.assign(r.size() + 1, 0);
+  for (long double d : distances) {
+    ++inBin[BinOf(d, r, binsPerMetre)];
+  }
+  share.resize(r.size());
+  const long double n = static_cast<long double>(distances.size());
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    count += inBin[k];
+    share[k] = static_cast<double>(static_cast<long double>(count) / n);
+  }
 }
 
 // A relative margin far above the difference between a pair's distance in doubles and in
@@ -110,7 +114,7 @@ struct MeasureWorkspace::Parts {
   CellIndex index;
   std::vector<long double> nearest;
   std::vector<std::size_t> nearestNest;
-  std::vector<long double> sorted;
+  std::vector<std::size_t> inBin;
   std::vector<Point> sortedCentres;
   Places places;
   std::vector<unsigned long long> pairsInBin;
@@ -284,10 +288,7 @@ void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGr
     measures.meanNNGap = MeanNearestGap(pattern, tree, nearestNest);
   }
 
-  std::vector<long double>& sorted = work.sorted;
-  sorted.assign(nearest.begin(), nearest.end());
-  std::sort(sorted.begin(), sorted.end());
-  ShareAtMost(sorted, gridG.r, measures.G);
+  ShareAtMost(nearest, gridG.r, work.inBin, measures.G);
 
   if (measures.hullArea > 0) {
     if (!measures.L) {
