@@ -121,6 +121,44 @@ class CellIndex {
     }
   }
 
+  // Calls visit(first, last) for runs of consecutive slots holding the points of the cells `ring`
+  // cells from point i's own cell (at most `ring` apart along either axis, exactly `ring` along
+  // one; ring 0 is its own cell). Returns false when no cell of the index is that far, so that
+  // every point has been met in the rings before.
+  template <typename Visit>
+  bool ForEachRunInRing(std::size_t i, std::size_t ring, Visit&& visit) const {
+    const std::size_t row = cellOf_[i] / columns_;
+    const std::size_t column = cellOf_[i] % columns_;
+    const std::size_t rowLow = row >= ring ? row - ring : 0;
+    const std::size_t rowHigh = std::min(row + ring, rows_ - 1);
+    const std::size_t columnLow = column >= ring ? column - ring : 0;
+    const std::size_t columnHigh = std::min(column + ring, columns_ - 1);
+    bool any = false;
+    for (std::size_t r = rowLow; r <= rowHigh; ++r) {
+      const std::size_t cells = r * columns_;
+      if (r + ring == row || r == row + ring) {
+        visit(start_[cells + columnLow], start_[cells + columnHigh + 1]);  // a whole side
+        any = true;
+        continue;
+      }
+      if (column >= ring) {
+        visit(start_[cells + column - ring], start_[cells + column - ring + 1]);
+        any = true;
+      }
+      if (column + ring < columns_ && ring > 0) {
+        visit(start_[cells + column + ring], start_[cells + column + ring + 1]);
+        any = true;
+      }
+    }
+    return any;
+  }
+
+  // A lower bound on the distance from a point to any point of a cell more than `ring` cells from
+  // its own, allowing for the rounding that placed them in cells.
+  long double BeyondRing(std::size_t ring) const {
+    return std::max(0.0L, static_cast<long double>(ring) - slack_) * side_;
+  }
+
   std::size_t Member(std::size_t slot) const { return members_[slot]; }
 
   static long double SquaredDistance(const Point& a, const Point& b) {
@@ -168,7 +206,7 @@ class CellIndex {
   std::vector<std::size_t> start_;     // cell c holds members_[start_[c] .. start_[c + 1])
   std::vector<std::size_t> members_;   // point numbers, cell by cell
   std::vector<std::size_t> position_;  // each point's place in members_
-  std::vector<std::size_t> cellOf_;    // while building: each point's cell
+  std::vector<std::size_t> cellOf_;    // each point's cell
   std::vector<std::size_t> next_;      // while building: each cell's next free member slot
 };
 

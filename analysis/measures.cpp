@@ -130,6 +130,19 @@ MeasureWorkspace& MeasureWorkspace::operator=(MeasureWorkspace&&) noexcept = def
 
 namespace {
 
+// The points in the cells' order, side by side, so that the points of a run of slots are read
+// from consecutive storage.
+void FillSlots(const CellIndex& index, const std::vector<Point>& points,
+               MeasureWorkspace::Parts& work) {
+  work.xs.resize(points.size());
+  work.ys.resize(points.size());
+  for (std::size_t slot = 0; slot < points.size(); ++slot) {
+    const Point& p = points[index.Member(slot)];
+    work.xs[slot] = p.x;
+    work.ys[slot] = p.y;
+  }
+}
+
 // L on the grid from the unordered pairs no farther apart than the grid's last distance: each
 // pair lands in the first grid bin whose distance reaches it, and a running sum gives the count
 // of pairs within every r. Pairs are taken between distinct places, weighted by their nests.
@@ -145,8 +158,12 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   const auto nestsAt = [&](std::size_t i) -> unsigned long long {
     return sharedPlaces ? places.counts[i] : 1;
   };
+  // Without shared places the index over the centres is already built.
   CellIndex& index = work.index;
-  index.Rebuild(points);
+  if (sharedPlaces) {
+    index.Rebuild(points);
+    FillSlots(index, points, work);
+  }
   std::vector<unsigned long long>& pairsInBin = work.pairsInBin;
   pairsInBin.assign(r.size() + 1, 0);
   const double binsPerMetre = static_cast<double>(r.size() - 1) / r.back();
@@ -160,20 +177,13 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   std::vector<double>& edges = work.edges;
   edges.assign(r.begin(), r.end());
   edges.push_back(std::numeric_limits<double>::infinity());
-  // The points in the cells' order, side by side, so that the pairs of a run of slots are read
-  // from consecutive storage.
   const std::size_t count = points.size();
-  std::vector<double>& xs = work.xs;
-  std::vector<double>& ys = work.ys;
+  const std::vector<double>& xs = work.xs;
+  const std::vector<double>& ys = work.ys;
   std::vector<unsigned long long>& weights = work.weights;
-  xs.resize(count);
-  ys.resize(count);
   weights.resize(count);
   for (std::size_t slot = 0; slot < count; ++slot) {
-    const std::size_t i = index.Member(slot);
-    xs[slot] = points[i].x;
-    ys[slot] = points[i].y;
-    weights[slot] = nestsAt(i);
+    weights[slot] = nestsAt(index.Member(slot));
   }
   // Pairs clearly beyond the last distance are dropped in doubles: they fall in no bin L reads.
   const double roughLimit = static_cast<double>(limit) * (1 + 4 * kPairMargin);
@@ -224,6 +234,62 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   }
 }
 
+// Rings of cells around a nest searched for its nearest neighbour, and points looked at, before
+// the search is left to the tree: beyond them the nests are clustered or piled, which the tree
+// handles in far fewer steps.
+constexpr std::size_t kMaxRings = 6;
+constexpr std::size_t kMaxLooks = 128;
+
+// Point i's nearest other point as NestTree::Nearest finds it (the same squared distance; the
+// point may be another at that distance), from the rings of cells around it; false when that
+// takes too long. `xs` and `ys` hold the points in the cells' order.
+bool NearestInCells(const CellIndex& index, const std::vector<Point>& points,
+                    const std::vector<double>& xs, const std::vector<double>& ys, std::size_t i,
+                    NestTree::Neighbour& nearest) {
+  const Point& p = points[i];
+  long double best = std::numeric_limits<long double>::infinity();
+  double roughBest = std::numeric_limits<double>::infinity();
+  std::size_t bestIndex = i;
+  std::size_t looks = 0;
+  for (std::size_t ring = 0; ring <= kMaxRings; ++ring) {
+    const bool any = index.ForEachRunInRing(i, ring, [&](std::size_t first, std::size_t last) {
+      looks += last - first;
+      for (std::size_t slot = first; slot < last; ++slot) {
+        // Most points are ruled out in doubles, without the extended arithmetic.
+        const double dx = p.x - xs[slot];
+        const double dy = p.y - ys[slot];
+        const double rough = dx * dx + dy * dy;
+        if (rough > 1e-280 && rough < 1e280 && rough > roughBest) {
+          continue;
+        }
+        const std::size_t j = index.Member(slot);
+        if (j == i) {
+          continue;
+        }
+        const long double d2 = CellIndex::SquaredDistance(p, points[j]);
+        if (d2 < best) {
+          best = d2;
+          bestIndex = j;
+          roughBest = static_cast<double>(best) * (1 + kPairMargin);
+        }
+      }
+    });
+    if (looks > kMaxLooks) {
+      return false;
+    }
+    const long double beyond = index.BeyondRing(ring);
+    if (!any || best <= beyond * beyond) {
+      // Every point is met, or none farther out can come nearer.
+      if (bestIndex == i) {
+        return false;
+      }
+      nearest = {best, bestIndex};
+      return true;
+    }
+  }
+  return false;
+}
+
 // Mean over nests of the smallest gap d - r_i - r_j to another nest. The nest nearest by gap
 // need not be the nearest by centre; the tree's boxes know their largest radius, so one nest of a
 // far larger radius than the rest does not make every search cover the colony.
@@ -258,7 +324,19 @@ void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGr
   const std::vector<Point>& centres = pattern.centres;
   const std::size_t n = centres.size();
   NestTree& tree = work.tree;
-  tree.Rebuild(centres, pattern.radii);
+  // The tree is built only for the gaps and for the nests whose neighbours the cells do not find
+  // quickly.
+  bool treeBuilt = false;
+  const auto builtTree = [&]() -> NestTree& {
+    if (!treeBuilt) {
+      tree.Rebuild(centres, pattern.radii);
+      treeBuilt = true;
+    }
+    return tree;
+  };
+  CellIndex& index = work.index;
+  index.Rebuild(centres);
+  FillSlots(index, centres, work);
 
   measures.hullArea = SpannedArea(centres);
   measures.clarkEvans.reset();
@@ -271,7 +349,10 @@ void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGr
   long double sum = 0;
   bool sharedPlaces = false;
   for (std::size_t i = 0; i < n; ++i) {
-    const NestTree::Neighbour neighbour = tree.Nearest(i);
+    NestTree::Neighbour neighbour{};
+    if (!NearestInCells(index, centres, work.xs, work.ys, i, neighbour)) {
+      neighbour = builtTree().Nearest(i);
+    }
     nearest[i] = std::sqrt(neighbour.squaredDistance);
     nearestNest[i] = neighbour.index;
     sum += nearest[i];
@@ -285,7 +366,7 @@ void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGr
     measures.clarkEvans = static_cast<double>(meanNN / expected);
   }
   if (!pattern.radii.empty()) {
-    measures.meanNNGap = MeanNearestGap(pattern, tree, nearestNest);
+    measures.meanNNGap = MeanNearestGap(pattern, builtTree(), nearestNest);
   }
 
   ShareAtMost(nearest, gridG.r, work.inBin, measures.G);
