@@ -41,6 +41,32 @@ PoissonTerms& TermsFor(long double mean, long double first) {
   return terms;
 }
 
+// Where the search stands: u with the terms before p_k taken off, p the term p_k.
+struct PoissonSearch {
+  long double u;
+  long double p;
+  std::int32_t k;
+  bool done;  // p_k was known and ends the search; otherwise p_k is yet to be made
+};
+
+// The search through the terms known[0 .. count), from u with p_k (k < count) not yet taken off.
+// Kept apart from the rest of the search, so that u and p stay in registers rather than pass
+// through memory at every term.
+[[gnu::noinline]] PoissonSearch WalkKnownTerms(const long double* known, std::size_t count,
+                                               long double u, long double p, std::int32_t k) {
+  while (true) {
+    u -= p;
+    ++k;
+    if (static_cast<std::size_t>(k) >= count) {
+      return {u, p, k, false};
+    }
+    p = known[k];
+    if (!(p < u && p != 0)) {
+      return {u, p, k, true};
+    }
+  }
+}
+
 }  // namespace
 
 std::int32_t GenPoisson(UniformStream& stream, double lambda) {
@@ -69,21 +95,11 @@ std::int32_t GenPoisson(UniformStream& stream, double lambda) {
   }
   bool searching = true;
   if (terms != nullptr) {
-    const long double* const known = terms->data();
-    const std::size_t count = terms->size();
-    // A plain loop, so that u and p stay in registers.
-    while (true) {
-      u -= p;
-      ++k;
-      if (static_cast<std::size_t>(k) >= count) {
-        break;
-      }
-      p = known[k];
-      if (!(p < u && p != 0)) {
-        searching = false;
-        break;
-      }
-    }
+    const PoissonSearch walked = WalkKnownTerms(terms->data(), terms->size(), u, p, k);
+    u = walked.u;
+    p = walked.p;
+    k = walked.k;
+    searching = !walked.done;
   } else {
     u -= p;
     ++k;
