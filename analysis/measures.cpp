@@ -1,5 +1,7 @@
 #include "analysis/measures.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -78,6 +80,9 @@ void ShareAtMost(const std::vector<long double>& distances, const std::vector<do
     share[k] = static_cast<double>(static_cast<long double>(count) / n);
   }
 }
+
+// Pairs whose distances are worked out together before they are binned.
+constexpr std::size_t kBatch = 64;
 
 // A relative margin far above the difference between a pair's distance in doubles and in
 // extended arithmetic (a few units of 2^-53).
@@ -192,28 +197,50 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
     pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
     const double px = xs[slot];
     const double py = ys[slot];
+    const __m128d pxs = _mm_set1_pd(px);
+    const __m128d pys = _mm_set1_pd(py);
     index.ForEachLaterRun(index.Member(slot), reach, [&](std::size_t first, std::size_t last) {
-      for (std::size_t other = first; other < last; ++other) {
-        // Most pairs are settled in doubles: a distance within a small margin of its extended
-        // value that lies clearly inside one bin is in that bin in extended arithmetic too.
-        const double dx = px - xs[other];
-        const double dy = py - ys[other];
-        const double rough = dx * dx + dy * dy;
-        if (rough > 1e-280 && rough < 1e280) {
-          if (rough > roughLimit) {
-            continue;
-          }
-          const double d = std::sqrt(rough);
-          const double estimate = std::min(d * binsPerMetre, static_cast<double>(bins));
-          const std::size_t k = std::min(static_cast<std::size_t>(estimate) + 1, bins);
-          if (edges[k - 1] < d * (1 - kPairMargin) && d * (1 + kPairMargin) < edges[k]) {
-            pairsInBin[k] += 2 * here * weights[other];  // ordered pairs
-            continue;
-          }
+      for (std::size_t base = first; base < last; base += kBatch) {
+        const std::size_t size = std::min(kBatch, last - base);
+        // The squared distances and distances in doubles, two at a time: the same roundings as
+        // one at a time, at half the cost.
+        alignas(16) double roughs[kBatch];
+        alignas(16) double distances[kBatch];
+        std::size_t t = 0;
+        for (; t + 2 <= size; t += 2) {
+          const __m128d dx = _mm_sub_pd(pxs, _mm_loadu_pd(&xs[base + t]));
+          const __m128d dy = _mm_sub_pd(pys, _mm_loadu_pd(&ys[base + t]));
+          const __m128d rough = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+          _mm_store_pd(&roughs[t], rough);
+          _mm_store_pd(&distances[t], _mm_sqrt_pd(rough));
         }
-        const long double d2 = CellIndex::SquaredDistance({px, py}, {xs[other], ys[other]});
-        if (d2 <= limit) {
-          pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * weights[other];
+        if (t < size) {
+          const double dx = px - xs[base + t];
+          const double dy = py - ys[base + t];
+          roughs[t] = dx * dx + dy * dy;
+          distances[t] = _mm_cvtsd_f64(_mm_sqrt_pd(_mm_set1_pd(roughs[t])));
+        }
+        for (t = 0; t < size; ++t) {
+          const std::size_t other = base + t;
+          // Most pairs are settled in doubles: a distance within a small margin of its extended
+          // value that lies clearly inside one bin is in that bin in extended arithmetic too.
+          const double rough = roughs[t];
+          if (rough > 1e-280 && rough < 1e280) {
+            if (rough > roughLimit) {
+              continue;
+            }
+            const double d = distances[t];
+            const double estimate = std::min(d * binsPerMetre, static_cast<double>(bins));
+            const std::size_t k = std::min(static_cast<std::size_t>(estimate) + 1, bins);
+            if (edges[k - 1] < d * (1 - kPairMargin) && d * (1 + kPairMargin) < edges[k]) {
+              pairsInBin[k] += 2 * here * weights[other];  // ordered pairs
+              continue;
+            }
+          }
+          const long double d2 = CellIndex::SquaredDistance({px, py}, {xs[other], ys[other]});
+          if (d2 <= limit) {
+            pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * weights[other];
+          }
         }
       }
     });
