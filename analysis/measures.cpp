@@ -281,6 +281,9 @@ bool NearestInCells(const CellIndex& index, const std::vector<Point>& points,
   for (std::size_t ring = 0; ring <= kMaxRings; ++ring) {
     const bool any = index.ForEachRunInRing(i, ring, [&](std::size_t first, std::size_t last) {
       looks += last - first;
+      if (looks > kMaxLooks) {
+        return;  // a crowded cell: the tree takes over before its points are looked at
+      }
       for (std::size_t slot = first; slot < last; ++slot) {
         // Most points are ruled out in doubles, without the extended arithmetic.
         const double dx = p.x - xs[slot];
