@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
@@ -125,6 +126,7 @@ struct MeasureWorkspace::Parts {
   std::vector<unsigned long long> pairsInBin;
   std::vector<double> edges;
   std::vector<double> xs, ys;
+  std::vector<double> squaredLow, squaredHigh;
   std::vector<unsigned long long> weights;
 };
 
@@ -190,6 +192,22 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   for (std::size_t slot = 0; slot < count; ++slot) {
     weights[slot] = nestsAt(index.Member(slot));
   }
+  // The squares of each bin's edges, the lower a little raised and the upper a little lowered,
+  // far beyond the rounding of squared distances in doubles: bin k holds the pairs of distances in
+  // (r[k - 1], r[k]], and the last slot those beyond the last distance.
+  std::vector<double>& squaredLow = work.squaredLow;
+  std::vector<double>& squaredHigh = work.squaredHigh;
+  squaredLow.assign(bins + 1, 0);
+  squaredHigh.assign(bins + 1, 0);
+  for (std::size_t k = 1; k <= bins; ++k) {
+    const double low = edges[k - 1] * (1 + 2 * kPairMargin);
+    const double high = edges[k] * (1 - 2 * kPairMargin);
+    squaredLow[k] = low * low;
+    squaredHigh[k] = high * high;
+  }
+  const __m128d squaredBinsPerMetre = _mm_set1_pd(binsPerMetre * binsPerMetre);
+  // Far distances are guessed to be in the last slot, within the range of a float.
+  const __m128d cap = _mm_set1_pd(static_cast<double>(bins + 1) * static_cast<double>(bins + 1));
   // Pairs clearly beyond the last distance are dropped in doubles: they fall in no bin L reads.
   const double roughLimit = static_cast<double>(limit) * (1 + 4 * kPairMargin);
   for (std::size_t slot = 0; slot < count; ++slot) {
@@ -202,37 +220,41 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
     index.ForEachLaterRun(index.Member(slot), reach, [&](std::size_t first, std::size_t last) {
       for (std::size_t base = first; base < last; base += kBatch) {
         const std::size_t size = std::min(kBatch, last - base);
-        // The squared distances and distances in doubles, two at a time: the same roundings as
-        // one at a time, at half the cost.
+        // The squared distances in doubles, two at a time (the same roundings as one at a time),
+        // and from each a guess at its bin: the distance in bins, as a float, rounded down.
         alignas(16) double roughs[kBatch];
-        alignas(16) double distances[kBatch];
+        alignas(16) std::int32_t guesses[kBatch + 2];
         std::size_t t = 0;
         for (; t + 2 <= size; t += 2) {
           const __m128d dx = _mm_sub_pd(pxs, _mm_loadu_pd(&xs[base + t]));
           const __m128d dy = _mm_sub_pd(pys, _mm_loadu_pd(&ys[base + t]));
           const __m128d rough = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
           _mm_store_pd(&roughs[t], rough);
-          _mm_store_pd(&distances[t], _mm_sqrt_pd(rough));
+          const __m128 inBins =
+              _mm_sqrt_ps(_mm_cvtpd_ps(_mm_min_pd(_mm_mul_pd(rough, squaredBinsPerMetre), cap)));
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(&guesses[t]), _mm_cvttps_epi32(inBins));
         }
         if (t < size) {
           const double dx = px - xs[base + t];
           const double dy = py - ys[base + t];
           roughs[t] = dx * dx + dy * dy;
-          distances[t] = _mm_cvtsd_f64(_mm_sqrt_pd(_mm_set1_pd(roughs[t])));
+          guesses[t] = static_cast<std::int32_t>(
+              std::sqrt(static_cast<float>(std::min(roughs[t] * binsPerMetre * binsPerMetre,
+                                                    static_cast<double>(bins + 1) * (bins + 1)))));
         }
         for (t = 0; t < size; ++t) {
           const std::size_t other = base + t;
-          // Most pairs are settled in doubles: a distance within a small margin of its extended
-          // value that lies clearly inside one bin is in that bin in extended arithmetic too.
+          // Most pairs are settled in doubles: a squared distance within a small margin of its
+          // extended value that lies clearly inside the guessed bin is in that bin in extended
+          // arithmetic too. A guess off by one (near a bin's edge) leaves the pair to the exact
+          // test.
           const double rough = roughs[t];
           if (rough > 1e-280 && rough < 1e280) {
             if (rough > roughLimit) {
               continue;
             }
-            const double d = distances[t];
-            const double estimate = std::min(d * binsPerMetre, static_cast<double>(bins));
-            const std::size_t k = std::min(static_cast<std::size_t>(estimate) + 1, bins);
-            if (edges[k - 1] < d * (1 - kPairMargin) && d * (1 + kPairMargin) < edges[k]) {
+            const std::size_t k = std::min(static_cast<std::size_t>(guesses[t]) + 1, bins);
+            if (squaredLow[k] < rough && rough < squaredHigh[k]) {
               pairsInBin[k] += 2 * here * weights[other];  // ordered pairs
               continue;
             }
