@@ -146,12 +146,21 @@ bool RunOnStream(const ModelParameters& parameters, RunSchedule schedule, std::u
   for (int t = 1; t < jobs; ++t) {
     helpers.emplace_back([&] {
       std::unique_lock<std::mutex> lock(mutex);
-      while (!stop) {
-        if (const std::shared_ptr<Chunk> chunk = take()) {
-          make(*chunk, lock);
-        } else {
-          changed.wait(lock);  // an early end may yet bring runs back to be made again
+      try {
+        while (!stop) {
+          if (const std::shared_ptr<Chunk> chunk = take()) {
+            make(*chunk, lock);
+          } else {
+            changed.wait(lock);  // an early end may yet bring runs back to be made again
+          }
         }
+      } catch (...) {
+        // No room for a chunk: the stream ends with that error, as on the calling thread.
+        if (!failure) {
+          failure = std::current_exception();
+        }
+        stop = true;
+        changed.notify_all();
       }
     });
   }
