@@ -35,6 +35,7 @@ void CellIndex::Rebuild(const std::vector<Point>& points) {
       side_ = 1;  // all points at one place: one cell
     }
   }
+  slack_ = 1e-6 * static_cast<double>(std::max(columns_, rows_) + 1);
   start_.assign(columns_ * rows_ + 1, 0);
   cellOf_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {

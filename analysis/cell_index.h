@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -91,6 +92,75 @@ class CellIndex {
     }
   }
 
+  // Calls visit(first, last) for runs of consecutive slots of the cells' order (Member(slot) is
+  // the point in a slot) holding every point that comes after point i in that order and lies
+  // within `radius` of it, and few others: each row of cells is cut to the chord of the circle
+  // across it. A sweep over all i meets every close pair once, from its earlier point, and reads
+  // the points of a run from consecutive storage.
+  template <typename Visit>
+  void ForEachLaterRun(std::size_t i, long double radius, Visit&& visit) const {
+    const Point& p = (*points_)[i];
+    const std::size_t row0 = Row(p.y);
+    // The chords are worked out in doubles, in cells. These differ from the cell numbers that
+    // placed the points by far less than a millionth of a cell per cell (both round positions
+    // below the number of cells): every edge is taken that much farther out, so that no point
+    // within `radius` is cut off. A radius across more cells than the index has covers it all.
+    const double column = static_cast<double>((p.x - xmin_) / side_);
+    const double above = static_cast<double>((p.y - ymin_) / side_);
+    const double across = static_cast<double>(columns_ + rows_ + 2);
+    const double reach = std::min(static_cast<double>(radius / side_), across) + slack_;
+    const std::size_t y1 = CellOf(above + reach, rows_);
+    // The rest of point i's own cell and of its row, then the rows above cut to the chord.
+    visit(position_[i] + 1, start_[row0 * columns_ + CellOf(column + reach, columns_) + 1]);
+    for (std::size_t row = row0 + 1; row <= y1; ++row) {
+      const double gap = std::max(0.0, static_cast<double>(row) - above - slack_);
+      const double halfWidth = gap < reach ? std::sqrt(reach * reach - gap * gap) + slack_ : slack_;
+      const std::size_t cells = row * columns_;
+      visit(start_[cells + CellOf(column - halfWidth, columns_)],
+            start_[cells + CellOf(column + halfWidth, columns_) + 1]);
+    }
+  }
+
+  // Calls visit(first, last) for runs of consecutive slots holding the points of the cells `ring`
+  // cells from point i's own cell (at most `ring` apart along either axis, exactly `ring` along
+  // one; ring 0 is its own cell). Returns false when no cell of the index is that far, so that
+  // every point has been met in the rings before.
+  template <typename Visit>
+  bool ForEachRunInRing(std::size_t i, std::size_t ring, Visit&& visit) const {
+    const std::size_t row = cellOf_[i] / columns_;
+    const std::size_t column = cellOf_[i] % columns_;
+    const std::size_t rowLow = row >= ring ? row - ring : 0;
+    const std::size_t rowHigh = std::min(row + ring, rows_ - 1);
+    const std::size_t columnLow = column >= ring ? column - ring : 0;
+    const std::size_t columnHigh = std::min(column + ring, columns_ - 1);
+    bool any = false;
+    for (std::size_t r = rowLow; r <= rowHigh; ++r) {
+      const std::size_t cells = r * columns_;
+      if (r + ring == row || r == row + ring) {
+        visit(start_[cells + columnLow], start_[cells + columnHigh + 1]);  // a whole side
+        any = true;
+        continue;
+      }
+      if (column >= ring) {
+        visit(start_[cells + column - ring], start_[cells + column - ring + 1]);
+        any = true;
+      }
+      if (column + ring < columns_ && ring > 0) {
+        visit(start_[cells + column + ring], start_[cells + column + ring + 1]);
+        any = true;
+      }
+    }
+    return any;
+  }
+
+  // A lower bound on the distance from a point to any point of a cell more than `ring` cells from
+  // its own, allowing for the rounding that placed them in cells.
+  long double BeyondRing(std::size_t ring) const {
+    return std::max(0.0L, static_cast<long double>(ring) - slack_) * side_;
+  }
+
+  std::size_t Member(std::size_t slot) const { return members_[slot]; }
+
   static long double SquaredDistance(const Point& a, const Point& b) {
     const long double dx = static_cast<long double>(a.x) - b.x;
     const long double dy = static_cast<long double>(a.y) - b.y;
@@ -115,16 +185,28 @@ class CellIndex {
     return static_cast<std::size_t>(position);
   }
 
+  // A position in cells along one axis as the cell's number, clamped to the index.
+  static std::size_t CellOf(double position, std::size_t count) {
+    if (!(position > 0)) {
+      return 0;
+    }
+    if (position >= static_cast<double>(count - 1)) {
+      return count - 1;
+    }
+    return static_cast<std::size_t>(position);
+  }
+
   const std::vector<Point>* points_ = nullptr;
   long double xmin_ = 0;
   long double ymin_ = 0;
   long double side_ = 1;
   std::size_t columns_ = 1;
   std::size_t rows_ = 1;
+  double slack_ = 0;  // in cells, how far ForEachLaterRun widens its search for rounding
   std::vector<std::size_t> start_;     // cell c holds members_[start_[c] .. start_[c + 1])
   std::vector<std::size_t> members_;   // point numbers, cell by cell
   std::vector<std::size_t> position_;  // each point's place in members_
-  std::vector<std::size_t> cellOf_;    // while building: each point's cell
+  std::vector<std::size_t> cellOf_;    // each point's cell
   std::vector<std::size_t> next_;      // while building: each cell's next free member slot
 };
 

@@ -1,7 +1,10 @@
 #include "analysis/measures.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
@@ -43,20 +46,6 @@ void CheckPattern(const Pattern& pattern) {
   }
 }
 
-// For each grid distance, the share of `sortedDistances` that are <= it.
-void ShareAtMost(const std::vector<long double>& sortedDistances, const std::vector<double>& r,
-                 std::vector<double>& share) {
-  share.resize(r.size());
-  const long double n = static_cast<long double>(sortedDistances.size());
-  std::size_t count = 0;
-  for (std::size_t k = 0; k < r.size(); ++k) {
-    while (count < sortedDistances.size() && sortedDistances[count] <= r[k]) {
-      ++count;
-    }
-    share[k] = static_cast<double>(static_cast<long double>(count) / n);
-  }
-}
-
 // The first grid bin whose distance reaches d (r.size() when none does): the bin a pair at
 // distance d is counted in. Estimated from the even spacing, then settled by comparing with the
 // grid's own values, so it is exactly the first k with r[k] >= d.
@@ -74,6 +63,27 @@ std::size_t BinOf(long double d, const std::vector<double>& r, double binsPerMet
   }
   return k;
 }
+
+// For each grid distance, the share of `distances` that are <= it: a distance is <= r[k] exactly
+// when its bin (BinOf) is k or earlier, so the shares are running sums of the bins' counts.
+void ShareAtMost(const std::vector<long double>& distances, const std::vector<double>& r,
+                 std::vector<std::size_t>& inBin, std::vector<double>& share) {
+  const double binsPerMetre = static_cast<double>(r.size() - 1) / r.back();
+  inBin.assign(r.size() + 1, 0);
+  for (long double d : distances) {
+    ++inBin[BinOf(d, r, binsPerMetre)];
+  }
+  share.resize(r.size());
+  const long double n = static_cast<long double>(distances.size());
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    count += inBin[k];
+    share[k] = static_cast<double>(static_cast<long double>(count) / n);
+  }
+}
+
+// Pairs whose distances are worked out together before they are binned.
+constexpr std::size_t kBatch = 64;
 
 // A relative margin far above the difference between a pair's distance in doubles and in
 // extended arithmetic (a few units of 2^-53).
@@ -110,11 +120,14 @@ struct MeasureWorkspace::Parts {
   CellIndex index;
   std::vector<long double> nearest;
   std::vector<std::size_t> nearestNest;
-  std::vector<long double> sorted;
+  std::vector<std::size_t> inBin;
   std::vector<Point> sortedCentres;
   Places places;
   std::vector<unsigned long long> pairsInBin;
   std::vector<double> edges;
+  std::vector<double> xs, ys;
+  std::vector<double> squaredLow, squaredHigh;
+  std::vector<unsigned long long> weights;
 };
 
 MeasureWorkspace::MeasureWorkspace() : parts_(std::make_unique<Parts>()) {}
@@ -123,6 +136,19 @@ MeasureWorkspace::MeasureWorkspace(MeasureWorkspace&&) noexcept = default;
 MeasureWorkspace& MeasureWorkspace::operator=(MeasureWorkspace&&) noexcept = default;
 
 namespace {
+
+// The points in the cells' order, side by side, so that the points of a run of slots are read
+// from consecutive storage.
+void FillSlots(const CellIndex& index, const std::vector<Point>& points,
+               MeasureWorkspace::Parts& work) {
+  work.xs.resize(points.size());
+  work.ys.resize(points.size());
+  for (std::size_t slot = 0; slot < points.size(); ++slot) {
+    const Point& p = points[index.Member(slot)];
+    work.xs[slot] = p.x;
+    work.ys[slot] = p.y;
+  }
+}
 
 // L on the grid from the unordered pairs no farther apart than the grid's last distance: each
 // pair lands in the first grid bin whose distance reaches it, and a running sum gives the count
@@ -139,8 +165,12 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   const auto nestsAt = [&](std::size_t i) -> unsigned long long {
     return sharedPlaces ? places.counts[i] : 1;
   };
+  // Without shared places the index over the centres is already built.
   CellIndex& index = work.index;
-  index.Rebuild(points);
+  if (sharedPlaces) {
+    index.Rebuild(points);
+    FillSlots(index, points, work);
+  }
   std::vector<unsigned long long>& pairsInBin = work.pairsInBin;
   pairsInBin.assign(r.size() + 1, 0);
   const double binsPerMetre = static_cast<double>(r.size() - 1) / r.back();
@@ -154,29 +184,86 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   std::vector<double>& edges = work.edges;
   edges.assign(r.begin(), r.end());
   edges.push_back(std::numeric_limits<double>::infinity());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const unsigned long long here = nestsAt(i);
+  const std::size_t count = points.size();
+  const std::vector<double>& xs = work.xs;
+  const std::vector<double>& ys = work.ys;
+  std::vector<unsigned long long>& weights = work.weights;
+  weights.resize(count);
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    weights[slot] = nestsAt(index.Member(slot));
+  }
+  // The squares of each bin's edges, the lower a little raised and the upper a little lowered,
+  // far beyond the rounding of squared distances in doubles: bin k holds the pairs of distances in
+  // (r[k - 1], r[k]], and the last slot those beyond the last distance.
+  std::vector<double>& squaredLow = work.squaredLow;
+  std::vector<double>& squaredHigh = work.squaredHigh;
+  squaredLow.assign(bins + 1, 0);
+  squaredHigh.assign(bins + 1, 0);
+  for (std::size_t k = 1; k <= bins; ++k) {
+    const double low = edges[k - 1] * (1 + 2 * kPairMargin);
+    const double high = edges[k] * (1 - 2 * kPairMargin);
+    squaredLow[k] = low * low;
+    squaredHigh[k] = high * high;
+  }
+  const __m128d squaredBinsPerMetre = _mm_set1_pd(binsPerMetre * binsPerMetre);
+  // Far distances are guessed to be in the last slot, within the range of a float.
+  const __m128d cap = _mm_set1_pd(static_cast<double>(bins + 1) * static_cast<double>(bins + 1));
+  // Pairs clearly beyond the last distance are dropped in doubles: they fall in no bin L reads.
+  const double roughLimit = static_cast<double>(limit) * (1 + 4 * kPairMargin);
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    const unsigned long long here = weights[slot];
     pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
-    const Point& p = points[i];
-    index.ForEachLaterCandidate(i, reach, [&](std::size_t j) {
-      const Point& q = points[j];
-      // Most pairs are settled in doubles: a distance within a small margin of its extended
-      // value that lies clearly inside one bin is in that bin in extended arithmetic too.
-      const double dx = p.x - q.x;
-      const double dy = p.y - q.y;
-      const double rough = dx * dx + dy * dy;
-      if (rough > 1e-280 && rough < 1e280) {
-        const double d = std::sqrt(rough);
-        const double estimate = std::min(d * binsPerMetre, static_cast<double>(bins));
-        const std::size_t k = std::min(static_cast<std::size_t>(estimate) + 1, bins);
-        if (edges[k - 1] < d * (1 - kPairMargin) && d * (1 + kPairMargin) < edges[k]) {
-          pairsInBin[k] += 2 * here * nestsAt(j);  // ordered pairs
-          return;
+    const double px = xs[slot];
+    const double py = ys[slot];
+    const __m128d pxs = _mm_set1_pd(px);
+    const __m128d pys = _mm_set1_pd(py);
+    index.ForEachLaterRun(index.Member(slot), reach, [&](std::size_t first, std::size_t last) {
+      for (std::size_t base = first; base < last; base += kBatch) {
+        const std::size_t size = std::min(kBatch, last - base);
+        // The squared distances in doubles, two at a time (the same roundings as one at a time),
+        // and from each a guess at its bin: the distance in bins, as a float, rounded down.
+        alignas(16) double roughs[kBatch];
+        alignas(16) std::int32_t guesses[kBatch + 2];
+        std::size_t t = 0;
+        for (; t + 2 <= size; t += 2) {
+          const __m128d dx = _mm_sub_pd(pxs, _mm_loadu_pd(&xs[base + t]));
+          const __m128d dy = _mm_sub_pd(pys, _mm_loadu_pd(&ys[base + t]));
+          const __m128d rough = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+          _mm_store_pd(&roughs[t], rough);
+          const __m128 inBins =
+              _mm_sqrt_ps(_mm_cvtpd_ps(_mm_min_pd(_mm_mul_pd(rough, squaredBinsPerMetre), cap)));
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(&guesses[t]), _mm_cvttps_epi32(inBins));
         }
-      }
-      const long double d2 = CellIndex::SquaredDistance(p, q);
-      if (d2 <= limit) {
-        pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * nestsAt(j);
+        if (t < size) {
+          const double dx = px - xs[base + t];
+          const double dy = py - ys[base + t];
+          roughs[t] = dx * dx + dy * dy;
+          guesses[t] = static_cast<std::int32_t>(
+              std::sqrt(static_cast<float>(std::min(roughs[t] * binsPerMetre * binsPerMetre,
+                                                    static_cast<double>(bins + 1) * (bins + 1)))));
+        }
+        for (t = 0; t < size; ++t) {
+          const std::size_t other = base + t;
+          // Most pairs are settled in doubles: a squared distance within a small margin of its
+          // extended value that lies clearly inside the guessed bin is in that bin in extended
+          // arithmetic too. A guess off by one (near a bin's edge) leaves the pair to the exact
+          // test.
+          const double rough = roughs[t];
+          if (rough > 1e-280 && rough < 1e280) {
+            if (rough > roughLimit) {
+              continue;
+            }
+            const std::size_t k = std::min(static_cast<std::size_t>(guesses[t]) + 1, bins);
+            if (squaredLow[k] < rough && rough < squaredHigh[k]) {
+              pairsInBin[k] += 2 * here * weights[other];  // ordered pairs
+              continue;
+            }
+          }
+          const long double d2 = CellIndex::SquaredDistance({px, py}, {xs[other], ys[other]});
+          if (d2 <= limit) {
+            pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * weights[other];
+          }
+        }
       }
     });
   }
@@ -194,6 +281,65 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
     }
     L[k] = value;
   }
+}
+
+// Rings of cells around a nest searched for its nearest neighbour, and points looked at, before
+// the search is left to the tree: beyond them the nests are clustered or piled, which the tree
+// handles in far fewer steps.
+constexpr std::size_t kMaxRings = 6;
+constexpr std::size_t kMaxLooks = 128;
+
+// Point i's nearest other point as NestTree::Nearest finds it (the same squared distance; the
+// point may be another at that distance), from the rings of cells around it; false when that
+// takes too long. `xs` and `ys` hold the points in the cells' order.
+bool NearestInCells(const CellIndex& index, const std::vector<Point>& points,
+                    const std::vector<double>& xs, const std::vector<double>& ys, std::size_t i,
+                    NestTree::Neighbour& nearest) {
+  const Point& p = points[i];
+  long double best = std::numeric_limits<long double>::infinity();
+  double roughBest = std::numeric_limits<double>::infinity();
+  std::size_t bestIndex = i;
+  std::size_t looks = 0;
+  for (std::size_t ring = 0; ring <= kMaxRings; ++ring) {
+    const bool any = index.ForEachRunInRing(i, ring, [&](std::size_t first, std::size_t last) {
+      looks += last - first;
+      if (looks > kMaxLooks) {
+        return;  // a crowded cell: the tree takes over before its points are looked at
+      }
+      for (std::size_t slot = first; slot < last; ++slot) {
+        // Most points are ruled out in doubles, without the extended arithmetic.
+        const double dx = p.x - xs[slot];
+        const double dy = p.y - ys[slot];
+        const double rough = dx * dx + dy * dy;
+        if (rough > 1e-280 && rough < 1e280 && rough > roughBest) {
+          continue;
+        }
+        const std::size_t j = index.Member(slot);
+        if (j == i) {
+          continue;
+        }
+        const long double d2 = CellIndex::SquaredDistance(p, points[j]);
+        if (d2 < best) {
+          best = d2;
+          bestIndex = j;
+          roughBest = static_cast<double>(best) * (1 + kPairMargin);
+        }
+      }
+    });
+    if (looks > kMaxLooks) {
+      return false;
+    }
+    const long double beyond = index.BeyondRing(ring);
+    if (!any || best <= beyond * beyond) {
+      // Every point is met, or none farther out can come nearer.
+      if (bestIndex == i) {
+        return false;
+      }
+      nearest = {best, bestIndex};
+      return true;
+    }
+  }
+  return false;
 }
 
 // Mean over nests of the smallest gap d - r_i - r_j to another nest. The nest nearest by gap
@@ -230,7 +376,19 @@ void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGr
   const std::vector<Point>& centres = pattern.centres;
   const std::size_t n = centres.size();
   NestTree& tree = work.tree;
-  tree.Rebuild(centres, pattern.radii);
+  // The tree is built only for the gaps and for the nests whose neighbours the cells do not find
+  // quickly.
+  bool treeBuilt = false;
+  const auto builtTree = [&]() -> NestTree& {
+    if (!treeBuilt) {
+      tree.Rebuild(centres, pattern.radii);
+      treeBuilt = true;
+    }
+    return tree;
+  };
+  CellIndex& index = work.index;
+  index.Rebuild(centres);
+  FillSlots(index, centres, work);
 
   measures.hullArea = SpannedArea(centres);
   measures.clarkEvans.reset();
@@ -243,7 +401,10 @@ void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGr
   long double sum = 0;
   bool sharedPlaces = false;
   for (std::size_t i = 0; i < n; ++i) {
-    const NestTree::Neighbour neighbour = tree.Nearest(i);
+    NestTree::Neighbour neighbour{};
+    if (!NearestInCells(index, centres, work.xs, work.ys, i, neighbour)) {
+      neighbour = builtTree().Nearest(i);
+    }
     nearest[i] = std::sqrt(neighbour.squaredDistance);
     nearestNest[i] = neighbour.index;
     sum += nearest[i];
@@ -257,13 +418,10 @@ void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGr
     measures.clarkEvans = static_cast<double>(meanNN / expected);
   }
   if (!pattern.radii.empty()) {
-    measures.meanNNGap = MeanNearestGap(pattern, tree, nearestNest);
+    measures.meanNNGap = MeanNearestGap(pattern, builtTree(), nearestNest);
   }
 
-  std::vector<long double>& sorted = work.sorted;
-  sorted.assign(nearest.begin(), nearest.end());
-  std::sort(sorted.begin(), sorted.end());
-  ShareAtMost(sorted, gridG.r, measures.G);
+  ShareAtMost(nearest, gridG.r, work.inBin, measures.G);
 
   if (measures.hullArea > 0) {
     if (!measures.L) {

@@ -15,6 +15,9 @@ namespace {
 // Below this many places the literal rule is as quick as building the fast search's index.
 constexpr std::int32_t kFastFrom = 16;
 
+// Places drawn between two readings of the exception flags, which cost more than drawing a place.
+constexpr std::int32_t kPlaceBatch = 64;
+
 void SetRunButtonsEnabled(RunWindow& window, bool enabled) {
   window.SetButtonEnabled(RunButton::Bgenerate, enabled);
   window.SetButtonEnabled(RunButton::Button1, enabled);
@@ -63,24 +66,52 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
   window.SetProgressMin(1);
   window.SetProgressMax(std::max(1, CheckedSum(placeCount, n)));
 
-  for (std::int32_t i = 1; i <= placeCount && !state.StopFlag; ++i) {
-    const long double u1 = GenUniform(state.uniform);
-    const std::uint32_t afterFirst = state.uniform.UniformState;
-    const long double u2 = GenUniform(state.uniform);
-    double x = fp::Settled(PlaceCoordinate(u1, plotSide));
-    double y = fp::Settled(PlaceCoordinate(u2, plotSide));
-    // One reading of the flags per place. A raised flag may come from code that ran before (a
-    // window's progress bar) rather than from these steps: they are then made again one by one,
-    // each checked, with the stream where it stood when that step drew its uniform.
-    if (fp::RaisedErrorFlags() != 0) [[unlikely]] {
-      const std::uint32_t afterBoth = state.uniform.UniformState;
-      state.uniform.UniformState = afterFirst;
-      x = fp::Checked([&] { return PlaceCoordinate(u1, plotSide); });
-      state.uniform.UniformState = afterBoth;
-      y = fp::Checked([&] { return PlaceCoordinate(u2, plotSide); });
+  // The places are drawn a batch at a time with one reading of the flags, and only then go to the
+  // list and the progress bar, one by one as if drawn one by one: the stream is set to where each
+  // place left it before that place goes out, so that a stop or an error there finds it as the
+  // place-by-place rule leaves it.
+  std::int32_t i = 1;
+  while (i <= placeCount && !state.StopFlag) {
+    const std::int32_t batch = std::min(kPlaceBatch, placeCount - i + 1);
+    const std::uint32_t batchStart = state.uniform.UniformState;
+    double xs[kPlaceBatch];
+    double ys[kPlaceBatch];
+    std::uint32_t ends[kPlaceBatch];
+    fp::ClearFlags();  // flags raised before (a window's progress bar) are not the batch's
+    for (std::int32_t b = 0; b < batch; ++b) {
+      const long double u1 = GenUniform(state.uniform);
+      const long double u2 = GenUniform(state.uniform);
+      xs[b] = fp::Settled(PlaceCoordinate(u1, plotSide));
+      ys[b] = fp::Settled(PlaceCoordinate(u2, plotSide));
+      ends[b] = state.uniform.UniformState;
     }
-    AddNestPlace(state.NestPlaces, i, x, y);
-    window.SetProgressPosition(CheckedSum(i, 1));
+    if (fp::RaisedErrorFlags() != 0) [[unlikely]] {
+      // The batch is made again place by place, each step checked, with the stream where it stood
+      // when that step drew its uniform.
+      state.uniform.UniformState = batchStart;
+      for (std::int32_t b = 0; b < batch && !state.StopFlag; ++b, ++i) {
+        const long double u1 = GenUniform(state.uniform);
+        const std::uint32_t afterFirst = state.uniform.UniformState;
+        const long double u2 = GenUniform(state.uniform);
+        const std::uint32_t afterBoth = state.uniform.UniformState;
+        state.uniform.UniformState = afterFirst;
+        const double x = fp::Checked([&] { return PlaceCoordinate(u1, plotSide); });
+        state.uniform.UniformState = afterBoth;
+        const double y = fp::Checked([&] { return PlaceCoordinate(u2, plotSide); });
+        AddNestPlace(state.NestPlaces, i, x, y);
+        window.SetProgressPosition(CheckedSum(i, 1));
+      }
+      continue;
+    }
+    for (std::int32_t b = 0; b < batch; ++b) {
+      state.uniform.UniformState = ends[b];
+      AddNestPlace(state.NestPlaces, i, xs[b], ys[b]);
+      window.SetProgressPosition(CheckedSum(i, 1));
+      ++i;
+      if (state.StopFlag) {
+        break;
+      }
+    }
   }
 
   const bool useFast =

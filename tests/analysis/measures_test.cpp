@@ -367,6 +367,8 @@ TEST(MeasureIndex, PairsAtGridDistancesAgreeWithAllPairs) {
       {"lattice, rmax 2", Lattice(7), 2},
       {"lattice, rmax sqrt 2", Lattice(7), std::sqrt(2.0)},
       {"lattice, rmax 3", Lattice(9), 3},
+      // Pairs 3 across and 4 up lie exactly on the chord that bounds the search of a row above.
+      {"lattice, rmax 5", Lattice(12), 5},
       {"lattice of tenths, rmax 0.3",
        [] {
          Pattern p = Lattice(8);

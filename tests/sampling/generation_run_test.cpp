@@ -6,10 +6,13 @@
 #include <cfenv>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "fake_window.h"
 #include "sampling/floating_point.h"
+#include "sampling/uniform.h"
+#include "sampling/variates.h"
 #include "stream_helpers.h"
 
 namespace sampling {
@@ -301,6 +304,52 @@ TEST_F(GenerationRun, StopDuringTheKthNestCompletesThatNestOnly) {
   EXPECT_TRUE(window.drawings[0].stopFlag);
   EXPECT_EQ(window.positions.back(), 1);
   EXPECT_TRUE(window.AllButtonsEnabled());
+}
+
+// A stop asked, or memory running out, while the k-th place goes to the list leaves the places
+// before it (and the k-th, for a stop) and the stream where the k-th place left it, wherever k
+// falls among the places drawn together.
+TEST_F(GenerationRun, PlacesEndAtTheKthWithTheStreamWhereItLeftIt) {
+  Set(2, 0.5, 20, 0.5);  // about 360 places
+  const double plotSide = PlotSideOf(20, 2.0);
+  UniformStream afterPoisson{45296789u};
+  const std::int32_t places =
+      GenPoisson(afterPoisson, fp::ToDouble(MeanPlaceCount(0.5L, plotSide)));
+  for (const int k : {1, 2, 63, 64, 65, 130, places}) {
+    SCOPED_TRACE("place " + std::to_string(k));
+    UniformStream afterKth = afterPoisson;
+    SkipUniforms(afterKth, 2 * static_cast<std::uint64_t>(k));
+    {
+      SampleState stopped;
+      stopped.uniform.UniformState = 45296789u;
+      FakeWindow stopping(stopped);
+      stopping.parameters = window.parameters;
+      stopping.onProgressPosition = [&](int position) {
+        if (position == k + 1) {
+          stopped.StopFlag = true;
+        }
+      };
+      BgenerateClick(stopped, stopping);
+      EXPECT_EQ(PlacesOf(stopped).size(), static_cast<std::size_t>(k));
+      EXPECT_EQ(NestsOf(stopped).size(), 0u);
+      EXPECT_EQ(stopped.uniform.UniformState, afterKth.UniformState);
+    }
+    static int allowed;
+    allowed = k - 1;
+    BeforeRecordAllocation = [] {
+      if (allowed-- <= 0) {
+        throw std::bad_alloc();
+      }
+    };
+    SampleState failed;
+    failed.uniform.UniformState = 45296789u;
+    FakeWindow failing(failed);
+    failing.parameters = window.parameters;
+    EXPECT_THROW(BgenerateClick(failed, failing), std::bad_alloc);
+    BeforeRecordAllocation = nullptr;
+    EXPECT_EQ(PlacesOf(failed).size(), static_cast<std::size_t>(k - 1));
+    EXPECT_EQ(failed.uniform.UniformState, afterKth.UniformState);
+  }
 }
 
 TEST_F(GenerationRun, ListsClearedDuringEventProcessingAreTakenAsFound) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,37 @@ TEST(RunOnStream, StopsAfterTheRecordThatAsksIt) {
       ASSERT_EQ(stopped.records.size(), static_cast<std::size_t>(stopAfter));
       EXPECT_EQ(stopped.records.back(), all.records[stopAfter - 1]);
       EXPECT_EQ(stopped.state, stopped.records.back().endState);
+    }
+  }
+}
+
+// A run whose making throws ends the stream, whichever thread made it: the error reaches the
+// caller once every thread has ended, and only the runs before it are emitted, in order.
+TEST(RunOnStream, ARunThatThrowsEndsTheStream) {
+  const ModelParameters defaults{2, 0.5L, 20, 0.05L};
+  for (const int jobs : {1, 2, 4}) {
+    SCOPED_TRACE(std::to_string(jobs) + " jobs");
+    std::uint32_t state = 45296789u;
+    std::vector<int> emitted;
+    EXPECT_THROW(RunOnStream(
+                     defaults, {30, jobs}, state,
+                     [&defaults](int run, std::uint32_t start) {
+                       if (run == 17) {
+                         throw std::runtime_error("run 17");
+                       }
+                       const RunOutcome outcome =
+                           ExecuteModelRun(defaults, run, start, [](const NestList&) {});
+                       return Record{run, outcome.kind, start, outcome.endState};
+                     },
+                     [&](const Record& record) {
+                       emitted.push_back(record.run);
+                       return true;
+                     },
+                     [] {}),
+                 std::runtime_error);
+    EXPECT_LT(emitted.size(), 17u);
+    for (std::size_t i = 0; i < emitted.size(); ++i) {
+      EXPECT_EQ(emitted[i], static_cast<int>(i) + 1);
     }
   }
 }

@@ -72,6 +72,37 @@ TEST(GenPoisson, MeanOfManyDrawsIsLambda) {
   EXPECT_NEAR(sum / draws, 36.0, 0.2);
 }
 
+// The search as written out plainly, making every term afresh.
+std::int32_t PlainPoisson(long double u, long double mean) {
+  long double p = std::exp(-mean);
+  std::int32_t k = 0;
+  if (!(p < u)) {
+    return k;
+  }
+  do {
+    u -= p;
+    ++k;
+    p = (p * mean) / static_cast<long double>(k);
+  } while (p < u && p != 0);
+  return k;
+}
+
+// The terms kept from earlier draws of one mean give the variates a plain search gives, also when
+// the means alternate, when a draw goes past every term kept so far, and for the smallest and the
+// largest uniforms.
+TEST(GenPoisson, KeptTermsGiveThePlainSearch) {
+  const double means[] = {10800, 3, 10800, 0.5, 11370, 700, 10800};
+  const std::uint32_t uniforms[] = {0x00000001u, 0x7FFFFFFFu, 0x12345678u, 0xFFFFFFFFu,
+                                    0x00010000u, 0xF0000000u, 0x80000000u};
+  for (const double mean : means) {
+    for (const std::uint32_t next : uniforms) {
+      UniformStream stream = NextUniformIs(next);
+      EXPECT_EQ(GenPoisson(stream, mean), PlainPoisson(next * 0x1p-32L, mean))
+          << "mean " << mean << ", uniform " << next;
+    }
+  }
+}
+
 TEST(GenNormal, ZeroVarianceReturnsTheMeanAndStillDrawsTwice) {
   UniformStream stream{5};
   UniformStream expected{5};
