@@ -82,9 +82,6 @@ void ShareAtMost(const std::vector<long double>& distances, const std::vector<do
   }
 }
 
-// Pairs whose distances are worked out together before they are binned.
-constexpr std::size_t kBatch = 64;
-
 // A relative margin far above the difference between a pair's distance in doubles and in
 // extended arithmetic (a few units of 2^-53).
 constexpr double kPairMargin = 1e-9;
@@ -124,9 +121,7 @@ struct MeasureWorkspace::Parts {
   std::vector<Point> sortedCentres;
   Places places;
   std::vector<unsigned long long> pairsInBin;
-  std::vector<double> edges;
   std::vector<double> xs, ys;
-  std::vector<double> squaredLow, squaredHigh;
   std::vector<unsigned long long> weights;
 };
 
@@ -150,6 +145,121 @@ void FillSlots(const CellIndex& index, const std::vector<Point>& points,
   }
 }
 
+// Where pairs are binned and how.
+struct PairBins {
+  const std::vector<double>& r;
+  double binsPerMetre;
+  long double limit;  // squared reach
+  std::size_t bins;
+  // Whether a pair's bin may be read off its distance in bins: false when the grid's distances
+  // stray from even spacing, and every pair takes the exact test.
+  bool even;
+  unsigned long long* pairsInBin;
+};
+
+// Squared distances in doubles outside these are left to the extended test: near the
+// subnormals a double's relative error is not small, and beyond the upper one a square may have
+// overflowed.
+constexpr double kSmallestSettled = 1e-280;
+constexpr double kLargestSettled = 1e280;
+
+// How far from a bin's edge, in bins, a distance worked out in floats must lie to be binned
+// without the exact test. The float square root's relative error is below 1e-7, under 2e-4 bins
+// on a grid of up to kMostEvenBins bins; the grid's distances are checked to lie within
+// kEvenTolerance bins of even spacing.
+constexpr float kEdgeMargin = 1e-3F;
+constexpr double kEvenTolerance = 1e-6;
+constexpr std::size_t kMostEvenBins = 2048;
+
+bool EvenlySpaced(const std::vector<double>& r, double binsPerMetre) {
+  if (r.size() > kMostEvenBins) {
+    return false;
+  }
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    if (!(std::fabs(r[k] * binsPerMetre - static_cast<double>(k)) <= kEvenTolerance)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Counts into bins the pairs of each slot's point with the later points within the reach, as
+// ordered pairs weighted by their nests (each weight is 1 with kUnitWeights). A pair lands in the
+// first bin whose distance reaches it; the last slot, which L does not read, takes the pairs
+// beyond the last distance. Most pairs are settled two at a time: the distance in bins, from the
+// squared distance in doubles and a float square root, that lies clearly inside a bin gives the
+// bin the extended distance lies in too; a pair near an edge takes the exact test.
+template <bool kUnitWeights>
+void CountPairs(const CellIndex& index, const double* xs, const double* ys,
+                const unsigned long long* weights, std::size_t count, long double reach,
+                const PairBins& bins) {
+  unsigned long long* const pairsInBin = bins.pairsInBin;
+  const __m128d squaredBinsPerMetre = _mm_set1_pd(bins.binsPerMetre * bins.binsPerMetre);
+  // Distances beyond the grid are held half a bin short of the last slot's edge.
+  const double farthest = static_cast<double>(bins.bins) - 0.5;
+  const __m128d cap = _mm_set1_pd(farthest * farthest);
+  const __m128d smallest = _mm_set1_pd(kSmallestSettled);
+  const __m128d largest = _mm_set1_pd(kLargestSettled);
+  const __m128 edgeLow = _mm_set1_ps(bins.even ? kEdgeMargin : 2.0F);
+  const __m128 edgeHigh = _mm_set1_ps(1.0F - kEdgeMargin);
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    const unsigned long long here = kUnitWeights ? 1 : weights[slot];
+    pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
+    const double px = xs[slot];
+    const double py = ys[slot];
+    const __m128d pxs = _mm_set1_pd(px);
+    const __m128d pys = _mm_set1_pd(py);
+    const auto pairsWith = [&](std::size_t other) -> unsigned long long {
+      return kUnitWeights ? 2 : 2 * here * weights[other];
+    };
+    const auto exact = [&](std::size_t other) {
+      const long double d2 = CellIndex::SquaredDistance({px, py}, {xs[other], ys[other]});
+      if (d2 <= bins.limit) {
+        pairsInBin[BinOf(std::sqrt(d2), bins.r, bins.binsPerMetre)] += pairsWith(other);
+      }
+    };
+    // The pairs with the points in `other` and the next (one only when `one`).
+    const auto pairsFrom = [&](std::size_t other, __m128d x, __m128d y, bool one) {
+      const __m128d dx = _mm_sub_pd(pxs, x);
+      const __m128d dy = _mm_sub_pd(pys, y);
+      const __m128d rough = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+      const __m128 inBins =
+          _mm_sqrt_ps(_mm_cvtpd_ps(_mm_min_pd(_mm_mul_pd(rough, squaredBinsPerMetre), cap)));
+      const __m128i whole = _mm_cvttps_epi32(inBins);
+      const __m128 fraction = _mm_sub_ps(inBins, _mm_cvtepi32_ps(whole));
+      const int clear = _mm_movemask_ps(
+          _mm_and_ps(_mm_cmpgt_ps(fraction, edgeLow), _mm_cmplt_ps(fraction, edgeHigh)));
+      const int normal =
+          _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(rough, smallest), _mm_cmplt_pd(rough, largest)));
+      const int settled = clear & normal;
+      const auto k0 = static_cast<std::size_t>(_mm_cvtsi128_si32(whole)) + 1;
+      if (settled & 1) {
+        pairsInBin[k0] += pairsWith(other);
+      } else {
+        exact(other);
+      }
+      if (one) {
+        return;
+      }
+      const auto k1 = static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1))) + 1;
+      if (settled & 2) {
+        pairsInBin[k1] += pairsWith(other + 1);
+      } else {
+        exact(other + 1);
+      }
+    };
+    index.ForEachLaterRun(index.Member(slot), reach, [&](std::size_t first, std::size_t last) {
+      std::size_t other = first;
+      for (; other + 2 <= last; other += 2) {
+        pairsFrom(other, _mm_loadu_pd(&xs[other]), _mm_loadu_pd(&ys[other]), false);
+      }
+      if (other < last) {
+        pairsFrom(other, _mm_load_sd(&xs[other]), _mm_load_sd(&ys[other]), true);
+      }
+    });
+  }
+}
+
 // L on the grid from the unordered pairs no farther apart than the grid's last distance: each
 // pair lands in the first grid bin whose distance reaches it, and a running sum gives the count
 // of pairs within every r. Pairs are taken between distinct places, weighted by their nests.
@@ -162,9 +272,6 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   }
   const Places& places = work.places;
   const std::vector<Point>& points = sharedPlaces ? places.points : centres;
-  const auto nestsAt = [&](std::size_t i) -> unsigned long long {
-    return sharedPlaces ? places.counts[i] : 1;
-  };
   // Without shared places the index over the centres is already built.
   CellIndex& index = work.index;
   if (sharedPlaces) {
@@ -178,94 +285,21 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
   // bins drop pairs that are truly beyond it.
   const long double reach = r.back() * (1 + 1e-12L);
   const long double limit = reach * reach;
-  const std::size_t bins = r.size();
-  // The grid's distances and one beyond every distance: a pair beyond the last distance lands in
-  // the last slot of pairsInBin, which L does not read, like a pair in any other bin.
-  std::vector<double>& edges = work.edges;
-  edges.assign(r.begin(), r.end());
-  edges.push_back(std::numeric_limits<double>::infinity());
   const std::size_t count = points.size();
   const std::vector<double>& xs = work.xs;
   const std::vector<double>& ys = work.ys;
+  // The nests at each slot's place, where some share one.
   std::vector<unsigned long long>& weights = work.weights;
-  weights.resize(count);
-  for (std::size_t slot = 0; slot < count; ++slot) {
-    weights[slot] = nestsAt(index.Member(slot));
+  weights.resize(sharedPlaces ? count : 0);
+  for (std::size_t slot = 0; slot < weights.size(); ++slot) {
+    weights[slot] = places.counts[index.Member(slot)];
   }
-  // The squares of each bin's edges, the lower a little raised and the upper a little lowered,
-  // far beyond the rounding of squared distances in doubles: bin k holds the pairs of distances in
-  // (r[k - 1], r[k]], and the last slot those beyond the last distance.
-  std::vector<double>& squaredLow = work.squaredLow;
-  std::vector<double>& squaredHigh = work.squaredHigh;
-  squaredLow.assign(bins + 1, 0);
-  squaredHigh.assign(bins + 1, 0);
-  for (std::size_t k = 1; k <= bins; ++k) {
-    const double low = edges[k - 1] * (1 + 2 * kPairMargin);
-    const double high = edges[k] * (1 - 2 * kPairMargin);
-    squaredLow[k] = low * low;
-    squaredHigh[k] = high * high;
-  }
-  const __m128d squaredBinsPerMetre = _mm_set1_pd(binsPerMetre * binsPerMetre);
-  // Far distances are guessed to be in the last slot, within the range of a float.
-  const __m128d cap = _mm_set1_pd(static_cast<double>(bins + 1) * static_cast<double>(bins + 1));
-  // Pairs clearly beyond the last distance are dropped in doubles: they fall in no bin L reads.
-  const double roughLimit = static_cast<double>(limit) * (1 + 4 * kPairMargin);
-  for (std::size_t slot = 0; slot < count; ++slot) {
-    const unsigned long long here = weights[slot];
-    pairsInBin[0] += here * (here - 1);  // ordered pairs at one place, at distance 0
-    const double px = xs[slot];
-    const double py = ys[slot];
-    const __m128d pxs = _mm_set1_pd(px);
-    const __m128d pys = _mm_set1_pd(py);
-    index.ForEachLaterRun(index.Member(slot), reach, [&](std::size_t first, std::size_t last) {
-      for (std::size_t base = first; base < last; base += kBatch) {
-        const std::size_t size = std::min(kBatch, last - base);
-        // The squared distances in doubles, two at a time (the same roundings as one at a time),
-        // and from each a guess at its bin: the distance in bins, as a float, rounded down.
-        alignas(16) double roughs[kBatch];
-        alignas(16) std::int32_t guesses[kBatch + 2];
-        std::size_t t = 0;
-        for (; t + 2 <= size; t += 2) {
-          const __m128d dx = _mm_sub_pd(pxs, _mm_loadu_pd(&xs[base + t]));
-          const __m128d dy = _mm_sub_pd(pys, _mm_loadu_pd(&ys[base + t]));
-          const __m128d rough = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
-          _mm_store_pd(&roughs[t], rough);
-          const __m128 inBins =
-              _mm_sqrt_ps(_mm_cvtpd_ps(_mm_min_pd(_mm_mul_pd(rough, squaredBinsPerMetre), cap)));
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(&guesses[t]), _mm_cvttps_epi32(inBins));
-        }
-        if (t < size) {
-          const double dx = px - xs[base + t];
-          const double dy = py - ys[base + t];
-          roughs[t] = dx * dx + dy * dy;
-          guesses[t] = static_cast<std::int32_t>(
-              std::sqrt(static_cast<float>(std::min(roughs[t] * binsPerMetre * binsPerMetre,
-                                                    static_cast<double>(bins + 1) * (bins + 1)))));
-        }
-        for (t = 0; t < size; ++t) {
-          const std::size_t other = base + t;
-          // Most pairs are settled in doubles: a squared distance within a small margin of its
-          // extended value that lies clearly inside the guessed bin is in that bin in extended
-          // arithmetic too. A guess off by one (near a bin's edge) leaves the pair to the exact
-          // test.
-          const double rough = roughs[t];
-          if (rough > 1e-280 && rough < 1e280) {
-            if (rough > roughLimit) {
-              continue;
-            }
-            const std::size_t k = std::min(static_cast<std::size_t>(guesses[t]) + 1, bins);
-            if (squaredLow[k] < rough && rough < squaredHigh[k]) {
-              pairsInBin[k] += 2 * here * weights[other];  // ordered pairs
-              continue;
-            }
-          }
-          const long double d2 = CellIndex::SquaredDistance({px, py}, {xs[other], ys[other]});
-          if (d2 <= limit) {
-            pairsInBin[BinOf(std::sqrt(d2), r, binsPerMetre)] += 2 * here * weights[other];
-          }
-        }
-      }
-    });
+  const PairBins pairBins{
+      r, binsPerMetre, limit, r.size(), EvenlySpaced(r, binsPerMetre), pairsInBin.data()};
+  if (sharedPlaces) {
+    CountPairs<false>(index, xs.data(), ys.data(), weights.data(), count, reach, pairBins);
+  } else {
+    CountPairs<true>(index, xs.data(), ys.data(), weights.data(), count, reach, pairBins);
   }
   const long double n = static_cast<long double>(centres.size());
   const long double scale = hullArea / (n * (n - 1));

@@ -362,6 +362,7 @@ TEST(MeasureIndex, PairsAtGridDistancesAgreeWithAllPairs) {
     const char* name;
     Pattern pattern;
     double rmax;
+    std::vector<double> r = {};  // the grid's distances; MakeGrid(rmax) when empty
   } cases[] = {
       {"lattice, rmax 1", Lattice(7), 1},
       {"lattice, rmax 2", Lattice(7), 2},
@@ -385,12 +386,24 @@ TEST(MeasureIndex, PairsAtGridDistancesAgreeWithAllPairs) {
          return p;
        }(),
        2},
+      // Pairs are binned from their distance in bins only on evenly spaced grids.
+      {"lattice, uneven grid", Lattice(7), 3, {0, 0.3, 0.9, 1.2, std::sqrt(2.0), 2.5, 3}},
+      {"lattice, 4001 distances",
+       Lattice(9),
+       4,
+       [] {
+         std::vector<double> r;
+         for (int k = 0; k <= 4000; ++k) {
+           r.push_back(k / 1000.0);
+         }
+         return r;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Pattern& p = c.pattern;
     const std::size_t n = p.centres.size();
-    const DistanceGrid grid = MakeGrid(c.rmax);
+    const DistanceGrid grid = c.r.empty() ? MakeGrid(c.rmax) : DistanceGrid{c.rmax, c.r};
     const Measures m = Measure(p, grid);
     std::vector<long double> pairDistances;
     for (std::size_t i = 0; i < n; ++i) {
