@@ -240,6 +240,9 @@ void FastPlacement::SyncNests(const NestList& nests) {
     centreEntry_ = -1;
     maxRadius_ = -std::numeric_limits<long double>::infinity();
     maxAbsRadius_ = 0;
+    radiusSum_ = 0;
+    radiusSquareSum_ = 0;
+    radiusCount_ = 0;
     ResetBounds();  // bounds from nests that are gone no longer hold
   }
   if (nestsIndexed_ == nests.size()) {
@@ -262,6 +265,9 @@ void FastPlacement::SyncNests(const NestList& nests) {
 
 void FastPlacement::IndexNest(const TNest& nest) {
   maxRadius_ = std::max(maxRadius_, static_cast<long double>(nest.r));
+  radiusSum_ += nest.r;
+  radiusSquareSum_ += static_cast<double>(nest.r) * nest.r;
+  ++radiusCount_;
   maxAbsRadius_ = std::max(maxAbsRadius_, std::fabs(static_cast<long double>(nest.r)));
   const bool atCentre = nest.x == 0 && nest.y == 0;
   if (atCentre && centreEntry_ >= 0) {
@@ -283,13 +289,19 @@ void FastPlacement::IndexNest(const TNest& nest) {
   LowerBoundsAround(nest);
 }
 
-// Lowers the bounds of the candidates that this nest rules out for some radius up to the largest
-// seen so far, row by row of the fine grid over the disc they lie in; candidates farther off keep
-// a looser bound and are tested exactly when reached. Any bound lowered here is a true bound, so
-// which candidates are visited is a matter of speed only. The bounds are worked out in double
-// arithmetic, within the margin of the search.
+// Lowers the bounds of the candidates that this nest rules out for the radii nests commonly take
+// (up to a standard deviation above the mean of the radii so far, and no more than the largest),
+// row by row of the fine grid over the disc they lie in; candidates farther off keep a looser
+// bound and are tested exactly when a larger radius reaches them, which costs less than lowering
+// bounds for radii that rarely come. Any bound lowered here is a true bound, so which candidates
+// are visited is a matter of speed only. The bounds are worked out in double arithmetic, within
+// the margin of the search.
 void FastPlacement::LowerBoundsAround(const TNest& nest) {
-  const double reach = static_cast<double>(nest.r + maxRadius_);
+  const double count = static_cast<double>(radiusCount_);
+  const double mean = radiusSum_ / count;
+  const double spread = std::sqrt(std::max(0.0, radiusSquareSum_ / count - mean * mean));
+  const double reach =
+      static_cast<double>(nest.r) + std::min(static_cast<double>(maxRadius_), mean + spread);
   if (!(reach >= 0)) {
     return;
   }

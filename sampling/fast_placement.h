@@ -116,6 +116,10 @@ class FastPlacement {
   std::int32_t centreEntry_ = -1;
   long double maxRadius_ = -std::numeric_limits<long double>::infinity();
   long double maxAbsRadius_ = 0;
+  // Of the radii indexed, for the reach of LowerBoundsAround.
+  double radiusSum_ = 0;
+  double radiusSquareSum_ = 0;
+  std::size_t radiusCount_ = 0;
 };
 
 }  // namespace sampling
