@@ -95,6 +95,23 @@ TEST(FastPlacement, RunsMatchTheLiteralRuleAcrossAndBeyondTheFieldRanges) {
   EXPECT_GT(nonTrivial, 5000) << "most pairs place nests among places";
 }
 
+// Runs of thousands of places: the search orders the places by distance a little at a time, as
+// far out as it goes, across many blocks of its bounds.
+TEST(FastPlacement, RunsWithThousandsOfPlacesMatchTheLiteralRule) {
+  const struct Setting {
+    long double m, sigma2, n, g;
+  } settings[] = {{4, 1, 68, 1.1L}, {5, 0.5L, 63, 0.8L}, {1, 0.5L, 300, 1.2L}, {2, 4, 100, 0.7L}};
+  for (const Setting& s : settings) {
+    for (std::uint32_t seed = 1; seed <= 25; ++seed) {
+      const Outcome literal = RunWith(PlacementRule::Literal, seed, s.m, s.sigma2, s.n, s.g);
+      const Outcome fast = RunWith(PlacementRule::Fast, seed, s.m, s.sigma2, s.n, s.g);
+      ASSERT_EQ(fast, literal) << "seed " << seed << " M " << static_cast<double>(s.m) << " N "
+                               << static_cast<double>(s.n) << " G " << static_cast<double>(s.g);
+      ASSERT_GT(literal.places, 2000u);
+    }
+  }
+}
+
 // Runs on several threads at once each get a search of their own.
 TEST(FastPlacement, RunsOnSeveralThreadsAtOnceMatchRunsOneAfterAnother) {
   constexpr int kThreads = 3;
@@ -175,6 +192,32 @@ TEST(FastPlacement, ManyTiedPlacesMatchTheLiteralRule) {
       ASSERT_EQ(found, expected) << "sequence " << sequence << " nest " << j;
       AddNest(literalNests, j, expected ? expected->x : 0, expected ? expected->y : 0, r);
       AddNest(fastNests, j, found ? found->x : 0, found ? found->y : 0, r);
+    }
+  }
+}
+
+// Places so near the centre or so far out that their squares leave the doubles' normal range:
+// the order by distance must still be that of the extended arithmetic.
+TEST(FastPlacement, PlacesAtExtremeScalesMatchTheLiteralRule) {
+  std::mt19937 random(13);
+  for (const double scale : {1e-300, 1e-160, 1e-140, 1e140, 1e150}) {
+    for (int sequence = 0; sequence < 20; ++sequence) {
+      NestPlaceList places;
+      std::uniform_real_distribution<double> along(-5, 5);
+      for (int i = 1; i <= 300; ++i) {
+        AddNestPlace(places, i, along(random) * scale, along(random) * scale);
+      }
+      NestList literalNests, fastNests;
+      FastPlacement fast;
+      for (int j = 1; j <= 30; ++j) {
+        const double r = 0.25 * static_cast<int>(random() % 8) * scale;
+        const TNestPlace* expected = NearestFreePlace(places, literalNests, 10 * scale, r);
+        const TNestPlace* found = fast.NearestFreePlace(places, fastNests, 10 * scale, r);
+        ASSERT_EQ(found, expected)
+            << "scale " << scale << " sequence " << sequence << " nest " << j;
+        AddNest(literalNests, j, expected ? expected->x : 0, expected ? expected->y : 0, r);
+        AddNest(fastNests, j, found ? found->x : 0, found ? found->y : 0, r);
+      }
     }
   }
 }
