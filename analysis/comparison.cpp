@@ -1,5 +1,7 @@
 #include "analysis/comparison.h"
 
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace analysis {
@@ -80,6 +82,43 @@ void ComparisonBuilder::AddAgain(std::span<const double> G, std::span<const doub
   G_.AddAgain(G, departures.G);
   if (L_) {
     L_->AddAgain(L, departures.L);
+  }
+}
+
+void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, const CurveAt& G,
+                                    const CurveAt& L, int jobs) {
+  const auto addG = [&] {
+    for (std::size_t i = 0; i < departures.size(); ++i) {
+      G_.AddAgain(G(i), departures[i].G);
+    }
+  };
+  const auto addL = [&] {
+    for (std::size_t i = 0; i < departures.size() && L_; ++i) {
+      L_->AddAgain(L(i), departures[i].L);
+    }
+  };
+  if (jobs < 2 || !L_) {
+    addG();
+    addL();
+    return;
+  }
+  std::exception_ptr errorL;
+  std::thread threadL([&] {
+    try {
+      addL();
+    } catch (...) {
+      errorL = std::current_exception();
+    }
+  });
+  try {
+    addG();
+  } catch (...) {
+    threadL.join();
+    throw;
+  }
+  threadL.join();
+  if (errorL) {
+    std::rethrow_exception(errorL);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -57,6 +59,12 @@ class ComparisonBuilder {
   void EndFirstPass();
   Departures DeparturesOf(std::span<const double> G, std::span<const double> L) const;
   void AddAgain(std::span<const double> G, std::span<const double> L, const Departures& departures);
+  // AddAgain of every simulation in turn, simulation i's curves given by G(i) and L(i): with
+  // `jobs` above 1 the two functions take their turns on two threads, as neither reads the
+  // other's pointwise order statistics.
+  using CurveAt = std::function<std::span<const double>(std::size_t)>;
+  void AddAllAgain(std::span<const Departures> departures, const CurveAt& G, const CurveAt& L,
+                   int jobs);
 
   const SimulatedScalars& Scalars() const { return scalars_; }
   // The scalars, moved out; after Finish.

@@ -65,15 +65,20 @@ bool Finite(std::span<const double> curve) {
 // Keeps the `rank` smallest values handed to it in heap[0, rank) as a max-heap when `before` is
 // std::less, the `rank` largest as a min-heap when it is std::greater; `filled` values so far.
 // An equal value is not taken in: the multiset of values kept, and so the top, is the same.
+// `top` is a copy of heap[0]: most values are turned away by it, without a visit to the heap,
+// whose distances lie far apart in memory.
 template <typename Before>
-void KeepExtreme(double* heap, std::size_t rank, std::size_t filled, double value, Before before) {
+void KeepExtreme(double* heap, double& top, std::size_t rank, std::size_t filled, double value,
+                 Before before) {
   if (filled < rank) {
     heap[filled] = value;
     std::push_heap(heap, heap + filled + 1, before);
-  } else if (before(value, heap[0])) {
+    top = heap[0];
+  } else if (before(value, top)) {
     std::pop_heap(heap, heap + rank, before);
     heap[rank - 1] = value;
     std::push_heap(heap, heap + rank, before);
+    top = heap[0];
   }
 }
 
@@ -154,6 +159,8 @@ void FunctionTestBuilder::StartSecondPass() {
   }
   smallest_.resize(points_ * pointwiseRank_);
   largest_.resize(points_ * pointwiseRank_);
+  smallestTop_.resize(points_);
+  largestTop_.resize(points_);
   departure_.reserve(K);
   mads_.reserve(K);
   dclfs_.reserve(K);
@@ -222,8 +229,8 @@ void FunctionTestBuilder::AddAgain(std::span<const double> curve,
   }
   const std::size_t j = pointwiseRank_;
   for (std::size_t k = 0; k < points_; ++k) {
-    KeepExtreme(smallest_.data() + k * j, j, usedAgain_, curve[k], std::less<>());
-    KeepExtreme(largest_.data() + k * j, j, usedAgain_, curve[k], std::greater<>());
+    KeepExtreme(smallest_.data() + k * j, smallestTop_[k], j, usedAgain_, curve[k], std::less<>());
+    KeepExtreme(largest_.data() + k * j, largestTop_[k], j, usedAgain_, curve[k], std::greater<>());
   }
   ++usedAgain_;
   departure_.push_back(departures->largest);

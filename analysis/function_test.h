@@ -113,6 +113,8 @@ class FunctionTestBuilder {
   // a min-heap of the largest (`largest_`); their tops are the pointwise envelope.
   std::vector<double> smallest_;
   std::vector<double> largest_;
+  std::vector<double> smallestTop_;  // each distance's smallest_ top, side by side
+  std::vector<double> largestTop_;
   std::vector<long double> departure_;  // per curve: max_r |T_k - m|
   std::vector<double> mads_;
   std::vector<double> dclfs_;

@@ -1,7 +1,7 @@
 // The whole compare command, from the colony file to the report, as `nestsampler-cli compare`
 // runs it with --jobs 2: 999 simulations of a 20-nest colony at the window's defaults, of a
-// 68-nest colony of large nests compared within 15 m, and of a 1000-nest colony. Real time is what
-// a user waits for.
+// 68-nest colony of large nests compared within 15 m (at its own G, and over the scan of
+// `--G auto`), and of a 1000-nest colony. Real time is what a user waits for.
 
 #include <benchmark/benchmark.h>
 
@@ -38,12 +38,17 @@ std::string ColonyFile(const char* name, long double m, long double sigma2, int 
   return path;
 }
 
+// With `autoG` the colony is compared over the scan `--G auto` makes, not at its own G.
 void Compare(benchmark::State& state, const char* name, long double m, long double sigma2, int n,
-             long double g, std::optional<double> rmax = std::nullopt) {
+             long double g, std::optional<double> rmax = std::nullopt, bool autoG = false) {
   const std::string colony = ColonyFile(name, m, sigma2, n, g);
   cli::CompareOptions options;
   options.colony = colony;
-  options.G = {g};
+  if (autoG) {
+    options.autoG = true;
+  } else {
+    options.G = {g};
+  }
   options.M = m;
   options.sigma2 = sigma2;
   options.seed = 1;
@@ -69,6 +74,10 @@ BENCHMARK_CAPTURE(Compare, Defaults20 / Jobs2, "defaults", 2.0L, 0.5L, 20, 0.05L
 BENCHMARK_CAPTURE(Compare, Colony68 / Jobs2, "colony68", 4.0L, 1.0L, 68, 0.02L, 15.0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(Compare, Colony68Auto / Jobs2, "colony68auto", 4.0L, 1.0L, 68, 0.02L, 15.0, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(Compare, Colony1000 / Jobs2, "colony1000", 1.0L, 0.5L, 1000, 1.2L)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -241,9 +241,9 @@ void AddKeptAgain(analysis::ComparisonBuilder& builder, const CurveStore& store,
       std::rethrow_exception(error);
     }
   }
-  for (std::size_t i = 0; i < runs; ++i) {
-    builder.AddAgain(store.G(i), store.L(i), departures[i]);
-  }
+  builder.AddAllAgain(
+      departures, [&](std::size_t i) { return store.G(i); },
+      [&](std::size_t i) { return store.L(i); }, jobs);
 }
 
 // Whether a stop was asked for; if so the set says so.

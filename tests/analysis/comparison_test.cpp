@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace analysis {
@@ -50,6 +56,82 @@ TEST(Compare, ColonyWithoutAStatisticHasNoTestOfIt) {
   EXPECT_EQ(c.meanNN.observed, 0);
   EXPECT_EQ(c.meanNN.pLess, 1.0 / 3);
   EXPECT_EQ(c.G.used, 2u);
+}
+
+// The second pass of every simulation at once, the two functions on threads of their own, gives
+// the comparison of simulations handed over one by one, to the bit; a fault in either function's
+// pass reaches the caller.
+TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
+  const DistanceGrid grid = MakeGrid(2);
+  const Measures colony = Measure(Square(1), grid);
+  std::vector<Measures> sims;
+  for (int i = 0; i < 60; ++i) {
+    const double side = 0.5 + 0.05 * i;
+    Pattern p = Square(side);
+    p.centres.push_back({side * (i % 7) / 7, side * (i % 5) / 5});
+    sims.push_back(Measure(i % 9 == 4 ? Pattern{{{0, 0}, {1, 1}, {2, 2}}, {}} : p, grid));
+  }
+  const Comparison expected = Compare(colony, sims, grid, 0.9);
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  const auto expectSameTest = [&](const FunctionTest& a, const FunctionTest& b) {
+    EXPECT_EQ(a.used, b.used);
+    for (const auto& [x, y] : {std::pair{a.madP, b.madP},
+                               {a.dclfP, b.dclfP},
+                               {a.madSimLo, b.madSimLo},
+                               {a.dclfSimHi, b.dclfSimHi},
+                               {a.madObserved, b.madObserved}}) {
+      EXPECT_EQ(bits(x), bits(y));
+    }
+    for (const auto& [x, y] : {std::pair{&a.lo, &b.lo},
+                               {&a.hi, &b.hi},
+                               {&a.mean, &b.mean},
+                               {&a.globalLo, &b.globalLo},
+                               {&a.globalHi, &b.globalHi}}) {
+      ASSERT_EQ(x->size(), y->size());
+      for (std::size_t k = 0; k < x->size(); ++k) {
+        ASSERT_EQ(bits((*x)[k]), bits((*y)[k])) << "at " << k;
+      }
+    }
+  };
+  const auto curveL = [&](std::size_t i) {
+    return sims[i].L ? std::span<const double>(*sims[i].L) : std::span<const double>();
+  };
+  for (const int jobs : {1, 2, 3}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    ComparisonBuilder builder(colony, grid, grid, 0.9);
+    for (const Measures& m : sims) {
+      builder.Add(m);
+    }
+    builder.EndFirstPass();
+    std::vector<ComparisonBuilder::Departures> departures;
+    for (std::size_t i = 0; i < sims.size(); ++i) {
+      departures.push_back(builder.DeparturesOf(sims[i].G, curveL(i)));
+    }
+    builder.AddAllAgain(
+        departures, [&](std::size_t i) { return std::span<const double>(sims[i].G); }, curveL,
+        jobs);
+    const Comparison c = builder.Finish();
+    expectSameTest(c.G, expected.G);
+    ASSERT_TRUE(c.L && expected.L);
+    expectSameTest(*c.L, *expected.L);
+  }
+  // An L curve that was undefined in the first pass comes back defined.
+  for (const int jobs : {1, 2}) {
+    ComparisonBuilder builder(colony, grid, grid, 0.9);
+    for (const Measures& m : sims) {
+      builder.Add(m);
+    }
+    builder.EndFirstPass();
+    std::vector<ComparisonBuilder::Departures> departures;
+    for (std::size_t i = 0; i < sims.size(); ++i) {
+      departures.push_back(builder.DeparturesOf(sims[i].G, curveL(i)));
+    }
+    departures[4].L = departures[0].L;
+    EXPECT_THROW(builder.AddAllAgain(
+                     departures, [&](std::size_t i) { return std::span<const double>(sims[i].G); },
+                     [&](std::size_t i) { return curveL(i == 4 ? 0 : i); }, jobs),
+                 std::logic_error);
+  }
 }
 
 }  // namespace
