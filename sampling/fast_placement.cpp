@@ -127,15 +127,17 @@ void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide, dou
   gridNests_ = expectedNests_;
 
   keyed_.clear();
+  double largest = 0;
   for (const TNestPlace& place : places) {
     const long double x = place.x;
     const long double y = place.y;
     const double distance = static_cast<double>(std::sqrt(x * x + y * y));
     if (distance < startBound) {
       keyed_.push_back({distance, {place.x, place.y, &place}});
+      largest = std::max(largest, distance);
     }
   }
-  SortCandidates();
+  SortCandidates(largest);
   placeGrid_.Cover(plotSide, std::sqrt(static_cast<double>(candidates_.size())));
   BuildPlaceGrid();
   // Without the number of nests, about one place per cell.
@@ -145,23 +147,19 @@ void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide, dou
   nestsList_ = nullptr;  // the nests are indexed afresh over the new candidates
 }
 
-// Puts the candidates in search order: a bucket sort on the distance (distance / largest x count
+// Puts the candidates in search order: a bucket sort on the distance (distance x count / largest
 // is monotone in the distance, so the buckets come in order) that keeps list order within a
 // bucket, then a stable sort of each bucket.
-void FastPlacement::SortCandidates() {
+void FastPlacement::SortCandidates(double largest) {
   const std::size_t count = keyed_.size();
-  double largest = 0;
-  for (const KeyedCandidate& keyed : keyed_) {
-    largest = std::max(largest, keyed.distance);
-  }
   bucketOf_.resize(count);
   bucketStart_.assign(count + 1, 0);
+  // Any factor keeps the buckets in order of distance; this one makes about a candidate a bucket.
+  const double perUnit = largest > 0 ? static_cast<double>(count) / largest : 0;
   for (std::size_t i = 0; i < count; ++i) {
-    std::size_t bucket = 0;
-    if (largest > 0) {
-      const double scaled = keyed_[i].distance / largest * static_cast<double>(count);
-      bucket = std::min(count - 1, static_cast<std::size_t>(scaled));
-    }
+    const double scaled = keyed_[i].distance * perUnit;
+    const std::size_t bucket =
+        scaled < static_cast<double>(count - 1) ? static_cast<std::size_t>(scaled) : count - 1;
     bucketOf_[i] = static_cast<std::uint32_t>(bucket);
     ++bucketStart_[bucket + 1];
   }

@@ -61,7 +61,8 @@ class FastPlacement {
   };
 
   void SyncPlaces(const NestPlaceList& places, double plotSide, double startBound);
-  void SortCandidates();
+  // `largest`: the candidates' largest distance.
+  void SortCandidates(double largest);
   void BuildPlaceGrid();
   void SyncNests(const NestList& nests);
   void IndexNest(const TNest& nest);
