@@ -88,20 +88,31 @@ constexpr double kPairMargin = 1e-9;
 
 // The pattern's distinct places, each with the number of nests there. Pairs of nests at one place
 // are all at distance 0, so they are counted at once: a pile of k nests (the model puts its
-// unplaced nests at the centre) costs one place, not k^2 / 2 pairs.
+// unplaced nests at the centre) costs one place, not k^2 / 2 pairs. Only nests whose nearest
+// neighbour is at distance 0 share a place; they alone are sorted to find their places.
 struct Places {
   std::vector<Point> points;
   std::vector<unsigned long long> counts;
 };
 
-void DistinctPlaces(const std::vector<Point>& centres, std::vector<Point>& sorted, Places& places) {
-  sorted.assign(centres.begin(), centres.end());
-  std::sort(sorted.begin(), sorted.end(),
-            [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+void DistinctPlaces(const std::vector<Point>& centres, const std::vector<long double>& nearest,
+                    std::vector<Point>& sharing, Places& places) {
   places.points.clear();
   places.counts.clear();
-  for (const Point& p : sorted) {
-    if (places.points.empty() ||
+  sharing.clear();
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    if (nearest[i] == 0) {
+      sharing.push_back(centres[i]);
+    } else {
+      places.points.push_back(centres[i]);
+      places.counts.push_back(1);
+    }
+  }
+  std::sort(sharing.begin(), sharing.end(),
+            [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  const std::size_t alone = places.points.size();
+  for (const Point& p : sharing) {
+    if (places.points.size() == alone ||
         !(places.points.back().x == p.x && places.points.back().y == p.y)) {
       places.points.push_back(p);
       places.counts.push_back(0);
@@ -268,7 +279,7 @@ void LFunction(const std::vector<Point>& centres, const std::vector<double>& r,
                std::vector<double>& L) {
   // Each nest is a place of its own unless some share one.
   if (sharedPlaces) {
-    DistinctPlaces(centres, work.sortedCentres, work.places);
+    DistinctPlaces(centres, work.nearest, work.sortedCentres, work.places);
   }
   const Places& places = work.places;
   const std::vector<Point>& points = sharedPlaces ? places.points : centres;
