@@ -25,6 +25,13 @@ constexpr int kMaxGridSide = 256;
 // exact test (the radius plus the largest radius).
 constexpr double kNestCellsPerRoot = 1.0;
 
+// A run's places farther from the centre than this many times the farthest place the last run of
+// the same plot, nests and about as many places took are left aside until the search needs
+// them: most runs never reach them, and ordering and indexing them is a good part of a run.
+constexpr double kNearReach = 1.15;
+// Below this many places ordering them all costs less than keeping some aside.
+constexpr std::size_t kNearFrom = 1024;
+
 // Buckets of the distance sort up to this size are sorted by insertion.
 constexpr std::size_t kInsertionSortMax = 16;
 
@@ -68,8 +75,14 @@ const TNestPlace* FastPlacement::NearestFreePlace(const NestPlaceList& places,
   }
   SyncPlaces(places, plotSide, startBound_);
   SyncNests(nests);
-  if (nests.empty() || candidates_.empty()) {
-    return nullptr;  // an empty list overlaps everything; no place lies inside the start bound
+  if (nests.empty()) {
+    return nullptr;  // an empty list overlaps everything
+  }
+  if (candidates_.empty()) {
+    AddFarPlaces();
+    if (candidates_.empty()) {
+      return nullptr;  // no place lies inside the start bound
+    }
   }
   const long double radius = r;
   const long double margin =
@@ -82,7 +95,11 @@ const TNestPlace* FastPlacement::NearestFreePlace(const NestPlaceList& places,
   while (true) {
     const std::size_t position = FirstAdmitting(start, threshold);
     if (position == npos) {
-      return nullptr;
+      if (farCount_ == 0) {
+        return nullptr;
+      }
+      AddFarPlaces();  // all nearer candidates are ruled out: the search goes on among them
+      continue;
     }
     const Candidate& candidate = candidates_[position];
     bool overlaps = false;
@@ -107,6 +124,7 @@ const TNestPlace* FastPlacement::NearestFreePlace(const NestPlaceList& places,
       }
     }
     if (!overlaps) {
+      farthestTaken_ = std::max(farthestTaken_, distance_[position]);
       return candidate.place;
     }
     LowerBound(position, static_cast<double>(bound));
@@ -119,26 +137,49 @@ void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide, dou
       placesSize_ == places.size() && plotSide_ == plotSide && gridNests_ == expectedNests_) {
     return;
   }
+  // How far the last run went, when it was a run like this one.
+  const bool likeLast = built_ && places.size() >= kNearFrom && plotSide_ == plotSide &&
+                        gridNests_ == expectedNests_ && farthestTaken_ > 0 &&
+                        4 * places.size() >= 3 * placesSize_ &&
+                        3 * places.size() <= 4 * placesSize_;
+  const double nearBound = likeLast ? farthestTaken_ * kNearReach : kInfinity;
   built_ = true;
   placesList_ = &places;
   placesGeneration_ = places.generation();
   placesSize_ = places.size();
   plotSide_ = plotSide;
   gridNests_ = expectedNests_;
+  farthestTaken_ = 0;
 
-  keyed_.clear();
+  // Each place is written to both lists and kept by one: whether a place is near is as good as
+  // random, and a branch on it would be mispredicted about as often. The lists only grow, so
+  // that their storage is not filled afresh at every run.
+  keyed_.resize(std::max(keyed_.size(), places.size()));
+  far_.resize(std::max(far_.size(), places.size()));
+  std::size_t near = 0;
+  std::size_t beyond = 0;
   double largest = 0;
   for (const TNestPlace& place : places) {
     const long double x = place.x;
     const long double y = place.y;
     const double distance = static_cast<double>(std::sqrt(x * x + y * y));
-    if (distance < startBound) {
-      keyed_.push_back({distance, {place.x, place.y, &place}});
-      largest = std::max(largest, distance);
+    if (!(distance < startBound)) {
+      continue;
     }
+    const KeyedCandidate keyed{distance, {place.x, place.y, &place}};
+    const bool isNear = distance < nearBound;
+    keyed_[near] = keyed;
+    far_[beyond] = keyed;
+    near += static_cast<std::size_t>(isNear);
+    beyond += static_cast<std::size_t>(!isNear);
+    largest = std::max(largest, distance);
   }
-  SortCandidates(largest);
-  placeGrid_.Cover(plotSide, std::sqrt(static_cast<double>(candidates_.size())));
+  // At least the largest distance of each part: all the sort needs.
+  farLargest_ = largest;
+  farCount_ = beyond;
+  SortCandidates(keyed_, near, std::min(largest, nearBound), 0);
+  // The cells are those of all the places, whether or not the far ones join.
+  placeGrid_.Cover(plotSide, std::sqrt(static_cast<double>(candidates_.size() + farCount_)));
   BuildPlaceGrid();
   // Without the number of nests, about one place per cell.
   nestGrid_.Cover(plotSide, gridNests_ > 0
@@ -150,14 +191,14 @@ void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide, dou
 // Puts the candidates in search order: a bucket sort on the distance (distance x count / largest
 // is monotone in the distance, so the buckets come in order) that keeps list order within a
 // bucket, then a stable sort of each bucket.
-void FastPlacement::SortCandidates(double largest) {
-  const std::size_t count = keyed_.size();
+void FastPlacement::SortCandidates(const std::vector<KeyedCandidate>& keyed, std::size_t count,
+                                   double largest, std::size_t base) {
   bucketOf_.resize(count);
   bucketStart_.assign(count + 1, 0);
   // Any factor keeps the buckets in order of distance; this one makes about a candidate a bucket.
   const double perUnit = largest > 0 ? static_cast<double>(count) / largest : 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const double scaled = keyed_[i].distance * perUnit;
+    const double scaled = keyed[i].distance * perUnit;
     const std::size_t bucket =
         scaled < static_cast<double>(count - 1) ? static_cast<std::size_t>(scaled) : count - 1;
     bucketOf_[i] = static_cast<std::uint32_t>(bucket);
@@ -168,7 +209,7 @@ void FastPlacement::SortCandidates(double largest) {
   }
   keyedSorted_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    keyedSorted_[bucketStart_[bucketOf_[i]]++] = keyed_[i];  // the bucket's next free slot
+    keyedSorted_[bucketStart_[bucketOf_[i]]++] = keyed[i];  // the bucket's next free slot
   }
   // bucketStart_[b] is now the end of bucket b, the start of bucket b + 1.
   const auto nearer = [](const KeyedCandidate& a, const KeyedCandidate& b) {
@@ -191,9 +232,34 @@ void FastPlacement::SortCandidates(double largest) {
     }
     begin = end;
   }
-  candidates_.resize(count);
+  candidates_.resize(base + count);
+  distance_.resize(base + count);
   for (std::size_t k = 0; k < count; ++k) {
-    candidates_[k] = keyedSorted_[k].candidate;
+    candidates_[base + k] = keyedSorted_[k].candidate;
+    distance_[base + k] = keyedSorted_[k].distance;
+  }
+}
+
+// Puts the far places behind the candidates, all farther than any of them, and indexes them as
+// if they had been there from the start: the grid is made again, and every nest so far lowers the
+// bounds around it again (the bounds of the others only come down, as they may).
+void FastPlacement::AddFarPlaces() {
+  if (farCount_ == 0) {
+    return;
+  }
+  const std::size_t before = candidates_.size();
+  SortCandidates(far_, farCount_, farLargest_, before);
+  farCount_ = 0;
+  BuildPlaceGrid();
+  bound_.resize(candidates_.size(), kInfinity);
+  const std::size_t blocks = (candidates_.size() + kBlock - 1) / kBlock;
+  if (before % kBlock != 0) {
+    blockMax_[before / kBlock] = kInfinity;  // the block the far places fill up
+  }
+  blockMax_.resize(blocks, kInfinity);
+  blockStale_.resize(blocks, 0);
+  for (const NestEntry& entry : nestEntries_) {
+    LowerBoundsAround(*entry.nest);
   }
 }
 

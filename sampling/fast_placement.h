@@ -12,7 +12,9 @@ namespace sampling {
 // every nest.
 //
 // The places of a run are sorted once by (distance from the centre as a double, list order), so
-// the answer is the first free place in that order. Each place keeps an upper bound on the largest
+// the answer is the first free place in that order. When the last run was like this one, the
+// places well beyond the farthest it took are left aside, and sorted and indexed only if the
+// search runs out of nearer ones. Each place keeps an upper bound on the largest
 // radius it can still take (its distance to a nest minus that nest's radius, minimised over
 // nests); a nest lowers the bounds of the places around it as soon as it is indexed, and the search
 // skips the places whose bound rules the radius out, a block of places at a time. Places and nests
@@ -61,8 +63,11 @@ class FastPlacement {
   };
 
   void SyncPlaces(const NestPlaceList& places, double plotSide, double startBound);
-  // `largest`: the candidates' largest distance.
-  void SortCandidates(double largest);
+  // Sorts keyed[0, count) into the candidates from position `base` on; `largest`: at least their
+  // largest distance.
+  void SortCandidates(const std::vector<KeyedCandidate>& keyed, std::size_t count, double largest,
+                      std::size_t base);
+  void AddFarPlaces();
   void BuildPlaceGrid();
   void SyncNests(const NestList& nests);
   void IndexNest(const TNest& nest);
@@ -95,6 +100,14 @@ class FastPlacement {
 
   // Candidates in search order: sorted by distance, then list order.
   std::vector<Candidate> candidates_;
+  std::vector<double> distance_;  // each candidate's
+  // The run's places beyond the near bound, in list order, until the search reaches them: the
+  // first farCount_.
+  std::vector<KeyedCandidate> far_;
+  std::size_t farCount_ = 0;
+  double farLargest_ = 0;
+  // The distance of the farthest place this run took.
+  double farthestTaken_ = 0;
   std::vector<double> bound_;     // upper bound on the radius the place can take
   std::vector<double> blockMax_;  // at least the largest bound of each block
   std::vector<char> blockStale_;  // bounds in the block were lowered since its maximum was taken

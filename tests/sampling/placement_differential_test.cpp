@@ -222,6 +222,32 @@ TEST(FastPlacement, PlacesAtExtremeScalesMatchTheLiteralRule) {
   }
 }
 
+// One search over run after run of the same plot and nests, with radii now small, now large: a
+// run whose nests go farther out than the last one's reaches places the search had left aside.
+TEST(FastPlacement, RunsThatGoFartherThanTheLastMatchTheLiteralRule) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> along(-20, 20);
+  FastPlacement fast;
+  fast.ExpectNests(25);
+  for (int sequence = 0; sequence < 90; ++sequence) {
+    NestPlaceList places;
+    const int placeCount = 1100 + static_cast<int>(random() % 200);
+    for (int i = 1; i <= placeCount; ++i) {
+      AddNestPlace(places, i, along(random), along(random));
+    }
+    const double scale = sequence % 3 == 0 ? 3.0 : sequence % 3 == 1 ? 0.5 : 1.5;
+    NestList literalNests, fastNests;
+    for (int j = 1; j <= 25; ++j) {
+      const double r = scale * (0.5 + 0.1 * static_cast<int>(random() % 10));
+      const TNestPlace* expected = NearestFreePlace(places, literalNests, 40, r);
+      const TNestPlace* found = fast.NearestFreePlace(places, fastNests, 40, r);
+      ASSERT_EQ(found, expected) << "sequence " << sequence << " nest " << j;
+      AddNest(literalNests, j, expected ? expected->x : 0, expected ? expected->y : 0, r);
+      AddNest(fastNests, j, found ? found->x : 0, found ? found->y : 0, r);
+    }
+  }
+}
+
 // Lists made one after another in the same storage, with the same sizes and plot: the index must
 // not take the new records for the old.
 TEST(FastPlacement, ListsMadeWhereEarlierOnesWereAreIndexedAfresh) {
