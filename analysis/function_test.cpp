@@ -189,20 +189,18 @@ std::optional<FunctionTestBuilder::Departures> FunctionTestBuilder::DeparturesOf
   if (used_ == 0) {
     return departures;  // no curve of the first pass was defined: AddAgain refuses this one
   }
-  // The curve's largest departure from m, for the global envelope.
-  long double largest = 0;
-  for (std::size_t k = 0; k < points_; ++k) {
-    largest = std::max(largest, std::fabs(curve[k] - mean_[k]));
-  }
-  departures.largest = largest;
-
-  // MAD and DCLF with one curve left out: simulated curve c is compared with the mean of the other
-  // K curves, the colony's among them, so that all K + 1 curves are treated alike (spatstat's
+  // In one sweep: the curve's largest departure from m, for the global envelope; and MAD and
+  // DCLF with one curve left out: simulated curve c is compared with the mean of the other K
+  // curves, the colony's among them, so that all K + 1 curves are treated alike (spatstat's
   // leaveout = 1).
   const long double others = static_cast<long double>(used_);
+  long double largest = 0;
   const Statistics s = Deviations(points_, rmax_, [&](std::size_t k) {
-    return curve[k] - (sum_[k] - curve[k] + observed_[k]) / others;
+    const long double value = curve[k];
+    largest = std::max(largest, std::fabs(value - mean_[k]));
+    return value - (sum_[k] - value + observed_[k]) / others;
   });
+  departures.largest = largest;
   departures.mad = s.mad;
   departures.dclf = s.dclf;
   return departures;
