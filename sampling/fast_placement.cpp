@@ -29,7 +29,8 @@ constexpr double kNestCellsPerRoot = 1.0;
 // the same plot, nests and about as many places took are left aside until the search needs
 // them: most runs never reach them, and ordering and indexing them is a good part of a run.
 constexpr double kNearReach = 1.15;
-// Below this many places ordering them all costs less than keeping some aside.
+// Below this many places ordering them all costs less than keeping some aside, and lowering the
+// bounds for every radius seen less than testing exactly the places larger radii reach.
 constexpr std::size_t kNearFrom = 1024;
 
 // Buckets of the distance sort up to this size are sorted by insertion.
@@ -151,28 +152,40 @@ void FastPlacement::SyncPlaces(const NestPlaceList& places, double plotSide, dou
   gridNests_ = expectedNests_;
   farthestTaken_ = 0;
 
-  // Each place is written to both lists and kept by one: whether a place is near is as good as
-  // random, and a branch on it would be mispredicted about as often. The lists only grow, so
-  // that their storage is not filled afresh at every run.
+  // The lists only grow, so that their storage is not filled afresh at every run.
   keyed_.resize(std::max(keyed_.size(), places.size()));
   far_.resize(std::max(far_.size(), places.size()));
   std::size_t near = 0;
   std::size_t beyond = 0;
   double largest = 0;
-  for (const TNestPlace& place : places) {
-    const long double x = place.x;
-    const long double y = place.y;
-    const double distance = static_cast<double>(std::sqrt(x * x + y * y));
-    if (!(distance < startBound)) {
-      continue;
+  if (!(nearBound < kInfinity)) {
+    for (const TNestPlace& place : places) {
+      const long double x = place.x;
+      const long double y = place.y;
+      const double distance = static_cast<double>(std::sqrt(x * x + y * y));
+      if (distance < startBound) {
+        keyed_[near++] = {distance, {place.x, place.y, &place}};
+        largest = std::max(largest, distance);
+      }
     }
-    const KeyedCandidate keyed{distance, {place.x, place.y, &place}};
-    const bool isNear = distance < nearBound;
-    keyed_[near] = keyed;
-    far_[beyond] = keyed;
-    near += static_cast<std::size_t>(isNear);
-    beyond += static_cast<std::size_t>(!isNear);
-    largest = std::max(largest, distance);
+  } else {
+    // Each place is written to both lists and kept by one: whether a place is near is as good as
+    // random, and a branch on it would be mispredicted about as often.
+    for (const TNestPlace& place : places) {
+      const long double x = place.x;
+      const long double y = place.y;
+      const double distance = static_cast<double>(std::sqrt(x * x + y * y));
+      if (!(distance < startBound)) {
+        continue;
+      }
+      const KeyedCandidate keyed{distance, {place.x, place.y, &place}};
+      const bool isNear = distance < nearBound;
+      keyed_[near] = keyed;
+      far_[beyond] = keyed;
+      near += static_cast<std::size_t>(isNear);
+      beyond += static_cast<std::size_t>(!isNear);
+      largest = std::max(largest, distance);
+    }
   }
   // At least the largest distance of each part: all the sort needs.
   farLargest_ = largest;
@@ -307,6 +320,7 @@ void FastPlacement::SyncNests(const NestList& nests) {
     radiusSum_ = 0;
     radiusSquareSum_ = 0;
     radiusCount_ = 0;
+    typicalRadius_ = 0;
     ResetBounds();  // bounds from nests that are gone no longer hold
   }
   if (nestsIndexed_ == nests.size()) {
@@ -332,6 +346,13 @@ void FastPlacement::IndexNest(const TNest& nest) {
   radiusSum_ += nest.r;
   radiusSquareSum_ += static_cast<double>(nest.r) * nest.r;
   ++radiusCount_;
+  // Taken afresh at the 1st, 2nd, 4th and 8th nest and every 8th after: it settles fast, and
+  // its square root is a good part of the work around a nest of a small run.
+  if ((radiusCount_ & (radiusCount_ - 1)) == 0 || radiusCount_ % 8 == 0) {
+    const double count = static_cast<double>(radiusCount_);
+    const double mean = radiusSum_ / count;
+    typicalRadius_ = mean + std::sqrt(std::max(0.0, radiusSquareSum_ / count - mean * mean));
+  }
   maxAbsRadius_ = std::max(maxAbsRadius_, std::fabs(static_cast<long double>(nest.r)));
   const bool atCentre = nest.x == 0 && nest.y == 0;
   if (atCentre && centreEntry_ >= 0) {
@@ -361,11 +382,12 @@ void FastPlacement::IndexNest(const TNest& nest) {
 // are visited is a matter of speed only. The bounds are worked out in double arithmetic, within
 // the margin of the search.
 void FastPlacement::LowerBoundsAround(const TNest& nest) {
-  const double count = static_cast<double>(radiusCount_);
-  const double mean = radiusSum_ / count;
-  const double spread = std::sqrt(std::max(0.0, radiusSquareSum_ / count - mean * mean));
+  // A small run has few places to visit around a nest: there the exact tests the narrower reach
+  // brings cost more than it saves.
   const double reach =
-      static_cast<double>(nest.r) + std::min(static_cast<double>(maxRadius_), mean + spread);
+      static_cast<double>(nest.r) + (placesSize_ >= kNearFrom
+                                         ? std::min(static_cast<double>(maxRadius_), typicalRadius_)
+                                         : static_cast<double>(maxRadius_));
   if (!(reach >= 0)) {
     return;
   }

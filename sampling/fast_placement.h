@@ -134,6 +134,7 @@ class FastPlacement {
   double radiusSum_ = 0;
   double radiusSquareSum_ = 0;
   std::size_t radiusCount_ = 0;
+  double typicalRadius_ = 0;  // a standard deviation above their mean
 };
 
 }  // namespace sampling
