@@ -388,9 +388,7 @@ TEST(MeasureIndex, PairsAtGridDistancesAgreeWithAllPairs) {
        2},
       // Pairs are binned from their distance in bins only on evenly spaced grids.
       {"lattice, uneven grid", Lattice(7), 3, {0, 0.3, 0.9, 1.2, std::sqrt(2.0), 2.5, 3}},
-      {"lattice, 4001 distances",
-       Lattice(9),
-       4,
+      {"lattice, 4001 distances", Lattice(9), 4,
        [] {
          std::vector<double> r;
          for (int k = 0; k <= 4000; ++k) {
