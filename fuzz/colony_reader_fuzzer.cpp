@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "comparison/colony_reader.h"
+#include "tests/utf8_check.h"
 
 namespace {
 
@@ -26,26 +27,7 @@ namespace {
   std::abort();
 }
 
-bool IsUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80                    ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || text.size() - i < length) {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-        return false;
-      }
-    }
-    i += length;
-  }
-  return true;
-}
+using testing_support::IsUtf8;
 
 std::size_t LineCount(std::string_view text) {
   std::size_t lines = 1;

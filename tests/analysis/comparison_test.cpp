@@ -93,23 +93,26 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
       }
     }
   };
+  const auto curveG = [&](std::size_t i) { return std::span<const double>(sims[i].G); };
   const auto curveL = [&](std::size_t i) {
     return sims[i].L ? std::span<const double>(*sims[i].L) : std::span<const double>();
   };
-  for (const int jobs : {1, 2, 3}) {
-    SCOPED_TRACE("jobs " + std::to_string(jobs));
-    ComparisonBuilder builder(colony, grid, grid, 0.9);
+  // The first pass, and every simulation's departures for the second.
+  const auto departuresAfterFirstPass = [&](ComparisonBuilder& builder) {
     for (const Measures& m : sims) {
       builder.Add(m);
     }
     builder.EndFirstPass();
     std::vector<ComparisonBuilder::Departures> departures;
     for (std::size_t i = 0; i < sims.size(); ++i) {
-      departures.push_back(builder.DeparturesOf(sims[i].G, curveL(i)));
+      departures.push_back(builder.DeparturesOf(curveG(i), curveL(i)));
     }
-    builder.AddAllAgain(
-        departures, [&](std::size_t i) { return std::span<const double>(sims[i].G); }, curveL,
-        jobs);
+    return departures;
+  };
+  for (const int jobs : {1, 2, 3}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    ComparisonBuilder builder(colony, grid, grid, 0.9);
+    builder.AddAllAgain(departuresAfterFirstPass(builder), curveG, curveL, jobs);
     const Comparison c = builder.Finish();
     expectSameTest(c.G, expected.G);
     ASSERT_TRUE(c.L && expected.L);
@@ -118,19 +121,12 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
   // An L curve that was undefined in the first pass comes back defined.
   for (const int jobs : {1, 2}) {
     ComparisonBuilder builder(colony, grid, grid, 0.9);
-    for (const Measures& m : sims) {
-      builder.Add(m);
-    }
-    builder.EndFirstPass();
-    std::vector<ComparisonBuilder::Departures> departures;
-    for (std::size_t i = 0; i < sims.size(); ++i) {
-      departures.push_back(builder.DeparturesOf(sims[i].G, curveL(i)));
-    }
+    std::vector<ComparisonBuilder::Departures> departures = departuresAfterFirstPass(builder);
     departures[4].L = departures[0].L;
-    EXPECT_THROW(builder.AddAllAgain(
-                     departures, [&](std::size_t i) { return std::span<const double>(sims[i].G); },
-                     [&](std::size_t i) { return curveL(i == 4 ? 0 : i); }, jobs),
-                 std::logic_error);
+    EXPECT_THROW(
+        builder.AddAllAgain(
+            departures, curveG, [&](std::size_t i) { return curveL(i == 4 ? 0 : i); }, jobs),
+        std::logic_error);
   }
 }
 
