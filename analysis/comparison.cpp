@@ -36,6 +36,7 @@ void ComparisonBuilder::Add(const Measures& simulation) {
   scalars_.meanNN.push_back(simulation.meanNN);
   scalars_.clarkEvans.push_back(simulation.clarkEvans);
   scalars_.meanNNGap.push_back(simulation.meanNNGap);
+  scalars_.hullArea.push_back(static_cast<double>(simulation.hullArea));
   G_.Add(&simulation.G);
   if (L_) {
     L_->Add(simulation.L ? &*simulation.L : nullptr);
@@ -54,6 +55,7 @@ void ComparisonBuilder::Add(const Measures& scalars, std::span<const double> G,
   scalars_.meanNN.push_back(scalars.meanNN);
   scalars_.clarkEvans.push_back(scalars.clarkEvans);
   scalars_.meanNNGap.push_back(scalars.meanNNGap);
+  scalars_.hullArea.push_back(static_cast<double>(scalars.hullArea));
   G_.Add(G);
   if (L_) {
     L_->Add(L);

@@ -29,6 +29,7 @@ struct SimulatedScalars {
   std::vector<std::optional<double>> meanNN;
   std::vector<std::optional<double>> clarkEvans;
   std::vector<std::optional<double>> meanNNGap;
+  std::vector<double> hullArea;  // the extent of each simulated colony, beside its spacing
 };
 
 // Builds the Comparison that Compare makes from simulations handed over one at a time, so that
