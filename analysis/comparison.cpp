@@ -124,18 +124,18 @@ void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, cons
   }
 }
 
-Comparison ComparisonBuilder::Finish() {
+Comparison ComparisonBuilder::Finish(RankedBelow below) {
   Comparison comparison;
-  comparison.meanNN = TestScalar(colony_.meanNN, scalars_.meanNN, level_);
+  comparison.meanNN = TestScalar(colony_.meanNN, scalars_.meanNN, level_, below);
   if (colony_.clarkEvans) {
-    comparison.clarkEvans = TestScalar(*colony_.clarkEvans, scalars_.clarkEvans, level_);
+    comparison.clarkEvans = TestScalar(*colony_.clarkEvans, scalars_.clarkEvans, level_, below);
   }
   if (colony_.meanNNGap) {
-    comparison.meanNNGap = TestScalar(*colony_.meanNNGap, scalars_.meanNNGap, level_);
+    comparison.meanNNGap = TestScalar(*colony_.meanNNGap, scalars_.meanNNGap, level_, below);
   }
-  comparison.G = G_.Finish();
+  comparison.G = G_.Finish(below);
   if (L_) {
-    comparison.L = L_->Finish();
+    comparison.L = L_->Finish(below);
   }
   return comparison;
 }
@@ -146,7 +146,8 @@ Comparison Compare(const Measures& colony, std::span<const Measures> simulations
 }
 
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
-                   const DistanceGrid& gridG, const DistanceGrid& gridL, double level) {
+                   const DistanceGrid& gridG, const DistanceGrid& gridL, double level,
+                   RankedBelow below) {
   ComparisonBuilder builder(colony, gridG, gridL, level);
   for (const Measures& m : simulations) {
     builder.Add(m);
@@ -154,7 +155,7 @@ Comparison Compare(const Measures& colony, std::span<const Measures> simulations
   for (const Measures& m : simulations) {
     builder.AddAgain(m);
   }
-  return builder.Finish();
+  return builder.Finish(below);
 }
 
 }  // namespace analysis

@@ -45,7 +45,8 @@ class ComparisonBuilder {
 
   void Add(const Measures& simulation);
   void AddAgain(const Measures& simulation);
-  Comparison Finish();
+  // `below` ranks simulations below the colony in every test (RankedBelow).
+  Comparison Finish(RankedBelow below = {});
 
   // The second pass in pieces, for callers that spread its bulk over threads: EndFirstPass, then
   // DeparturesOf each simulation's curves (on any thread), then AddAgain with them in simulation
@@ -81,7 +82,8 @@ class ComparisonBuilder {
 
 // `colony` and every simulation measured with Measure on the same grids.
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
-                   const DistanceGrid& gridG, const DistanceGrid& gridL, double level);
+                   const DistanceGrid& gridG, const DistanceGrid& gridL, double level,
+                   RankedBelow below = {});
 // Both functions on one grid.
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
                    const DistanceGrid& grid, double level);

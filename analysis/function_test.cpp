@@ -48,14 +48,22 @@ struct Summary {
   double mean, lo, hi, p;
 };
 
-// Simulated statistics' mean and quantiles, and the p-value with ties counted against the colony.
-Summary Summarise(std::vector<double> simulated, double observed, long double level) {
+// Simulated statistics' mean and quantiles, and the p-value with ties counted against the colony;
+// the statistics where `ranksBelow` is nonzero (one entry per statistic, or none) are never
+// counted as at least as extreme.
+// `extra` more simulations, on which the function is undefined, rank below the colony too: they
+// count in the p-value's K + 1.
+Summary Summarise(std::vector<double> simulated, double observed, long double level,
+                  const std::vector<char>& ranksBelow, std::size_t extra) {
+  std::size_t atLeast = 0;
+  for (std::size_t i = 0; i < simulated.size(); ++i) {
+    atLeast += simulated[i] >= observed && (ranksBelow.empty() || ranksBelow[i] == 0) ? 1 : 0;
+  }
   std::sort(simulated.begin(), simulated.end());
-  const auto below = std::lower_bound(simulated.begin(), simulated.end(), observed);
-  const auto atLeast = static_cast<long double>(simulated.end() - below);
   return {Mean(simulated), Quantile7(simulated, (1 - level) / 2),
           Quantile7(simulated, (1 + level) / 2),
-          static_cast<double>((1 + atLeast) / (static_cast<long double>(simulated.size()) + 1))};
+          static_cast<double>((1 + static_cast<long double>(atLeast)) /
+                              (static_cast<long double>(simulated.size() + extra) + 1))};
 }
 
 bool Finite(std::span<const double> curve) {
@@ -133,6 +141,7 @@ void FunctionTestBuilder::Add(std::span<const double> curve) {
     return;
   }
   ++used_;
+  usedAt_.push_back(seen_ - 1);
   // Sums over the simulations at each distance, in simulation order.
   for (std::size_t k = 0; k < points_; ++k) {
     sum_[k] += curve[k];
@@ -236,10 +245,26 @@ void FunctionTestBuilder::AddAgain(std::span<const double> curve,
   dclfs_.push_back(departures->dclf);
 }
 
-FunctionTest FunctionTestBuilder::Finish() {
+FunctionTest FunctionTestBuilder::Finish(RankedBelow below) {
   EndFirstPass();
   if (seenAgain_ != seen_ || usedAgain_ != used_) {
     throw std::logic_error("the second pass has not handed over every curve again");
+  }
+  if (!below.empty() && below.size() != seen_) {
+    throw std::invalid_argument("the simulations ranked below the colony do not match them");
+  }
+  // The same marks per curve used, in the order of the curves' statistics; marked simulations
+  // without the curve are less extreme all the same, and count in the p-values' K + 1.
+  std::vector<char> usedBelow;
+  std::size_t belowUndefined = 0;
+  if (!below.empty()) {
+    usedBelow.reserve(used_);
+    for (const std::size_t at : usedAt_) {
+      usedBelow.push_back(below[at] != 0 ? 1 : 0);
+    }
+    belowUndefined = static_cast<std::size_t>(std::count_if(below.begin(), below.end(),
+                                                            [](char mark) { return mark != 0; })) -
+                     static_cast<std::size_t>(std::count(usedBelow.begin(), usedBelow.end(), 1));
   }
   const std::size_t K = used_;
   FunctionTest test{};
@@ -251,7 +276,14 @@ FunctionTest FunctionTestBuilder::Finish() {
        {&test.mean, &test.lo, &test.hi, &test.globalLo, &test.globalHi}) {
     curve->assign(points_, kNaN);
   }
+  test.rankedBelow =
+      static_cast<std::size_t>(std::count(usedBelow.begin(), usedBelow.end(), 1)) + belowUndefined;
   if (K == 0) {
+    if (belowUndefined > 0) {
+      // Every simulation ranked below the colony is without the curve: none is as extreme.
+      test.madP = test.dclfP =
+          static_cast<double>(1 / (static_cast<long double>(belowUndefined) + 1));
+    }
     return test;
   }
   test.pointwiseRank = pointwiseRank_;
@@ -282,8 +314,10 @@ FunctionTest FunctionTestBuilder::Finish() {
   test.madObserved = colony.mad;
   test.dclfObserved = colony.dclf;
   const long double lvl = level_;
-  const Summary madSummary = Summarise(std::move(mads_), colony.mad, lvl);
-  const Summary dclfSummary = Summarise(std::move(dclfs_), colony.dclf, lvl);
+  const Summary madSummary =
+      Summarise(std::move(mads_), colony.mad, lvl, usedBelow, belowUndefined);
+  const Summary dclfSummary =
+      Summarise(std::move(dclfs_), colony.dclf, lvl, usedBelow, belowUndefined);
   test.madSimMean = madSummary.mean;
   test.madSimLo = madSummary.lo;
   test.madSimHi = madSummary.hi;
@@ -297,7 +331,7 @@ FunctionTest FunctionTestBuilder::Finish() {
 
 FunctionTest TestFunction(std::span<const double> observed,
                           std::span<const std::vector<double>* const> simulated,
-                          const DistanceGrid& grid, double level) {
+                          const DistanceGrid& grid, double level, RankedBelow below) {
   FunctionTestBuilder builder(observed, grid, level);
   for (const std::vector<double>* curve : simulated) {
     builder.Add(curve);
@@ -305,7 +339,7 @@ FunctionTest TestFunction(std::span<const double> observed,
   for (const std::vector<double>* curve : simulated) {
     builder.AddAgain(curve);
   }
-  return builder.Finish();
+  return builder.Finish(below);
 }
 
 }  // namespace analysis

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/distance_grid.h"
+#include "analysis/scalar_test.h"
 
 namespace analysis {
 
@@ -42,6 +43,10 @@ struct FunctionTest {
   std::vector<double> globalHi;
   std::size_t pointwiseRank;  // floor((1 - level)(K + 1) / 2 + 1e-9), at least 1, at most K
   std::size_t globalRank;     // floor((1 - level)(K + 1) + 1e-9), at least 1, at most K
+  // Simulations ranked below the colony whatever their statistics (RankedBelow): never counted as
+  // at least as extreme as the colony. Those with the curve stay in K, m(r) and the envelopes;
+  // those without it count in the p-values' K + 1 beside them, less extreme all the same.
+  std::size_t rankedBelow = 0;
 };
 
 // Builds the FunctionTest of curves handed over one at a time, so that they need not all be kept:
@@ -86,8 +91,9 @@ class FunctionTestBuilder {
   // AddAgain of a curve whose departures DeparturesOf gave (nullopt: undefined).
   void AddAgain(std::span<const double> curve, const std::optional<Departures>& departures);
 
-  // Throws std::logic_error when the second pass has not handed over every curve again.
-  FunctionTest Finish();
+  // Throws std::logic_error when the second pass has not handed over every curve again, and
+  // std::invalid_argument when `below` is neither empty nor one entry per simulation.
+  FunctionTest Finish(RankedBelow below = {});
 
  private:
   void StartSecondPass();
@@ -99,8 +105,9 @@ class FunctionTestBuilder {
   long double rmax_;
   long double share_;  // 1 - level
   double level_;
-  std::size_t seen_ = 0;  // first pass: every simulation
-  std::size_t used_ = 0;  // first pass: curves with a value at every distance
+  std::size_t seen_ = 0;             // first pass: every simulation
+  std::size_t used_ = 0;             // first pass: curves with a value at every distance
+  std::vector<std::size_t> usedAt_;  // the simulation of each curve used, in order
   std::vector<long double> sum_;
   // Second pass.
   bool secondPass_ = false;
@@ -124,11 +131,11 @@ class FunctionTestBuilder {
 // finite, marks one on which the function is undefined. Every curve has one value per grid
 // distance.
 // With K = 0 everything but the counts and ranks is NaN (the curves are filled with NaN) and the
-// ranks are 0.
+// ranks are 0; the p-values are 1 / (B + 1) when B > 0 simulations are ranked below the colony.
 // Throws std::invalid_argument unless 0 < level < 1, every curve matches the grid's length and the
 // observed curve is finite.
 FunctionTest TestFunction(std::span<const double> observed,
                           std::span<const std::vector<double>* const> simulated,
-                          const DistanceGrid& grid, double level);
+                          const DistanceGrid& grid, double level, RankedBelow below = {});
 
 }  // namespace analysis

@@ -11,23 +11,50 @@
 namespace analysis {
 
 ScalarTest TestScalar(double observed, std::span<const std::optional<double>> simulated,
-                      double level) {
+                      double level, RankedBelow below) {
   if (!(level > 0 && level < 1)) {
     throw std::invalid_argument("the level must lie strictly between 0 and 1");
   }
   if (!std::isfinite(observed)) {
     throw std::invalid_argument("the observed value is not a finite number");
   }
+  if (!below.empty() && below.size() != simulated.size()) {
+    throw std::invalid_argument("the simulations ranked below the colony do not match them");
+  }
   std::vector<double> values;
   values.reserve(simulated.size());
-  for (const std::optional<double>& value : simulated) {
-    if (value && std::isfinite(*value)) {
-      values.push_back(*value);
+  std::size_t atMost = 0;
+  std::size_t atLeast = 0;
+  std::size_t rankedBelow = 0;
+  std::size_t belowUndefined = 0;
+  for (std::size_t i = 0; i < simulated.size(); ++i) {
+    const std::optional<double>& value = simulated[i];
+    const bool defined = value && std::isfinite(*value);
+    if (!below.empty() && below[i] != 0) {
+      // Less extreme than the colony whether or not the statistic is defined on it.
+      ++rankedBelow;
+      belowUndefined += defined ? 0 : 1;
+      if (defined) {
+        values.push_back(*value);
+      }
+      continue;
     }
+    if (!defined) {
+      continue;
+    }
+    values.push_back(*value);
+    // Ties with the observed value count against it in both directions.
+    atMost += *value <= observed ? 1 : 0;
+    atLeast += *value >= observed ? 1 : 0;
   }
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  ScalarTest test{observed, values.size(), simulated.size() - values.size(), kNaN, kNaN, kNaN,
-                  kNaN,     kNaN};
+  ScalarTest test{observed, values.size(), simulated.size() - values.size(), kNaN, kNaN, kNaN, kNaN,
+                  kNaN,     rankedBelow};
+  const long double runs = static_cast<long double>(values.size() + belowUndefined) + 1;
+  if (values.size() + belowUndefined > 0) {
+    test.pLess = static_cast<double>((1 + static_cast<long double>(atMost)) / runs);
+    test.pGreater = static_cast<double>((1 + static_cast<long double>(atLeast)) / runs);
+  }
   if (values.empty()) {
     return test;
   }
@@ -35,13 +62,6 @@ ScalarTest TestScalar(double observed, std::span<const std::optional<double>> si
   test.simMean = Mean(values);
   test.simLo = Quantile7(values, (1 - static_cast<long double>(level)) / 2);
   test.simHi = Quantile7(values, (1 + static_cast<long double>(level)) / 2);
-  // Ties with the observed value count against it in both directions.
-  const auto atMost = std::upper_bound(values.begin(), values.end(), observed) - values.begin();
-  const auto below = std::lower_bound(values.begin(), values.end(), observed) - values.begin();
-  const long double runs = static_cast<long double>(values.size()) + 1;
-  const auto atLeast = static_cast<long double>(values.size()) - below;
-  test.pLess = static_cast<double>((1 + static_cast<long double>(atMost)) / runs);
-  test.pGreater = static_cast<double>((1 + atLeast) / runs);
   return test;
 }
 

@@ -11,6 +11,7 @@
 
 #include "comparison/colony_reader.h"
 #include "comparison/fit.h"
+#include "comparison/model_from_colony.h"
 #include "comparison/result.h"
 
 namespace app {
@@ -23,6 +24,9 @@ struct ComparisonRequest {
   // tool's `compare` takes them without --M or --sigma2. A value is the one the user typed.
   std::optional<long double> M;
   std::optional<long double> sigma2;
+  // The simulations' radii: the colony's own in a random order, or drawn by the model; nullopt as
+  // the batch tool without --radii (the colony's when it has radii).
+  std::optional<comparison::RadiiSource> radii;
   std::vector<long double> G;  // one comparison per value, in the order given; each > 0
   // "Подобрать G": G is not given but looked for, over the model's whole range in a coarse and a
   // fine pass (as the batch tool's --G auto), and the results are sorted by G.

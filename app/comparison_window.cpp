@@ -271,6 +271,15 @@ void ComparisonWindow::BuildControls() {
   sigma2Field = AddField(form, tr("sigma2, дисперсия радиуса, м²"),
                          tr("Дисперсия радиуса гнезда, 0 или больше. У колонии с радиусами — "
                             "несмещённая дисперсия её радиусов, пока поле не изменено"));
+  radiiChoice = new QComboBox;
+  radiiChoice->addItem(tr("радиусы колонии в случайном порядке"));
+  radiiChoice->addItem(tr("по модели: нормальные с M и sigma2"));
+  radiiChoice->setToolTip(
+      tr("Откуда берутся радиусы гнёзд при моделировании. Радиусы колонии, каждый раз в новом "
+         "случайном порядке, сохраняют уровень тестов при любом распределении радиусов. По "
+         "модели радиусы разыгрываются из нормального распределения; если M и sigma2 взяты из "
+         "радиусов колонии, тесты получаются осторожнее заявленного уровня"));
+  form->addRow(tr("Радиусы при моделировании"), radiiChoice);
   gField = AddField(form, tr("G, мест на м²"), QString());
   gField->setToolTip(
       tr("Густота мест для гнёзд, больше 0. Несколько значений через точку с запятой (например, "
@@ -400,6 +409,7 @@ void ComparisonWindow::BuildControls() {
       {colonyMap, "colonyMap"},
       {mField, "mField"},
       {sigma2Field, "sigma2Field"},
+      {radiiChoice, "radiiChoice"},
       {gField, "gField"},
       {runsField, "runsField"},
       {levelField, "levelField"},
@@ -535,7 +545,11 @@ void ComparisonWindow::ShowColony(comparison::Colony colony, const QString& name
     sigma2Field->setText(radiiSigma2Text_);
     mField->setPlaceholderText(tr("среднее радиусов колонии"));
     sigma2Field->setPlaceholderText(tr("дисперсия радиусов колонии"));
+    radiiChoice->setCurrentIndex(0);
+    radiiChoice->setEnabled(true);
   } else {
+    radiiChoice->setCurrentIndex(1);
+    radiiChoice->setEnabled(false);
     mField->setPlaceholderText(tr("обязательно: у колонии нет радиусов"));
     sigma2Field->setPlaceholderText(tr("обязательно: у колонии нет радиусов"));
   }
@@ -618,6 +632,8 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
   };
   request.M = readModel(mField, radiiMText_, QStringLiteral("M"), false);
   request.sigma2 = readModel(sigma2Field, radiiSigma2Text_, QStringLiteral("sigma2"), true);
+  request.radii = radii && radiiChoice->currentIndex() == 0 ? comparison::RadiiSource::Colony
+                                                            : comparison::RadiiSource::Model;
   if (!request.M && radii && !(comparison::RadiiMean(colony_->nests) > 0)) {
     fail(mField, tr("Средний радиус колонии равен 0: укажите M больше 0"));
   }
@@ -763,6 +779,8 @@ void ComparisonWindow::SetRunning(bool running) {
            rmaxField, seedField, fromMainWindowButton, compareButton, fitButton}) {
     input->setEnabled(!running);
   }
+  // Without radii the model's draws are the only choice.
+  radiiChoice->setEnabled(!running && colony_ && colony_->hasRadii);
   stopButton->setEnabled(running);
   if (!running) {
     progressBar->setTextVisible(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -99,6 +100,9 @@ class ComparisonWindow : public QWidget {
   ColonyMap* colonyMap = nullptr;
   QLineEdit* mField = nullptr;
   QLineEdit* sigma2Field = nullptr;
+  // The simulations' radii: the colony's own (item 0, the default for a colony with radii) or the
+  // model's draws (item 1, the only choice without radii).
+  QComboBox* radiiChoice = nullptr;
   QLineEdit* gField = nullptr;
   QLineEdit* runsField = nullptr;
   QLineEdit* levelField = nullptr;

@@ -35,6 +35,10 @@ QString ErrorText(const comparison::ComparisonError& error) {
         case comparison::ModelProblem::RadiiMeanNotPositive:
           return Tr("Средний радиус гнёзд колонии равен %1: задайте M больше 0.")
               .arg(Number(error.model.radiiMean));
+        case comparison::ModelProblem::NoRadiiToReorder:
+          return Tr(
+              "У колонии нет радиусов гнёзд: выберите радиусы по модели и задайте M и "
+              "sigma2.");
       }
       break;
     case Kind::RefusedAtEveryG:
@@ -68,6 +72,7 @@ std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::Run(
   engine.colonyName = request.colonyName;
   engine.M = request.M;
   engine.sigma2 = request.sigma2;
+  engine.radii = request.radii;
   engine.G = request.G;
   engine.runs = request.runs;
   engine.rmax = request.rmax;

@@ -70,10 +70,30 @@ QString AcceptedText(const comparison::AcceptedSet& set) {
   }
   QStringList parts;
   for (const comparison::GInterval& interval : set.intervals) {
-    parts << (interval.values == 1
-                  ? GText(interval.from)
-                  : Tr("от %1 до %2 (%3)")
-                        .arg(GText(interval.from), GText(interval.to), Values(interval.values)));
+    const bool lowerBound = interval.lower == comparison::IntervalEnd::Bound;
+    const bool upperBound = interval.upper == comparison::IntervalEnd::Bound;
+    const QString lowerOpen = Tr("нижней границы нет вплоть до G = %1 (наименьшего проверенного)")
+                                  .arg(GText(interval.from));
+    const QString upperOpen =
+        (interval.upper == comparison::IntervalEnd::ModelLimit
+             ? Tr("верхней границы нет вплоть до G = %1 (наибольшего G, которое модель может "
+                  "смоделировать для этой колонии)")
+             : Tr("верхней границы нет вплоть до G = %1 (наибольшего проверенного)"))
+            .arg(GText(interval.to));
+    QString text;
+    if (lowerBound && upperBound) {
+      text = interval.values == 1 ? GText(interval.from)
+                                  : Tr("от %1 до %2").arg(GText(interval.from), GText(interval.to));
+    } else if (lowerBound) {
+      text = Tr("от %1, %2").arg(GText(interval.from), upperOpen);
+    } else if (upperBound) {
+      text = Tr("до %1, %2").arg(GText(interval.to), lowerOpen);
+    } else {
+      text = Tr("%1, %2").arg(lowerOpen, upperOpen);
+    }
+    parts << (interval.values == 1 && lowerBound && upperBound
+                  ? text
+                  : QStringLiteral("%1 (%2)").arg(text, Values(interval.values)));
   }
   return parts.join(QStringLiteral("; "));
 }
@@ -93,6 +113,11 @@ QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPa
     paragraphs << Tr("Проверено: %1.").arg(ran.join(QStringLiteral("; "))).toHtmlEscaped();
   }
   QString accepted = Tr("Согласуются: %1.").arg(AcceptedText(fit.accepted));
+  if (fit.accepted.intervals.empty() && fit.largestP) {
+    const comparison::FitRow& nearest = fit.rows[*fit.largestP];
+    accepted = Tr("Ни одно G не подходит: наибольшее p = %1 при G = %2.")
+                   .arg(ShownNumber(nearest.p, 3), GText(nearest.G));
+  }
   if (fit.accepted.intervals.size() > 1) {
     accepted += QLatin1Char(' ') + Tr("Между промежутками есть отвергнутые значения.");
   }

@@ -27,6 +27,9 @@ std::string ModelErrorText(const comparison::ModelError& error) {
     case comparison::ModelProblem::RadiiMeanNotPositive:
       return "the colony's radii have mean " + Shortest(error.radiiMean) +
              "; give --M (greater than 0)";
+    case comparison::ModelProblem::NoRadiiToReorder:
+      return "the colony has no radii: --radii colony needs them; give --radii model with --M "
+             "and --sigma2";
   }
   return "the colony gives no model";
 }

@@ -208,6 +208,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   request.colonyName = report.colonyName;
   request.M = options.M;
   request.sigma2 = options.sigma2;
+  request.radii = options.radii;
   request.G = options.G;
   request.runs = options.runs;
   request.rmax = options.rmax;

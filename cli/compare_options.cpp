@@ -37,8 +37,16 @@ std::string Help() {
          "  --G auto           a scan of 25 values from the largest G the model accepts for\n"
          "                     the colony down to a thousandth of it, then 25 more around the\n"
          "                     values the colony is consistent with (see --fit)\n"
-         "  --M X              mean nest radius (default: the mean of the colony's radii)\n"
+         "  --M X              mean nest radius, which sets the model's plot (default: the\n"
+         "                     mean of the colony's radii)\n"
          "  --sigma2 X         variance of the nest radius (default: the colony's radii's)\n"
+         "  --radii colony     each simulation takes the colony's own radii in a random order\n"
+         "                     (the default for a colony with radii): the tests then hold\n"
+         "                     their level whatever the radii's distribution\n"
+         "  --radii model      each simulation draws its radii from N(M, sigma2), as the\n"
+         "                     batch tool does (the default without radii: give --M and\n"
+         "                     --sigma2); with M and sigma2 taken from the radii the tests\n"
+         "                     are conservative\n"
          "  --runs K           simulations per G (1 to 100000, default 999)\n"
          "  --seed STATE       uniform generator state before the first simulation of each G\n"
          "                     (0 to 4294967295); without it the state comes from the clock and\n"
@@ -67,8 +75,12 @@ std::string Help() {
          "                     unplaced_share,accepted and every test's p-value\n"
          "  --help             this text\n"
          "\n"
-         "Simulation k is run k of nestsampler-cli --seed STATE --M M --sigma2 S --N N --G G\n"
-         "--runs K. Numbers are written with a decimal point and an optional exponent.\n"
+         "With --radii model, simulation k is run k of nestsampler-cli --seed STATE --M M\n"
+         "--sigma2 S --N N --G G --runs K; with the colony's radii it has that run's places\n"
+         "and the colony's radii in an order drawn from STATE and k. A simulation that puts\n"
+         "nests at the centre for want of a place ranks below a colony whose nests each have\n"
+         "a place of their own in every test. Numbers are written with a decimal point and an\n"
+         "optional exponent.\n"
          "A colony the model cannot simulate at any G asked (too many places on average) is\n"
          "refused before it is measured. Exit status: 0 done, 1 the model refused the colony, a\n"
          "model run was refused or failed or an output could not be written (that file is then\n"
@@ -157,8 +169,9 @@ std::string FitTestOption(comparison::FitTest test) {
 
 std::string CompareUsage() {
   return std::string("Usage: ") + kProgram +
-         " compare COLONY --G X[,X...]|A:B:K|auto [--M X] [--sigma2 X] [--runs K]\n"
-         "                       [--seed STATE] [--jobs J] [--rmax R] [--level P]\n"
+         " compare COLONY --G X[,X...]|A:B:K|auto [--M X] [--sigma2 X]\n"
+         "                       [--radii colony|model] [--runs K] [--seed STATE] [--jobs J]\n"
+         "                       [--rmax R] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
          "                       [--plot FILE] [--samples FILE] [--run K] [--fit TEST]\n"
          "                       [--fit-csv FILE] [--help]\n";
@@ -167,14 +180,15 @@ std::string CompareUsage() {
 std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<std::string>& args) {
   CLI::App app{"", std::string(kProgram) + " compare"};
   app.set_help_flag();
-  std::optional<std::string> colony, g, m, sigma2, runs, seed, jobs, rmax, level, format, curves,
-      plot, samples, run, fit, fitCsv;
+  std::optional<std::string> colony, g, m, sigma2, radii, runs, seed, jobs, rmax, level, format,
+      curves, plot, samples, run, fit, fitCsv;
   bool help = false;
   bool decimalComma = false;
   app.add_option("COLONY", colony);
   app.add_option("--G", g);
   app.add_option("--M", m);
   app.add_option("--sigma2", sigma2);
+  app.add_option("--radii", radii);
   app.add_option("--runs", runs);
   app.add_option("--seed", seed);
   app.add_option("--jobs", jobs);
@@ -216,6 +230,15 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (sigma2) {
       options.sigma2 = RealParameter("sigma2", *sigma2, true);
+    }
+    if (radii) {
+      if (*radii == "colony") {
+        options.radii = comparison::RadiiSource::Colony;
+      } else if (*radii == "model") {
+        options.radii = comparison::RadiiSource::Model;
+      } else {
+        throw BadArgument{"--radii: '" + *radii + "' is neither colony nor model"};
+      }
     }
     if (runs) {
       options.runs = static_cast<int>(WholeNumber("runs", *runs, 1, kMaxRuns));

@@ -8,6 +8,7 @@
 
 #include "cli/batch_options.h"
 #include "comparison/fit.h"
+#include "comparison/model_from_colony.h"
 
 namespace cli {
 
@@ -20,7 +21,9 @@ struct CompareOptions {
   bool autoG = false;                 // --G auto: G is empty, the values come from the colony
   std::optional<long double> M;       // from the colony's radii when missing
   std::optional<long double> sigma2;  // likewise
-  int runs = 999;                     // simulations per G
+  // --radii colony|model; nullopt: the colony's own radii when it has radii, else the model's.
+  std::optional<comparison::RadiiSource> radii;
+  int runs = 999;  // simulations per G
   std::optional<std::uint32_t> seed;
   int jobs = 1;
   std::optional<double>

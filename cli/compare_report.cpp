@@ -174,6 +174,11 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
   rows.push_back(
       {"sigma2", Shortest(s2), SourceText(report.model.sigma2.source, "--sigma2", report.colony)});
   rows.push_back({"N", std::to_string(report.colony.nests.size()), "the colony's nests"});
+  rows.push_back({"radii",
+                  report.model.radii == comparison::RadiiSource::Colony ? "colony" : "model",
+                  report.model.radii == comparison::RadiiSource::Colony
+                      ? "the colony's own, in a random order per simulation"
+                      : "drawn from N(M, sigma2) per simulation"});
   std::string gs;
   // A long scan is listed in the fit's table instead.
   constexpr std::size_t kListed = 12;
@@ -372,6 +377,29 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
                    " of them comes out \"significant\" at level " + Readable(report.level) +
                    " by chance alone, even when the model is right.",
                "  ", "  ", kWidth, out);
+  WriteWrapped(report.colonyHasPile
+                   ? "The colony has nests at one place, as the model's runs pile up nests that "
+                     "found no place: every simulation is ranked as it comes, piles and all."
+                   : "A simulation that put nests at the centre for want of a free place is not a "
+                     "colony of this kind, whose nests each have a place of their own: it ranks "
+                     "below the colony in every test, so that a G whose simulations pile nests up "
+                     "is counted against, not for.",
+               "  ", "  ", kWidth, out);
+  const bool estimated = report.model.M.source != comparison::ParameterSource::Given ||
+                         report.model.sigma2.source != comparison::ParameterSource::Given;
+  if (report.model.radii == comparison::RadiiSource::Colony) {
+    WriteWrapped(
+        "The simulations take the colony's own radii in a random order: under the model "
+        "the radii are drawn apart from the order of placing, so the tests hold their "
+        "level whatever the radii's distribution.",
+        "  ", "  ", kWidth, out);
+  } else if (estimated && report.colony.hasRadii) {
+    WriteWrapped(
+        "M and sigma2 were taken from the colony's radii and treated as known: the tests "
+        "are then conservative, rejecting a true model less often than the level says "
+        "and a wrong one less often too. --radii colony conditions on the radii instead.",
+        "  ", "  ", kWidth, out);
+  }
 }
 
 std::string FitTestName(comparison::FitTest test) {
@@ -408,6 +436,35 @@ std::string ContrastText(comparison::FitTest test) {
   return "";
 }
 
+// An interval's ends as the fit found them: a grid value next to a rejected one, or no bound at
+// all where the grid or the model's reach ends.
+std::string IntervalText(const comparison::GInterval& interval) {
+  const auto lowerOpen = [&] {
+    return "no lower bound down to G = " + GText(interval.from) + " (the smallest G compared)";
+  };
+  const auto upperOpen = [&] {
+    return "no upper bound up to G = " + GText(interval.to) +
+           (interval.upper == comparison::IntervalEnd::ModelLimit
+                ? " (the largest G the model can simulate for this colony)"
+                : " (the largest G compared)");
+  };
+  const bool lowerBound = interval.lower == comparison::IntervalEnd::Bound;
+  const bool upperBound = interval.upper == comparison::IntervalEnd::Bound;
+  std::string text;
+  if (lowerBound && upperBound) {
+    text = interval.values == 1 ? GText(interval.from)
+                                : GText(interval.from) + " to " + GText(interval.to);
+  } else if (lowerBound) {
+    text = "from " + GText(interval.from) + ", " + upperOpen();
+  } else if (upperBound) {
+    text = lowerOpen() + ", up to " + GText(interval.to);
+  } else {
+    text = lowerOpen() + " and " + upperOpen();
+  }
+  return text + " (" + std::to_string(interval.values) +
+         (interval.values == 1 ? " value)" : " values)");
+}
+
 std::string IntervalsText(const std::vector<comparison::GInterval>& intervals) {
   if (intervals.empty()) {
     return "none";
@@ -417,12 +474,22 @@ std::string IntervalsText(const std::vector<comparison::GInterval>& intervals) {
     text += (text.empty()                     ? ""
              : &interval == &intervals.back() ? " and "
                                               : ", ") +
-            (interval.values == 1 ? GText(interval.from)
-                                  : GText(interval.from) + " to " + GText(interval.to)) +
-            " (" + std::to_string(interval.values) +
-            (interval.values == 1 ? " value)" : " values)");
+            IntervalText(interval);
   }
   return text + (intervals.size() > 1 ? ", with gaps" : "");
+}
+
+// The chosen test's accepted set, or "no G fits" with where the colony came nearest.
+std::string AcceptedText(const comparison::Fit& fit) {
+  if (!fit.accepted.intervals.empty()) {
+    return IntervalsText(fit.accepted.intervals);
+  }
+  if (!fit.largestP) {
+    return "none: the test is undefined at every G; --fit chooses another";
+  }
+  const comparison::FitRow& nearest = fit.rows[*fit.largestP];
+  return "no G fits (the largest p-value, " + Readable(nearest.p, 4) +
+         ", at G = " + GText(nearest.G) + ")";
 }
 
 std::string PassText(const comparison::GPass& pass) {
@@ -458,11 +525,7 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
   if (settings.autoG && passes.size() == 1) {
     rows.push_back({"", "fine: not run (no G has a p-value or a contrast to go by)"});
   }
-  const bool anyP = std::any_of(fit.rows.begin(), fit.rows.end(),
-                                [](const comparison::FitRow& row) { return std::isfinite(row.p); });
-  rows.push_back(
-      {"accepted", anyP ? IntervalsText(fit.accepted.intervals)
-                        : "none: the test is undefined at every G; --fit chooses another"});
+  rows.push_back({"accepted", AcceptedText(fit)});
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
     // D measures the distance alone and p weighs it against the simulations' spread, so the
@@ -477,7 +540,9 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
   WriteAligned(rows, 2, "  ", out);
   WriteWrapped(
       "The ends of the accepted set are values of the grid: the bounds themselves lie between them "
-      "and their neighbours outside it. Each row can be checked alone with --G and the seed.",
+      "and their neighbours outside it; where the set reaches the end of the grid or of the "
+      "model's reach, the data set no bound there. Each row can be checked alone with --G and the "
+      "seed.",
       "  ", "  ", kWidth, out);
 
   out << "\n";
@@ -522,7 +587,11 @@ std::string UnplacedSentence(const ComparisonReport& report, const GComparison& 
          "% of the simulations some nests found no free place and were put at the centre (" +
          Readable(unplaced->mean, 3) + " per simulation on average, " + Readable(unplaced->lo) +
          " to " + Readable(unplaced->hi) + " in the middle " + Percent(report.level) +
-         "), where they pile up and bias the tests; a higher G gives them room" +
+         (report.colonyHasPile
+              ? "); the colony has nests at one place too, and is compared with them as they "
+                "come; a higher G gives them room"
+              : "); such simulations are unlike the colony, whose nests each have a place of "
+                "their own, and count against this G in every test; a higher G gives them room") +
          (roomy ? " (at G = " + GText(*roomy) + " every nest found a place)" : "") + ".";
 }
 

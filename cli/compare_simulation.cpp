@@ -15,7 +15,7 @@ SimulationSet Simulate(const BatchOptions& model, std::uint32_t seed,
   }
   forwarded.progress = sinks.progress;
   return comparison::Simulate({model.M, model.sigma2, model.N, model.G}, {model.runs, model.jobs},
-                              seed, colony, gridG, gridL, withRadii, level, forwarded,
+                              seed, colony, gridG, gridL, withRadii, level, {}, forwarded,
                               curveBudget);
 }
 

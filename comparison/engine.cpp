@@ -56,13 +56,25 @@ ComparisonError NoDefaultRmax(const std::vector<analysis::Point>& centres) {
 
 }  // namespace
 
+ColonyConditions ConditionsOf(const ComparisonResult& result) {
+  ColonyConditions conditions;
+  if (result.model.radii == RadiiSource::Colony) {
+    conditions.radii.reserve(result.colony.nests.size());
+    for (const ColonyNest& nest : result.colony.nests) {
+      conditions.radii.push_back(nest.r);
+    }
+  }
+  conditions.rankPilesBelow = !result.colonyHasPile;
+  return conditions;
+}
+
 std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequest& request) {
   ComparisonResult result;
   result.colonyName = request.colonyName;
   result.colony = std::move(request.colony);
   result.runs = request.runs;
   result.level = request.level;
-  auto model = ModelFromColony(request.M, request.sigma2, result.colony);
+  auto model = ModelFromColony(request.M, request.sigma2, result.colony, request.radii);
   if (auto* problem = std::get_if<ModelError>(&model)) {
     ComparisonError error;
     error.kind = ComparisonError::Kind::NoModel;
@@ -75,6 +87,7 @@ std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequ
   }
   const analysis::Pattern colony = PatternOf(result.colony.nests, result.colony.hasRadii);
   result.box = analysis::BoundsOf(colony.centres);
+  result.colonyHasPile = !FindDuplicateNests(result.colony).empty();
   double rmaxG = 0;
   double rmaxL = 0;
   if (request.rmax) {
@@ -109,9 +122,9 @@ const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t
                           const SimulationSinks& sinks) {
   GResult g;
   g.G = G;
-  g.simulations =
-      Simulate(ParametersAt(result, G), {result.runs, jobs}, seed, result.colonyMeasures,
-               result.gridG, result.gridL, result.colony.hasRadii, result.level, sinks);
+  g.simulations = Simulate(ParametersAt(result, G), {result.runs, jobs}, seed,
+                           result.colonyMeasures, result.gridG, result.gridL,
+                           result.colony.hasRadii, result.level, ConditionsOf(result), sinks);
   if (g.simulations.complete) {
     g.tests = std::exchange(g.simulations.tests, std::nullopt);
   }

@@ -22,6 +22,8 @@ struct ComparisonRequest {
   // nullopt: the mean (M) or the unbiased variance (sigma2) of the colony's radii.
   std::optional<long double> M;
   std::optional<long double> sigma2;
+  // nullopt: the colony's radii in a random order when it has radii, else drawn by the model.
+  std::optional<RadiiSource> radii;
   std::vector<long double> G;  // one comparison per value, in the order given
   int runs = 999;              // simulations per G
   std::optional<double> rmax;  // both functions' largest distance; nullopt: each its own default
@@ -60,6 +62,11 @@ struct ComparisonError {
 // some G, the distances of G and L and the colony's measures. The result has no values of G yet
 // and no seed. Takes the request's colony.
 std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequest& request);
+
+// What the simulations of `prepared` take from its colony: its radii when the model says so, and
+// the rank of piled-up simulations unless the colony itself has nests at one place (the batch
+// tool's own CSV), which is then compared like with like.
+ColonyConditions ConditionsOf(const ComparisonResult& prepared);
 
 // The number of simulations every G needs together, passes included: what progress counts to.
 long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValues);

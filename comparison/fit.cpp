@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "comparison/g_grid.h"
+
 namespace comparison {
 namespace {
 
@@ -89,8 +91,10 @@ double Contrast(const ComparisonResult& report, const GResult& result, FitTest t
 }
 
 std::vector<GInterval> Intervals(const std::vector<long double>& G,
-                                 const std::vector<bool>& accepted) {
+                                 const std::vector<bool>& accepted,
+                                 std::optional<long double> modelLimit) {
   std::vector<GInterval> intervals;
+  const std::size_t n = std::min(G.size(), accepted.size());
   bool open = false;
   for (std::size_t i = 0; i < G.size() && i < accepted.size(); ++i) {
     if (!accepted[i]) {
@@ -103,6 +107,16 @@ std::vector<GInterval> Intervals(const std::vector<long double>& G,
     }
     intervals.back().to = G[i];
     ++intervals.back().values;
+  }
+  if (!intervals.empty() && n > 0) {
+    if (accepted[0]) {
+      intervals.front().lower = IntervalEnd::GridEnd;
+    }
+    if (accepted[n - 1]) {
+      // A scan's top is the limit with six significant digits, at most the limit itself.
+      const bool atLimit = modelLimit && G[n - 1] >= GAtMost(*modelLimit);
+      intervals.back().upper = atLimit ? IntervalEnd::ModelLimit : IntervalEnd::GridEnd;
+    }
   }
   return intervals;
 }
@@ -121,6 +135,10 @@ Fit FitG(const ComparisonResult& report, FitTest test) {
   results.erase(std::unique(results.begin(), results.end(),
                             [](const GResult* a, const GResult* b) { return a->G == b->G; }),
                 results.end());
+  if (!report.colony.nests.empty()) {
+    fit.modelLimit = LargestAcceptedG({report.model.M.value, report.model.sigma2.value,
+                                       static_cast<long double>(report.colony.nests.size()), 0});
+  }
   // p > 1 - level, as the report's reading has it: a p-value at alpha or below is significant.
   const double alpha = 1 - report.level;
   std::vector<long double> G;
@@ -139,6 +157,9 @@ Fit FitG(const ComparisonResult& report, FitTest test) {
     if (std::isfinite(row.contrast) && (!fit.best || row.contrast < fit.rows[*fit.best].contrast)) {
       fit.best = fit.rows.size();
     }
+    if (std::isfinite(row.p) && (!fit.largestP || row.p > fit.rows[*fit.largestP].p)) {
+      fit.largestP = fit.rows.size();
+    }
     G.push_back(row.G);
     fit.rows.push_back(row);
   }
@@ -147,7 +168,7 @@ Fit FitG(const ComparisonResult& report, FitTest test) {
     for (const FitRow& row : fit.rows) {
       accepted.push_back(row.pOf[t] > alpha);
     }
-    fit.everyTest[t] = {kFitTests[t], Intervals(G, accepted)};
+    fit.everyTest[t] = {kFitTests[t], Intervals(G, accepted, fit.modelLimit)};
   }
   fit.accepted = fit.everyTest[IndexOf(test)];
   return fit;

@@ -36,11 +36,20 @@ struct FitRow {
   std::array<double, kFitTests.size()> pOf{};  // every test's p, in the order of kFitTests
 };
 
+// What an end of an accepted interval says about G.
+enum class IntervalEnd {
+  Bound,       // the next grid value beyond it was rejected: the bound lies between the two
+  GridEnd,     // the grid ends there: nothing was compared beyond it, so there is no bound
+  ModelLimit,  // the largest G the model can simulate for this colony: no bound up to it
+};
+
 // Accepted values of G next to each other on the grid.
 struct GInterval {
   long double from = 0;
   long double to = 0;
   std::size_t values = 0;  // grid values in it
+  IntervalEnd lower = IntervalEnd::Bound;
+  IntervalEnd upper = IntervalEnd::Bound;
 };
 
 // What one test accepts: the intervals in order of G; more than one means gaps.
@@ -57,11 +66,19 @@ struct Fit {
   // The row with the smallest finite contrast (the smaller G on a tie); nullopt when none has one.
   std::optional<std::size_t> best;
   std::array<AcceptedSet, kFitTests.size()> everyTest;  // in the order of kFitTests
+  // The largest G the model can simulate for the colony's N and M, when there is one.
+  std::optional<long double> modelLimit;
+  // The row with the largest finite p of the chosen test (the smaller G on a tie): where the
+  // colony came nearest to being accepted when nothing is. nullopt when no row has a p.
+  std::optional<std::size_t> largestP;
 };
 
-// The accepted set of a grid: runs of consecutive accepted values. `G` in increasing order.
+// The accepted set of a grid: runs of consecutive accepted values. `G` in increasing order. An
+// interval that reaches an end of the grid has no bound there (GridEnd), and none up to the
+// model's limit when the grid's last value is that limit as a scan's top gives it (GAtMost).
 std::vector<GInterval> Intervals(const std::vector<long double>& G,
-                                 const std::vector<bool>& accepted);
+                                 const std::vector<bool>& accepted,
+                                 std::optional<long double> modelLimit = {});
 
 // The fit of `report`'s values of G for `test`; a G compared twice counts once.
 Fit FitG(const ComparisonResult& report, FitTest test);

@@ -6,8 +6,13 @@ namespace comparison {
 
 std::variant<ColonyModel, ModelError> ModelFromColony(const std::optional<long double>& M,
                                                       const std::optional<long double>& sigma2,
-                                                      const Colony& colony) {
+                                                      const Colony& colony,
+                                                      std::optional<RadiiSource> radii) {
   ColonyModel model;
+  if (radii == RadiiSource::Colony && !colony.hasRadii) {
+    return ModelError{ModelProblem::NoRadiiToReorder};
+  }
+  model.radii = radii.value_or(colony.hasRadii ? RadiiSource::Colony : RadiiSource::Model);
   if (M) {
     model.M = {*M, ParameterSource::Given};
   } else if (colony.hasRadii) {

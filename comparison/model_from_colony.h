@@ -19,10 +19,20 @@ struct ModelParameter {
   ParameterSource source = ParameterSource::Given;
 };
 
-// The mean nest radius M and the radius variance sigma2 the colony is compared with.
+// Where the simulated nests' radii come from.
+enum class RadiiSource {
+  Colony,  // the colony's own radii, in a random order for each simulation: under the model the
+           // radii are drawn independently of the order of placing, so given the colony's radii
+           // every order is equally likely and the test holds its level whatever their law
+  Model,   // drawn from N(M, sigma2), as the batch tool draws them
+};
+
+// The mean nest radius M and the radius variance sigma2 the colony is compared with, and the
+// radii the simulations take. M sets the plot's side (3 M sqrt(N)) whatever the radii.
 struct ColonyModel {
   ModelParameter M;
   ModelParameter sigma2;
+  RadiiSource radii = RadiiSource::Model;
 };
 
 // Why a colony gives no model: each front end says it in its own words.
@@ -30,6 +40,7 @@ enum class ModelProblem {
   NoRadiiForM,       // neither M nor radii to take their mean
   NoRadiiForSigma2,  // neither sigma2 nor radii to take their variance
   RadiiMeanNotPositive,
+  NoRadiiToReorder,  // the colony's radii were asked for, and it has none
 };
 struct ModelError {
   ModelProblem problem = ModelProblem::NoRadiiForM;
@@ -37,9 +48,11 @@ struct ModelError {
 };
 
 // M and sigma2 as given, or else from the colony's radii: their mean and unbiased variance. M is
-// looked at first, so a colony without radii and without either is missing M.
+// looked at first, so a colony without radii and without either is missing M. The radii as asked
+// (nullopt: the colony's when it has radii, else the model's).
 std::variant<ColonyModel, ModelError> ModelFromColony(const std::optional<long double>& M,
                                                       const std::optional<long double>& sigma2,
-                                                      const Colony& colony);
+                                                      const Colony& colony,
+                                                      std::optional<RadiiSource> radii = {});
 
 }  // namespace comparison

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/comparison.h"
+#include "comparison/colony_radii.h"
 #include "comparison/pattern_of.h"
 #include "sampling/model_run.h"
 #include "sampling/sample_state.h"
@@ -27,6 +28,7 @@ struct Workspace {
   analysis::Pattern pattern;
   analysis::MeasureWorkspace measure;
   analysis::Measures measures;
+  std::vector<double> radii;  // the colony's radii in the run's order, when the run takes them
 };
 
 // The workspaces of one set of simulations; runs on any thread take one and give it back, as the
@@ -161,6 +163,8 @@ struct RunContext {
   const analysis::DistanceGrid& gridG;
   const analysis::DistanceGrid& gridL;
   bool withRadii;
+  std::span<const double> colonyRadii;  // empty: the model draws the radii
+  std::uint32_t seed;
   WorkspacePool& pool;
 };
 
@@ -173,6 +177,12 @@ Simulation Execute(const RunContext& context, int run, std::uint32_t startState,
   simulation.startState = startState;
   const WorkspaceLease lease(context.pool);
   Workspace* const workspace = lease.get();
+  if (context.colonyRadii.empty()) {
+    workspace->model.givenRadii = {};
+  } else {
+    RadiiForRun(context.colonyRadii, context.seed, run, workspace->radii);
+    workspace->model.givenRadii = workspace->radii;
+  }
   const sampling::RunOutcome outcome = sampling::ExecuteModelRun(
       context.model, run, startState,
       [&](const sampling::NestList& nests) {
@@ -261,14 +271,14 @@ bool StopAsked(const SimulationSinks& sinks, SimulationSet& set) {
 SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
                        std::uint32_t seed, const analysis::Measures& colony,
                        const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
-                       bool withRadii, double level, const SimulationSinks& sinks,
-                       std::size_t curveBudget) {
+                       bool withRadii, double level, const ColonyConditions& conditions,
+                       const SimulationSinks& sinks, std::size_t curveBudget) {
   SimulationSet set;
   analysis::ComparisonBuilder builder(colony, gridG, gridL, level);
   const bool twice = SimulationPasses(schedule.runs, gridG, gridL, curveBudget) == 2;
   const auto runs = static_cast<std::size_t>(std::max(schedule.runs, 0));
   WorkspacePool pool;
-  const RunContext context{model, gridG, gridL, withRadii, pool};
+  const RunContext context{model, gridG, gridL, withRadii, conditions.radii, seed, pool};
   // The runs' curves, when they fit in the budget: the second pass reads them here.
   std::optional<CurveStore> kept;
   if (!twice) {
@@ -353,7 +363,14 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
     AddKeptAgain(builder, *kept, set.runs, schedule.jobs);
     kept.reset();
   }
-  set.tests = builder.Finish();
+  std::vector<char> below;
+  if (conditions.rankPilesBelow) {
+    below.reserve(set.unplacedNests.size());
+    for (const int unplaced : set.unplacedNests) {
+      below.push_back(unplaced > 0 ? 1 : 0);
+    }
+  }
+  set.tests = builder.Finish(below);
   set.scalars = builder.TakeScalars();
   return set;
 }

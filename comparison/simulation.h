@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/distance_grid.h"
 #include "analysis/measures.h"
@@ -28,6 +29,18 @@ struct SimulationSinks {
   const std::atomic<bool>* stop = nullptr;
 };
 
+// What the simulations of a comparison take from the colony, so that under the model the colony
+// and its simulations are alike.
+struct ColonyConditions {
+  // The colony's radii, handed to each run's nests in an order of its own (RadiiForRun); empty:
+  // the model draws them.
+  std::vector<double> radii;
+  // A simulation with nests put at the centre for want of a place is a colony of another kind
+  // than one whose nests each have a place of their own: it ranks below the colony in every test
+  // (analysis::RankedBelow), so that a G whose simulations pile nests up counts against the G.
+  bool rankPilesBelow = false;
+};
+
 // Makes runs 1 to schedule.runs from `seed` on schedule.jobs threads (the result does not depend
 // on the number of threads), measures each, G on `gridG` and L on `gridL`, with the radii when
 // `withRadii`, and tests `colony` against them at `level` (analysis::Compare, bit for bit). The
@@ -36,7 +49,7 @@ struct SimulationSinks {
 SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
                        std::uint32_t seed, const analysis::Measures& colony,
                        const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
-                       bool withRadii, double level, const SimulationSinks& sinks,
-                       std::size_t curveBudget = kCurveBudget);
+                       bool withRadii, double level, const ColonyConditions& conditions,
+                       const SimulationSinks& sinks, std::size_t curveBudget = kCurveBudget);
 
 }  // namespace comparison

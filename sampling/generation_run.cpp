@@ -126,7 +126,10 @@ RunSummary Run(SampleState& state, RunWindow& window, PlacementRule rule) {
   for (std::int32_t j = 1; j <= n && !state.StopFlag; ++j) {
     window.ProcessEvents();
     window.SetProgressPosition(CheckedSum(placeCount, j));
-    const double r = GenNormal(state.uniform, m, sigma2);
+    const double drawn = GenNormal(state.uniform, m, sigma2);
+    const double r = static_cast<std::size_t>(j) <= state.givenRadii.size()
+                         ? state.givenRadii[static_cast<std::size_t>(j) - 1]
+                         : drawn;
     // The lists are taken afresh after the event processing: a close may have emptied them.
     const TNestPlace* chosen =
         useFast ? (*fast)->NearestFreePlace(state.NestPlaces, state.Nests, plotSide, r)

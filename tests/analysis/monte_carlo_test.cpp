@@ -110,6 +110,60 @@ TEST(FunctionTest, LeaveOneOutWithTiesAgainstTheColony) {
   EXPECT_EQ(t.mean[100], 2);
 }
 
+// Simulations ranked below the colony stay in K + 1, the mean and the quantiles, and are never
+// counted as at least as extreme: from the case above, the marked ones drop out of the counts.
+// One on which the statistic is undefined is no longer left out but counted as less extreme.
+TEST(RankedBelow, LeaveTheCountsOnly) {
+  struct Case {
+    const char* what;
+    std::vector<char> below;  // per simulation, the undefined one included
+    double scalarLess, scalarGreater, functionP;
+    std::size_t rankedBelow;  // of the simulations used
+  };
+  // Scalars: observed 3 among 3 1 - 5 2 4 3 (the same values as the curves' first test below, in
+  // another order). Curves: colony 0 among 0 1 - 2 3 4, statistics 2 0.8 - 0.4 1.6 2.8.
+  const std::vector<Case> cases = {
+      {"none marked", {}, 5.0 / 7, 5.0 / 7, 3.0 / 6, 0},
+      {"none marked, spelt out", {0, 0, 0, 0, 0, 0, 0}, 5.0 / 7, 5.0 / 7, 3.0 / 6, 0},
+      {"the tie and another", {1, 0, 0, 1, 0, 0, 0}, 4.0 / 7, 3.0 / 7, 2.0 / 6, 2},
+      // Marked without a value: less extreme all the same, and one more in K + 1.
+      {"an undefined one only", {0, 0, 1, 0, 0, 0, 0}, 5.0 / 8, 5.0 / 8, 3.0 / 7, 1},
+      {"every one", {1, 1, 1, 1, 1, 1, 1}, 1.0 / 8, 1.0 / 8, 1.0 / 7, 6},
+  };
+  const std::vector<std::optional<double>> scalars = {3, 1, std::nullopt, 5, 2, 4, 3};
+  const DistanceGrid grid = MakeGrid(2);
+  const std::vector<double> observed(DistanceGrid::kGridSize, 0);
+  const Curves curves = ConstantCurves({0, 1, std::nullopt, 2, 3, 4});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScalarTest t = TestScalar(3, scalars, 0.5, c.below);
+    EXPECT_EQ(t.used, 6u);
+    EXPECT_DOUBLE_EQ(t.simMean, 3);
+    EXPECT_DOUBLE_EQ(t.pLess, c.scalarLess);
+    EXPECT_DOUBLE_EQ(t.pGreater, c.scalarGreater);
+    // The curves' marks are the scalars' less their last entry.
+    const std::vector<char> curveBelow =
+        c.below.empty() ? c.below : std::vector<char>(c.below.begin(), c.below.end() - 1);
+    const FunctionTest f = TestFunction(observed, curves.pointers, grid, 0.95, curveBelow);
+    EXPECT_EQ(f.used, 5u);
+    EXPECT_EQ(f.madP, c.functionP);
+    EXPECT_EQ(f.dclfP, c.functionP);
+    EXPECT_EQ(f.rankedBelow, c.rankedBelow);
+    EXPECT_EQ(f.mean[100], 2);
+  }
+  // Every simulation without the curve, every one piled up: the colony is the most extreme.
+  const Curves none = ConstantCurves({std::nullopt, std::nullopt, std::nullopt});
+  const std::vector<char> all = {1, 1, 1};
+  const FunctionTest f = TestFunction(observed, none.pointers, grid, 0.95, all);
+  EXPECT_EQ(f.used, 0u);
+  EXPECT_EQ(f.dclfP, 0.25);
+  EXPECT_EQ(f.madP, 0.25);
+  EXPECT_TRUE(std::isnan(TestFunction(observed, none.pointers, grid, 0.95).dclfP));
+  const std::vector<char> tooFew = {1, 0};
+  EXPECT_THROW(TestScalar(3, scalars, 0.5, tooFew), std::invalid_argument);
+  EXPECT_THROW(TestFunction(observed, curves.pointers, grid, 0.95, tooFew), std::invalid_argument);
+}
+
 // A single simulation is compared with the colony's curve alone.
 TEST(FunctionTest, OneSimulation) {
   const DistanceGrid grid = MakeGrid(1);

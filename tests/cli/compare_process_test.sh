@@ -14,10 +14,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Simulation k is run k of the batch tool: the samples written by compare are the batch tool's CSV
-# byte for byte, with the model given and with M and sigma2 taken from the radii (the report gives
-# them in shortest round-trip text, which the batch tool then reads).
-"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 40 --seed 45296789 \
+# With the model's radii, simulation k is run k of the batch tool: the samples written by compare
+# are the batch tool's CSV byte for byte, with the model given and with M and sigma2 taken from the
+# radii (the report gives them in shortest round-trip text, which the batch tool then reads).
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 40 --seed 45296789 --radii model \
   --samples "$work/samples.csv" >"$work/report.txt" 2>"$work/err" || fail "compare with radii: exit $?"
 M=$(sed -n 's/^  M  *\([^ ]*\)  *mean of the colony.s 10 radii$/\1/p' "$work/report.txt")
 S=$(sed -n 's/^  sigma2  *\([^ ]*\)  *unbiased variance of the colony.s 10 radii$/\1/p' "$work/report.txt")
@@ -25,6 +25,29 @@ S=$(sed -n 's/^  sigma2  *\([^ ]*\)  *unbiased variance of the colony.s 10 radii
 [ "$M" = 2 ] && [ "$S" = 0.06666666666666665 ] || fail "M and sigma2 from the radii are $M and $S"
 "$cli" --seed 45296789 --M "$M" --sigma2 "$S" --N 10 --G 0.05 --runs 40 >"$work/batch.csv"
 cmp -s "$work/samples.csv" "$work/batch.csv" || fail "samples differ from the batch tool's runs (radii)"
+
+# By default a colony's simulations take its own radii, each run in an order of its own: every
+# run's radii are the colony's 10, and the runs are not all in the colony's order.
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 40 --seed 45296789 \
+  --samples "$work/own.csv" >"$work/report.txt" 2>"$work/err" || fail "compare, own radii: exit $?"
+grep -q '^  radii  *colony  *the colony.s own, in a random order per simulation$' "$work/report.txt" ||
+  fail "the report does not say the simulations take the colony's radii"
+colony_radii=$(tail -n +2 "$colonies/radii_semicolon.csv" | cut -d';' -f3 | tr ',' . | sort -g | paste -sd' ')
+orders=$(tail -n +2 "$work/own.csv" | awk -F, -v want="$colony_radii" '
+  { r[$1] = r[$1] " " $5 }
+  END {
+    for (run in r) {
+      n = split(substr(r[run], 2), v, " ")
+      sorted = ""
+      cmd = "printf \"%s\\n\" " substr(r[run], 2) " | sort -g | paste -sd\" \""
+      cmd | getline sorted; close(cmd)
+      if (sorted != want) { print "run " run ": " sorted; bad = 1 }
+      orders[r[run]] = 1
+    }
+    count = 0; for (o in orders) count++
+    if (!bad) print count
+  }')
+[ "$orders" -gt 20 ] 2>/dev/null || fail "the runs' radii are not the colony's in their own orders: $orders"
 
 "$cli" compare "$colonies/window_copy.txt" --G 0.3 --M 1.5 --sigma2 0.25 --runs 30 --seed 7 \
   --samples "$work/samples.csv" >/dev/null 2>"$work/err" || fail "compare of the copy: exit $?"

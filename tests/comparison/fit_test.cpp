@@ -72,25 +72,37 @@ GResult At(long double g, double p, double offset = 1) {
   return result;
 }
 
+// An end at the grid's end is no bound, and one at the model's limit (as a scan's top gives it,
+// six significant digits at most the limit) is no bound up to it.
 TEST(FitOfG, AcceptedSetIsTheRunsOfAcceptedGridValues) {
   const std::vector<long double> G = {1, 2, 3, 4, 5, 6};
+  constexpr IntervalEnd kBound = IntervalEnd::Bound;
+  constexpr IntervalEnd kGrid = IntervalEnd::GridEnd;
+  constexpr IntervalEnd kModel = IntervalEnd::ModelLimit;
   const struct {
     std::vector<bool> accepted;
+    std::optional<long double> limit;
     std::vector<GInterval> intervals;
   } cases[] = {
-      {{false, false, false, false, false, false}, {}},
-      {{true, true, true, true, true, true}, {{1, 6, 6}}},
-      {{false, true, true, true, false, false}, {{2, 4, 3}}},
-      {{true, false, true, true, false, true}, {{1, 1, 1}, {3, 4, 2}, {6, 6, 1}}},
-      {{false, false, false, false, false, true}, {{6, 6, 1}}},
+      {{false, false, false, false, false, false}, 6, {}},
+      {{true, true, true, true, true, true}, std::nullopt, {{1, 6, 6, kGrid, kGrid}}},
+      {{true, true, true, true, true, true}, 6.0000004L, {{1, 6, 6, kGrid, kModel}}},
+      {{true, true, true, true, true, true}, 7, {{1, 6, 6, kGrid, kGrid}}},
+      {{false, true, true, true, false, false}, 6, {{2, 4, 3, kBound, kBound}}},
+      {{true, false, true, true, false, true},
+       6,
+       {{1, 1, 1, kGrid, kBound}, {3, 4, 2, kBound, kBound}, {6, 6, 1, kBound, kModel}}},
+      {{false, false, false, false, false, true}, std::nullopt, {{6, 6, 1, kBound, kGrid}}},
   };
   for (const auto& c : cases) {
-    const std::vector<GInterval> got = Intervals(G, c.accepted);
+    const std::vector<GInterval> got = Intervals(G, c.accepted, c.limit);
     ASSERT_EQ(got.size(), c.intervals.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(got[i].from, c.intervals[i].from);
       EXPECT_EQ(got[i].to, c.intervals[i].to);
       EXPECT_EQ(got[i].values, c.intervals[i].values);
+      EXPECT_EQ(got[i].lower, c.intervals[i].lower) << i;
+      EXPECT_EQ(got[i].upper, c.intervals[i].upper) << i;
     }
   }
 }
@@ -146,6 +158,7 @@ TEST(FitOfG, AcceptedSetAndBestGOfHandMadeScans) {
     if (c.best) {
       EXPECT_EQ(fit.rows[*fit.best].G, *c.best);
     }
+
     for (std::size_t i = 1; i < fit.rows.size(); ++i) {
       EXPECT_LT(fit.rows[i - 1].G, fit.rows[i].G);
     }
@@ -156,6 +169,21 @@ TEST(FitOfG, AcceptedSetAndBestGOfHandMadeScans) {
       EXPECT_GT(interval.values, 0u);
     }
   }
+}
+
+// When no G fits, the fit says where the colony came nearest: the largest p, the smaller G on a
+// tie, a stopped G left out; none when no G has a p.
+TEST(FitOfG, LargestPValueWhenNoGFits) {
+  const long double nan = kNaN;
+  ComparisonResult report = Report();
+  report.results = {At(3, 0.03), At(1, 0.01), At(2, 0.03), At(4, nan)};
+  Fit fit = FitG(report, FitTest::LDclf);
+  EXPECT_TRUE(fit.accepted.intervals.empty());
+  ASSERT_TRUE(fit.largestP.has_value());
+  EXPECT_EQ(fit.rows[*fit.largestP].G, 2);
+  report.results = {At(1, nan), At(2, nan)};
+  fit = FitG(report, FitTest::LDclf);
+  EXPECT_FALSE(fit.largestP.has_value());
 }
 
 // D is rmax x the mean over the distances of the squared difference, in each function's own

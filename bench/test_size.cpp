@@ -1,0 +1,427 @@
+// Do the tests reject as often as their level says, and no more? Colonies made by the model
+// itself are compared at their true G (the size of each test), and random and clustered patterns
+// of the same number of points are fitted as `compare --G auto` fits them (the power: how often no
+// G fits). Not a test: a run takes minutes (see README).
+//
+// Model colony k is run 1 of the batch tool from seed kColonySeed + k, read back from the batch
+// tool's CSV as `compare` reads it, and compared from seed kTestSeed + k, so that no colony is one
+// of its own simulations. Pattern k of the power study is drawn from a stream of its own, seeded
+// with k.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/run_record.h"
+#include "comparison/auto_fit.h"
+#include "comparison/colony_reader.h"
+#include "comparison/engine.h"
+#include "comparison/fit.h"
+#include "sampling/model_run.h"
+#include "sampling/number_text.h"
+
+namespace {
+
+constexpr std::uint32_t kColonySeed = 1000;
+constexpr std::uint32_t kTestSeed = 5'000'000;
+
+struct Settings {
+  long double M = 2;
+  long double sigma2 = 0.2L;
+  long double G = 0.2L;
+  int N = 40;
+  int colonies = 300;  // model colonies for the size
+  int patterns = 100;  // of each kind for the power
+  int runs = 199;
+  int jobs = 2;
+  double level = 0.95;
+  double side = 30;  // of the square the power study's patterns lie in, m
+  bool size = true;
+  bool power = true;
+};
+
+// How the model colonies are compared.
+enum class Variant {
+  ColonyRadii,     // the default: the colony's radii in a random order
+  EstimatedModel,  // --radii model, M and sigma2 from the colony's radii
+  GivenModel,      // x,y only, the true M and sigma2 given
+};
+
+const char* VariantName(Variant variant) {
+  switch (variant) {
+    case Variant::ColonyRadii:
+      return "radii of the colony (default)";
+    case Variant::EstimatedModel:
+      return "--radii model, M and sigma2 from the radii";
+    case Variant::GivenModel:
+      return "x,y, true M and sigma2 given";
+  }
+  return "";
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, result.ptr);
+}
+
+// P(X <= x) for X ~ Binomial(n, p), in extended precision.
+long double BinomialCdf(int x, int n, long double p) {
+  if (x < 0) {
+    return 0;
+  }
+  if (x >= n) {
+    return 1;
+  }
+  long double sum = 0;
+  for (int k = 0; k <= x; ++k) {
+    sum += std::exp(std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) - std::lgamma(n - k + 1.0L) +
+                    k * std::log(p) + (n - k) * std::log1p(-p));
+  }
+  return std::min(sum, 1.0L);
+}
+
+template <class Tail>
+long double Solve(Tail tail, long double target) {
+  long double lo = 0;
+  long double hi = 1;
+  for (int step = 0; step < 200; ++step) {
+    const long double mid = (lo + hi) / 2;
+    (tail(mid) < target ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+// A share with its Clopper-Pearson 95 % interval: exact, never narrower than it claims.
+std::string Share(int x, int n) {
+  if (n == 0) {
+    return "n/a";
+  }
+  constexpr long double kTail = 0.025L;
+  const long double lower =
+      x == 0 ? 0 : Solve([&](long double p) { return 1 - BinomialCdf(x - 1, n, p); }, kTail);
+  const long double upper =
+      x == n ? 1 : Solve([&](long double p) { return 1 - BinomialCdf(x, n, p); }, 1 - kTail);
+  return Fixed(static_cast<double>(x) / n, 3) + " (" + Fixed(static_cast<double>(lower), 3) + "–" +
+         Fixed(static_cast<double>(upper), 3) + ")";
+}
+
+std::string TestName(comparison::FitTest test) {
+  switch (test) {
+    case comparison::FitTest::LDclf:
+      return "L(r) DCLF";
+    case comparison::FitTest::LMad:
+      return "L(r) MAD";
+    case comparison::FitTest::GDclf:
+      return "G(r) DCLF";
+    case comparison::FitTest::GMad:
+      return "G(r) MAD";
+    case comparison::FitTest::ClarkEvans:
+      return "Clark-Evans (two-sided)";
+    case comparison::FitTest::MeanNN:
+      return "mean NN distance (two-sided)";
+  }
+  return "";
+}
+
+// The batch tool's CSV of run 1 from `seed`, x,y only for the given model; empty (with `why`)
+// when the run does not complete.
+std::string ModelColony(const Settings& settings, Variant variant, std::uint32_t seed,
+                        int& unplaced, std::string& why) {
+  const sampling::ModelParameters model{settings.M, settings.sigma2,
+                                        static_cast<long double>(settings.N), settings.G};
+  std::string rows;
+  const sampling::RunOutcome outcome = sampling::ExecuteModelRun(
+      model, 1, seed, [&rows](const sampling::NestList& nests) { rows = cli::CsvRows(1, nests); });
+  if (outcome.kind != sampling::RunKind::Complete) {
+    why = outcome.why;
+    return "";
+  }
+  unplaced = outcome.unplacedNests;
+  if (variant != Variant::GivenModel) {
+    return "run,nest,x,y,r\n" + rows;
+  }
+  std::string xy = "run,nest,x,y\n";
+  std::istringstream in(rows);
+  for (std::string line; std::getline(in, line);) {
+    xy += line.substr(0, line.rfind(',')) + '\n';
+  }
+  return xy;
+}
+
+std::optional<comparison::ComparisonResult> Prepare(const std::string& text,
+                                                    const Settings& settings, Variant variant,
+                                                    std::string& why) {
+  auto read = comparison::ReadColony(text);
+  if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
+    why = "the colony cannot be read: " + error->what;
+    return std::nullopt;
+  }
+  comparison::ComparisonRequest request;
+  request.colony = std::move(std::get<comparison::Colony>(read));
+  request.colonyName = "colony";
+  if (variant == Variant::GivenModel) {
+    request.M = settings.M;
+    request.sigma2 = settings.sigma2;
+  }
+  if (variant == Variant::EstimatedModel) {
+    request.radii = comparison::RadiiSource::Model;
+  }
+  request.runs = settings.runs;
+  request.level = settings.level;
+  auto prepared = comparison::PrepareComparison(request);
+  if (auto* report = std::get_if<comparison::ComparisonResult>(&prepared)) {
+    return std::move(*report);
+  }
+  why = "the comparison cannot start";
+  return std::nullopt;
+}
+
+struct SizeCounts {
+  int colonies = 0;
+  int piled = 0;  // colonies with nests the model put at the centre
+  std::array<int, comparison::kFitTests.size()> rejected{};
+  double seconds = 0;
+};
+
+SizeCounts RunSize(const Settings& settings, Variant variant, std::ostream& log) {
+  SizeCounts counts;
+  const auto started = std::chrono::steady_clock::now();
+  const double alpha = 1 - settings.level;
+  for (int k = 1; k <= settings.colonies; ++k) {
+    std::string why;
+    int unplaced = 0;
+    const std::string text =
+        ModelColony(settings, variant, kColonySeed + static_cast<std::uint32_t>(k), unplaced, why);
+    std::optional<comparison::ComparisonResult> report;
+    if (!text.empty()) {
+      report = Prepare(text, settings, variant, why);
+    }
+    if (!report) {
+      log << "colony " << k << ": " << why << '\n';
+      continue;
+    }
+    const std::uint32_t seed = kTestSeed + static_cast<std::uint32_t>(k);
+    report->seed = seed;
+    const comparison::GResult& at =
+        comparison::CompareAtG(*report, settings.G, seed, settings.jobs, {});
+    if (!at.tests) {
+      log << "colony " << k << ": " << at.simulations.stopped << '\n';
+      continue;
+    }
+    ++counts.colonies;
+    counts.piled += unplaced > 0 ? 1 : 0;
+    log << "colony " << k << " (" << VariantName(variant) << "): p";
+    for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
+      const double p = comparison::FitP(*at.tests, comparison::kFitTests[t]);
+      counts.rejected[t] += p <= alpha ? 1 : 0;
+      log << ' ' << sampling::Shortest(p);
+    }
+    log << ", unplaced " << unplaced << std::endl;
+  }
+  counts.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return counts;
+}
+
+// SplitMix64 for the power study's patterns: uniforms in [0, 1) and normals (Box-Muller).
+struct Stream {
+  std::uint64_t state;
+  std::uint64_t Next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+  double Normal() {
+    const double u = 1 - Uniform();
+    return std::sqrt(-2 * std::log(u)) * std::cos(2 * 3.14159265358979323846 * Uniform());
+  }
+};
+
+enum class Pattern { Random, Clustered };
+
+// N points uniformly in the square (a binomial pattern), or in clusters: N / 5 parents uniformly
+// in the square, each point about a parent chosen at random with an isotropic normal offset of
+// sd 1.5 m (a Thomas pattern with the number of points fixed), kept inside the square.
+std::string PatternText(const Settings& settings, Pattern kind, int k) {
+  Stream stream{(kind == Pattern::Random ? 0x5000000000ull : 0x6000000000ull) +
+                static_cast<std::uint64_t>(k)};
+  std::vector<std::pair<double, double>> parents;
+  for (int i = 0; i < std::max(1, settings.N / 5); ++i) {
+    parents.emplace_back(stream.Uniform() * settings.side, stream.Uniform() * settings.side);
+  }
+  std::string text = "x,y\n";
+  for (int i = 0; i < settings.N; ++i) {
+    double x = 0;
+    double y = 0;
+    if (kind == Pattern::Random) {
+      x = stream.Uniform() * settings.side;
+      y = stream.Uniform() * settings.side;
+    } else {
+      const auto& parent =
+          parents[static_cast<std::size_t>(stream.Uniform() * static_cast<double>(parents.size()))];
+      do {
+        x = parent.first + 1.5 * stream.Normal();
+        y = parent.second + 1.5 * stream.Normal();
+      } while (x < 0 || x > settings.side || y < 0 || y > settings.side);
+    }
+    text += sampling::Shortest(x) + ',' + sampling::Shortest(y) + '\n';
+  }
+  return text;
+}
+
+struct PowerCounts {
+  int patterns = 0;
+  std::array<int, comparison::kFitTests.size()> noneFits{};
+  double seconds = 0;
+};
+
+PowerCounts RunPower(const Settings& settings, Pattern kind, std::ostream& log) {
+  PowerCounts counts;
+  const auto started = std::chrono::steady_clock::now();
+  for (int k = 1; k <= settings.patterns; ++k) {
+    std::string why;
+    std::optional<comparison::ComparisonResult> report =
+        Prepare(PatternText(settings, kind, k), settings, Variant::GivenModel, why);
+    if (!report) {
+      log << "pattern " << k << ": " << why << '\n';
+      continue;
+    }
+    const std::uint32_t seed = kTestSeed + static_cast<std::uint32_t>(k);
+    report->seed = seed;
+    const auto coarse = comparison::AutoCoarseG(*report);
+    if (!coarse) {
+      log << "pattern " << k << ": the model accepts no G\n";
+      continue;
+    }
+    comparison::CompareAutoG(*report, *coarse, comparison::FitTest::LDclf, [&](long double g) {
+      comparison::CompareAtG(*report, g, seed, settings.jobs, {});
+    });
+    ++counts.patterns;
+    log << (kind == Pattern::Random ? "random" : "clustered") << " pattern " << k << ": accepted";
+    for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
+      const comparison::Fit fit = comparison::FitG(*report, comparison::kFitTests[t]);
+      counts.noneFits[t] += fit.accepted.intervals.empty() ? 1 : 0;
+      log << ' ' << fit.accepted.intervals.size();
+    }
+    log << std::endl;
+  }
+  counts.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return counts;
+}
+
+bool ReadInt(std::string_view text, int least, int& value) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= least;
+}
+
+constexpr const char* kUsage =
+    "Usage: test_size [--colonies K] [--patterns K] [--runs K] [--jobs J] [--size-only]\n"
+    "                 [--power-only]\n"
+    "Compares colonies of 40 nests made by the model (M 2, sigma2 0.2, G 0.2) at the true G and\n"
+    "prints how often each test rejects at level 0.95 (its size), for the colony's radii, the\n"
+    "model's radii with M and sigma2 from the colony's, and x,y with the true M and sigma2; then\n"
+    "fits random and clustered patterns of 40 points in a 30 m square with --G auto (M 2,\n"
+    "sigma2 0.2 given) and prints how often no G fits (the power). Defaults: --colonies 300\n"
+    "--patterns 100 --runs 199 --jobs 2. One line per colony or pattern goes to stderr.\n";
+
+int Run(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view name = argv[i];
+    if (name == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (name == "--size-only" || name == "--power-only") {
+      (name == "--size-only" ? settings.power : settings.size) = false;
+      continue;
+    }
+    int* target = name == "--colonies"   ? &settings.colonies
+                  : name == "--patterns" ? &settings.patterns
+                  : name == "--runs"     ? &settings.runs
+                  : name == "--jobs"     ? &settings.jobs
+                                         : nullptr;
+    if (target == nullptr || i + 1 >= argc || !ReadInt(argv[++i], 1, *target)) {
+      std::cerr << "test_size: cannot use " << name << '\n' << kUsage;
+      return 2;
+    }
+  }
+  if (settings.size) {
+    std::cout << "Size at the true G: colonies of N " << settings.N << " made by the model at M "
+              << sampling::Shortest(static_cast<double>(settings.M)) << ", sigma2 "
+              << sampling::Shortest(static_cast<double>(settings.sigma2)) << ", G "
+              << sampling::Shortest(static_cast<double>(settings.G)) << ", compared there with "
+              << settings.runs << " simulations; share rejected at level "
+              << Fixed(settings.level, 2) << " with Clopper-Pearson 95 % intervals.\n\n"
+              << "| test |";
+    std::vector<SizeCounts> sizes;
+    for (const Variant variant :
+         {Variant::ColonyRadii, Variant::EstimatedModel, Variant::GivenModel}) {
+      sizes.push_back(RunSize(settings, variant, std::cerr));
+      std::cout << ' ' << VariantName(variant) << " |";
+    }
+    std::cout << "\n|---|---|---|---|\n";
+    for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
+      std::cout << "| " << TestName(comparison::kFitTests[t]) << " |";
+      for (const SizeCounts& s : sizes) {
+        std::cout << ' ' << Share(s.rejected[t], s.colonies) << " |";
+      }
+      std::cout << '\n';
+    }
+    std::cout << "| colonies (with nests at the centre) |";
+    for (const SizeCounts& s : sizes) {
+      std::cout << ' ' << s.colonies << " (" << s.piled << "), " << Fixed(s.seconds / 60, 1)
+                << " min |";
+    }
+    std::cout << "\n\n";
+  }
+  if (settings.power) {
+    std::cout << "Power: patterns of " << settings.N << " points in a "
+              << sampling::Shortest(settings.side) << " m square, fitted with --G auto (M "
+              << sampling::Shortest(static_cast<double>(settings.M)) << ", sigma2 "
+              << sampling::Shortest(static_cast<double>(settings.sigma2)) << " given, "
+              << settings.runs << " simulations per G); share for which no G fits.\n\n"
+              << "| fit test | random | clustered |\n|---|---|---|\n";
+    const PowerCounts random = RunPower(settings, Pattern::Random, std::cerr);
+    const PowerCounts clustered = RunPower(settings, Pattern::Clustered, std::cerr);
+    for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
+      std::cout << "| " << TestName(comparison::kFitTests[t]) << " | "
+                << Share(random.noneFits[t], random.patterns) << " | "
+                << Share(clustered.noneFits[t], clustered.patterns) << " |\n";
+    }
+    std::cout << "| patterns, minutes | " << random.patterns << ", "
+              << Fixed(random.seconds / 60, 1) << " | " << clustered.patterns << ", "
+              << Fixed(clustered.seconds / 60, 1) << " |\n";
+  }
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "test_size: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "test_size: unexpected error\n";
+  }
+  return 1;
+}
