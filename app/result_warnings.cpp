@@ -7,6 +7,7 @@
 #include "app/colony_error_text.h"
 #include "app/locale_number.h"
 #include "app/result_table_text.h"
+#include "comparison/colony_extent.h"
 #include "comparison/simulation_set.h"
 
 namespace app {
@@ -27,7 +28,68 @@ QString PlaceCount(std::size_t count) {
                                             : Tr("%1 точках").arg(count);
 }
 
+QString ExtentText(comparison::ExtentMeasure measure, double value) {
+  return measure == comparison::ExtentMeasure::HullArea ? Tr("%1 м²").arg(ShownNumber(value))
+                                                        : Tr("%1 м").arg(ShownNumber(value));
+}
+
+// In the genitive: "медиана площади выпуклой оболочки".
+QString ExtentGenitive(comparison::ExtentMeasure measure) {
+  return measure == comparison::ExtentMeasure::HullArea
+             ? Tr("площади выпуклой оболочки")
+             : Tr("среднего расстояния до ближайшего гнезда");
+}
+
 }  // namespace
+
+QString ScaleWarning(const comparison::ComparisonResult& result) {
+  const std::optional<comparison::ScaleMismatch> mismatch = comparison::CheckScale(result);
+  if (!mismatch) {
+    return {};
+  }
+  QStringList figures;
+  for (const comparison::MeasureOutside& outside : mismatch->outside) {
+    const QString name = outside.measure == comparison::ExtentMeasure::HullArea
+                             ? Tr("площадь выпуклой оболочки колонии")
+                             : Tr("среднее расстояние до ближайшего гнезда в колонии");
+    figures += Tr("%1 — %2, а в моделированиях при всех G — от %3 до %4")
+                   .arg(name, ExtentText(outside.measure, outside.colony),
+                        ExtentText(outside.measure, outside.modelMin),
+                        ExtentText(outside.measure, outside.modelMax));
+  }
+  const double s = mismatch->scale;
+  return Tr("Колония другого размера, чем колонии модели: %1. Уже из-за одного этого тесты "
+            "отвергают модель. Вероятная причина: радиусы записаны в других единицах, чем "
+            "координаты, или M взято "
+            "как размер самого гнезда, тогда как в модели M — радиус, который гнездо держит "
+            "свободным от других. Все длины модели меняются вместе с M: при M = %2 (%4, умноженное "
+            "на %3), sigma2 = %5 и G = %6 (%7, делённое на %8) медиана %9 моделирований "
+            "совпала бы с её значением у колонии.")
+      .arg(figures.join(QStringLiteral("; ")),
+           ShownNumber(static_cast<double>(mismatch->suggestedM)), ShownNumber(s, 3),
+           ShownNumber(static_cast<double>(result.model.M.value)),
+           ShownNumber(static_cast<double>(mismatch->suggestedSigma2)),
+           ShownNumber(static_cast<double>(mismatch->suggestedG)), GText(mismatch->referenceG),
+           ShownNumber(s * s, 3), ExtentGenitive(mismatch->scaledBy));
+}
+
+QString CutPlotWarning(const comparison::ComparisonResult& result) {
+  const std::optional<comparison::CutSigns> signs = comparison::CheckCutPlot(result);
+  if (!signs) {
+    return {};
+  }
+  const auto& near = signs->nearSide;
+  return Tr("Колония, похоже, обрезана прямыми краями площадки: её выпуклая оболочка занимает "
+            "%1 ограничивающего прямоугольника (у целой колонии модели — около трёх четвертей), а "
+            "число гнёзд ближе одного среднего расстояния до ближайшего гнезда (%2) к его левой, "
+            "правой, "
+            "нижней и верхней сторонам — %3, %4, %5 и %6. Модель описывает целую колонию, "
+            "выросшую от центра; колония, нанесённая на карту в пределах площадки, сравнивается с "
+            "целыми колониями модели и может быть отвергнута только поэтому.")
+      .arg(Tr("%1 %").arg(ShownNumber(signs->hullFill * 100, 3)),
+           Tr("%1 м").arg(ShownNumber(result.colonyMeasures.meanNN)), QString::number(near[0]),
+           QString::number(near[1]), QString::number(near[2]), QString::number(near[3]));
+}
 
 QString UnplacedWarning(const comparison::ComparisonResult& result, const comparison::GResult& g) {
   const std::optional<comparison::UnplacedSummary> unplaced =
@@ -112,6 +174,11 @@ QStringList Warnings(const comparison::ComparisonResult& result) {
   QStringList warnings;
   if (QString duplicates = DuplicatesWarning(result.colony); !duplicates.isEmpty()) {
     warnings += duplicates;
+  }
+  for (const QString& text : {ScaleWarning(result), CutPlotWarning(result)}) {
+    if (!text.isEmpty()) {
+      warnings += text;
+    }
   }
   for (const comparison::GResult& g : result.results) {
     for (const QString& text : {StoppedWarning(g), UnplacedWarning(result, g)}) {

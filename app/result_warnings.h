@@ -21,12 +21,21 @@ QString UnplacedWarning(const comparison::ComparisonResult& result, const compar
 // every nest has a place of its own.
 QString DuplicatesWarning(const comparison::Colony& colony);
 
+// When the colony's hull area or mean NN distance lies outside what the model makes at every G:
+// both figures, the likely cause, and the M (with sigma2 and G) at which the model's size would
+// match. Empty otherwise.
+QString ScaleWarning(const comparison::ComparisonResult& result);
+
+// When the colony looks cut by a plot's straight edges: its hull's share of the bounding box, the
+// nests along each side, and why that alone may reject the model. Empty otherwise.
+QString CutPlotWarning(const comparison::ComparisonResult& result);
+
 // A G whose simulations stopped (refused or failed) before its tests: which, and why. Empty for a
 // completed one.
 QString StoppedWarning(const comparison::GResult& g);
 
-// Every warning of the result, each a paragraph: the colony's first, then each G's in order, named
-// by "G = …: ".
+// Every warning of the result, each a paragraph: the colony's first (its nests, size and outline),
+// then each G's in order, named by "G = …: ".
 QStringList Warnings(const comparison::ComparisonResult& result);
 
 }  // namespace app

@@ -323,16 +323,23 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
                                                         : presentation::PlotFormat::Png;
     std::string bytes;
     std::string error = "plots cannot be drawn here";
-    // The warning under a row's heading is a sentence of its own.
-    const auto plotNote = [&report](const GComparison& result) {
-      std::string note = UnplacedSentence(report, result);
+    // The plot's warnings are sentences of their own.
+    const auto capital = [](std::string note) {
       if (!note.empty() && note[0] >= 'a' && note[0] <= 'z') {
         note[0] = static_cast<char>(note[0] - 'a' + 'A');
       }
       return note;
     };
-    if (renderPlot &&
-        renderPlot(comparison::PlotInput(report, plotNote, options.fit), format, bytes, error)) {
+    const auto plotNote = [&report, &capital](const GComparison& result) {
+      return capital(UnplacedSentence(report, result));
+    };
+    presentation::ComparisonPlotInput input = comparison::PlotInput(report, plotNote, options.fit);
+    for (const std::string& warning : {ScaleSentence(report), CutPlotSentence(report)}) {
+      if (!warning.empty()) {
+        input.warnings.push_back(capital(warning));
+      }
+    }
+    if (renderPlot && renderPlot(input, format, bytes, error)) {
       plot->Stream() << bytes;
       FinishOutput(*plot, *options.plot, err, status);
     } else {

@@ -7,6 +7,7 @@
 #include "cli/compare_options.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
+#include "comparison/colony_extent.h"
 #include "comparison/csv_table.h"
 
 namespace cli {
@@ -210,6 +211,15 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
   WriteAligned(rows, 3, "  ", out);
 }
 
+// What the model makes of the colony's size and outline, after the model that makes it.
+void WriteColonyWarnings(const ComparisonReport& report, std::ostream& out) {
+  for (const std::string& warning : {ScaleSentence(report), CutPlotSentence(report)}) {
+    if (!warning.empty()) {
+      WriteWrapped("warning: " + warning, "  ", "    ", kWidth, out);
+    }
+  }
+}
+
 void AddScalarRows(const ScalarReading& reading, const std::optional<analysis::ScalarTest>& test,
                    bool colonyHasIt, const std::string& whyNot,
                    std::vector<std::vector<std::string>>& rows,
@@ -375,7 +385,9 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
                    globalNames + ". The " + std::to_string(scalar) +
                    " one-sided tests of single statistics are read one by one, and " + chance +
                    " of them comes out \"significant\" at level " + Readable(report.level) +
-                   " by chance alone, even when the model is right.",
+                   " by chance alone, even when the model is right. The model describes a whole "
+                   "colony grown from its centre: a colony mapped inside a plot is compared with "
+                   "whole model colonies all the same.",
                "  ", "  ", kWidth, out);
   WriteWrapped(report.colonyHasPile
                    ? "The colony has nests at one place, as the model's runs pile up nests that "
@@ -595,6 +607,64 @@ std::string UnplacedSentence(const ComparisonReport& report, const GComparison& 
          (roomy ? " (at G = " + GText(*roomy) + " every nest found a place)" : "") + ".";
 }
 
+namespace {
+
+std::string ExtentText(comparison::ExtentMeasure measure, double value) {
+  return measure == comparison::ExtentMeasure::HullArea ? Readable(value) + " m^2"
+                                                        : Readable(value) + " m";
+}
+
+std::string ExtentName(comparison::ExtentMeasure measure) {
+  return measure == comparison::ExtentMeasure::HullArea ? "convex hull area" : "mean NN distance";
+}
+
+}  // namespace
+
+std::string ScaleSentence(const ComparisonReport& report) {
+  const std::optional<comparison::ScaleMismatch> mismatch = comparison::CheckScale(report);
+  if (!mismatch) {
+    return "";
+  }
+  std::string text;
+  for (const comparison::MeasureOutside& outside : mismatch->outside) {
+    text += (text.empty() ? "the colony's " : ", and so does its ") + ExtentName(outside.measure) +
+            ", " + ExtentText(outside.measure, outside.colony) +
+            (text.empty() ? ", lies outside what the model makes at every G compared (" : " (") +
+            Readable(outside.modelMin) + " to " + ExtentText(outside.measure, outside.modelMax) +
+            ")";
+  }
+  const double s = mismatch->scale;
+  const double m = static_cast<double>(report.model.M.value);
+  return text +
+         ": the colony and the model differ in scale, and that alone makes the tests reject the "
+         "model. Likely "
+         "causes: radii in other units than the coordinates, or M taken as a nest's own size, "
+         "while in the model it is the radius a nest keeps free of others. Every length of the "
+         "model scales with M: with M = " +
+         Readable(static_cast<double>(mismatch->suggestedM)) + " (" + Readable(s, 3) + " times " +
+         Readable(m) + "), sigma2 = " + Readable(static_cast<double>(mismatch->suggestedSigma2)) +
+         " and G = " + Readable(static_cast<double>(mismatch->suggestedG)) + " (" +
+         GText(mismatch->referenceG) + " divided by " + Readable(s * s, 3) +
+         ") the simulations' median " + ExtentName(mismatch->scaledBy) + " would be the colony's.";
+}
+
+std::string CutPlotSentence(const ComparisonReport& report) {
+  const std::optional<comparison::CutSigns> signs = comparison::CheckCutPlot(report);
+  if (!signs) {
+    return "";
+  }
+  const auto& near = signs->nearSide;
+  return "the colony looks cut by the straight edges of a plot: its convex hull fills " +
+         Readable(signs->hullFill * 100, 3) +
+         "% of its bounding box (a whole model colony's fills about three quarters), and " +
+         std::to_string(near[0]) + ", " + std::to_string(near[1]) + ", " + std::to_string(near[2]) +
+         " and " + std::to_string(near[3]) + " nests lie within one mean NN distance (" +
+         Readable(report.colonyMeasures.meanNN) +
+         " m) of its left, right, bottom and top sides. The model describes a whole colony grown "
+         "from its centre; a colony mapped inside a plot is compared with whole model colonies and "
+         "may be rejected for that reason alone.";
+}
+
 std::string CsvNumber(double value) {
   return std::isfinite(value) ? Shortest(value) : "NA";
 }
@@ -602,6 +672,7 @@ std::string CsvNumber(double value) {
 void WriteTextReport(const ComparisonReport& report, std::ostream& out, const FitSettings& fit) {
   WriteColony(report, out);
   WriteModel(report, out);
+  WriteColonyWarnings(report, out);
   for (const GComparison& result : report.results) {
     WriteComparison(report, result, out);
   }

@@ -49,6 +49,16 @@ void WriteCurves(const ComparisonReport& report, std::ostream& out);
 // place, naming a scanned G at which none was, if any; empty when there were none.
 std::string UnplacedSentence(const ComparisonReport& report, const GComparison& result);
 
+// One paragraph when the colony's hull area or mean NN distance lies outside what the model
+// makes at every G: both figures, the likely cause and the M (with sigma2 and G) at which the
+// model's size would match. Empty otherwise.
+std::string ScaleSentence(const ComparisonReport& report);
+
+// One paragraph when the colony looks cut by a plot's straight edges: its hull's share of the
+// bounding box, the nests along each side, and why that alone may reject the model. Empty
+// otherwise.
+std::string CutPlotSentence(const ComparisonReport& report);
+
 // The shortest round-trip text of a double, or NA when it is not finite.
 std::string CsvNumber(double value);
 

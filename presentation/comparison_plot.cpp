@@ -710,6 +710,12 @@ ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const
     scene_.addItem(item);
     top += static_cast<int>(std::ceil(item->boundingRect().height())) + kNoteGap;
   };
+  for (const std::string& warning : input.warnings) {
+    addWrapped(warning, Font(12), kNoteRed);
+  }
+  if (!input.warnings.empty()) {
+    top += kMargin;
+  }
   if (input.fit) {
     auto* heading =
         scene_.addSimpleText(QString::fromStdString(input.fit->heading), Font(12, true));

@@ -64,6 +64,9 @@ struct ComparisonPlotInput {
   std::vector<ComparisonPlotRow> rows;
   std::optional<FitPanel> fit = {};  // between the title and the rows; for a scan of 2+ values
   std::string rowsNote = {};         // which values of G have rows, when not all do: over the rows
+  // Warnings about the colony as a whole (its size, its outline), one paragraph each: under the
+  // title, since they change how every panel is read.
+  std::vector<std::string> warnings = {};
 };
 
 enum class PlotFormat { Png, Svg };

@@ -26,8 +26,11 @@
 #include "app/comparison_window.h"
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
+#include "app/result_warnings.h"
 #include "comparison/csv_table.h"
+#include "comparison/engine.h"
 #include "comparison/result_table.h"
+#include "sampling/model_run.h"
 #include "sampling/number_text.h"
 
 using app::ComparisonWindow;
@@ -119,6 +122,30 @@ ComparisonResult MakeResult(const Shape& shape) {
     result.results.push_back(std::move(one));
   }
   return result;
+}
+
+// A colony the model makes with M 1 (100 nests at G 1, or the middle 18 m of 400), its coordinates
+// times `scale`, compared by the engine with the model at G 0.5, 1 and 2.
+ComparisonResult ModelColonyResult(bool cut, double scale) {
+  comparison::ComparisonRequest request;
+  request.colony.form = comparison::ColonyForm::Table;
+  request.colony.hasRadii = true;
+  const double half = cut ? 9 : 1e9;
+  sampling::ExecuteModelRun(
+      {1, 0.04L, cut ? 400.0L : 100.0L, 1}, 1, cut ? 12 : 11, [&](const sampling::NestList& nests) {
+        for (const sampling::TNest& nest : nests) {
+          if (std::fabs(nest.x) <= half && std::fabs(nest.y) <= half) {
+            request.colony.nests.push_back({nest.x * scale, nest.y * scale, nest.r, 0});
+          }
+        }
+      });
+  request.colonyName = "colony.csv";
+  request.M = 1;
+  request.sigma2 = 0.04L;
+  request.G = {0.5L, 1, 2};
+  request.runs = 39;
+  auto run = comparison::RunComparison(request, 5, 2, {}, nullptr);
+  return std::get<ComparisonResult>(std::move(run));
 }
 
 // Hands the prepared result back as the engine does.
@@ -512,6 +539,44 @@ class ComparisonResultsTest : public QObject {
       }
     }
     QVERIFY(heading);
+  }
+
+  void colonyWarningsAreShownOnceInRussian_data() {
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("scaleWarned");
+    QTest::newRow("whole model colony") << false << 1.0 << false;
+    QTest::newRow("coordinates in decimetres") << false << 10.0 << true;
+    QTest::newRow("cut by a square plot") << true << 1.0 << false;
+  }
+  void colonyWarningsAreShownOnceInRussian() {
+    QFETCH(bool, cut);
+    QFETCH(double, scale);
+    QFETCH(bool, scaleWarned);
+    const ComparisonResult result = ModelColonyResult(cut, scale);
+    Run(result);
+    const QString shown = window->resultsView->warnings->text();
+    QCOMPARE(shown.count("Колония другого размера"), scaleWarned ? 1 : 0);
+    QCOMPARE(shown.count("обрезана прямыми краями площадки"), cut ? 1 : 0);
+    // Russian words only: of Latin letters, the model's symbols.
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    const QStringList symbols = {"M", "G", "sigma2"};
+    for (const QString& warning : app::Warnings(result)) {
+      for (const QRegularExpressionMatch& word : latin.globalMatch(warning)) {
+        QVERIFY2(symbols.contains(word.captured()), qPrintable(warning));
+      }
+    }
+    if (scaleWarned) {
+      // Both figures, and M about ten times as large.
+      const QString text = app::ScaleWarning(result);
+      QVERIFY2(text.contains("площадь выпуклой оболочки колонии") &&
+                   text.contains("среднее расстояние до ближайшего гнезда в колонии") &&
+                   text.contains("в других единицах"),
+               qPrintable(text));
+    }
+    // The plot carries them under its title.
+    const presentation::ComparisonPlotInput plot = app::RussianPlotInput(result);
+    QCOMPARE(plot.warnings.size(), std::size_t{(scaleWarned ? 1u : 0u) + (cut ? 1u : 0u)});
   }
 
   // An outcome that is no result leaves the placeholder, and nothing to export.

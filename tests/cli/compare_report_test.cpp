@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <sstream>
 
 #include "cli/compare_simulation.h"
+#include "comparison/colony_extent.h"
+#include "comparison/engine.h"
+#include "sampling/model_run.h"
 
 namespace cli {
 namespace {
@@ -74,6 +78,96 @@ TEST(FitCsv, OneRowPerGWithEveryTestsP) {
             "0.05,0.25,1.5,0.1,TRUE,0.25,0.5,NA,1,0.02,0.125\n"
             "0.1,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"
             "0.2,0.01,3e-20,0,FALSE,0.01,0.1,0.2,0.3,0.4,0.5\n");
+}
+
+// A colony the model makes with M 1: N nests at G places per m^2, its coordinates times `scale`
+// and only those within `half` of the centre (before scaling) kept.
+comparison::Colony ModelColony(int n, long double g, std::uint32_t seed, double scale = 1,
+                               double half = std::numeric_limits<double>::infinity()) {
+  comparison::Colony colony;
+  colony.form = comparison::ColonyForm::Table;
+  colony.hasRadii = true;
+  sampling::ExecuteModelRun(
+      {1, 0.04L, static_cast<long double>(n), g}, 1, seed, [&](const sampling::NestList& nests) {
+        for (const sampling::TNest& nest : nests) {
+          if (std::fabs(nest.x) <= half && std::fabs(nest.y) <= half) {
+            colony.nests.push_back(
+                {nest.x * scale, nest.y * scale, nest.r, colony.nests.size() + 2});
+          }
+        }
+      });
+  return colony;
+}
+
+// The report's paragraphs each on one line, so that a phrase is found wherever it is wrapped.
+std::string Unwrapped(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && i + 1 < text.size() && text[i + 1] == ' ') {
+      out += ' ';
+      while (i + 1 < text.size() && text[i + 1] == ' ') {
+        ++i;
+      }
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The colony's size and outline are each warned of once, before the first G, only where they
+// are off; the closing note on whole colonies is always there.
+TEST(ColonyWarnings, ReportSaysEachOnce) {
+  const struct {
+    const char* what;
+    comparison::Colony colony;
+    bool scale, cut;
+  } cases[] = {
+      {"a whole model colony", ModelColony(100, 1, 11), false, false},
+      {"its coordinates in decimetres", ModelColony(100, 1, 11, 10), true, false},
+      {"an 18 m square cut from a large one", ModelColony(400, 1, 12, 1, 9), false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    comparison::ComparisonRequest request;
+    request.colony = c.colony;
+    request.colonyName = "colony.csv";
+    request.M = 1;
+    request.sigma2 = 0.04L;
+    request.G = {0.5L, 1, 2};
+    request.runs = 39;
+    auto run = comparison::RunComparison(request, 5, 2, {}, nullptr);
+    ASSERT_TRUE(std::holds_alternative<comparison::ComparisonResult>(run));
+    const ComparisonReport& report = std::get<comparison::ComparisonResult>(run);
+    std::ostringstream out;
+    WriteTextReport(report, out);
+    const std::string text = Unwrapped(out.str());
+    EXPECT_EQ(Occurrences(text, "differ in scale"), c.scale ? 1 : 0) << text;
+    EXPECT_EQ(Occurrences(text, "looks cut by the straight edges of a plot"), c.cut ? 1 : 0)
+        << text;
+    EXPECT_EQ(Occurrences(text, "The model describes a whole colony grown from its centre"),
+              c.cut ? 2 : 1);
+    if (c.scale) {
+      // Both figures and the way out: M about ten times as large.
+      EXPECT_NE(text.find("convex hull area, "), std::string::npos);
+      EXPECT_NE(text.find("and so does its mean NN distance, "), std::string::npos);
+      EXPECT_NE(text.find("radii in other units than the coordinates"), std::string::npos);
+      const std::optional<comparison::ScaleMismatch> mismatch = comparison::CheckScale(report);
+      ASSERT_TRUE(mismatch);
+      EXPECT_NEAR(static_cast<double>(mismatch->suggestedM), 10, 1.5);
+    }
+    if (c.scale || c.cut) {
+      EXPECT_LT(out.str().find("  warning: "), out.str().find("\nG = "));
+    }
+  }
 }
 
 }  // namespace
