@@ -8,7 +8,7 @@
 
 namespace comparison {
 
-// The units a header may name, as a message lists them.
+// The units a header may name, as a message lists them; the Cyrillic ones spelt in bytes.
 inline constexpr std::string_view kLengthUnitList =
     "m, cm, mm, km (\xD0\xBC, \xD1\x81\xD0\xBC, "
     "\xD0\xBC\xD0\xBC, \xD0\xBA\xD0\xBC)";
