@@ -25,7 +25,7 @@ struct Wording {
 };
 
 QString Translate(const QString& what) {
-  static const std::array<Wording, 20> kWordings = {{
+  static const std::array<Wording, 24> kWordings = {{
       {R"(the file is empty)", QT_TRANSLATE_NOOP("app::ColonyErrorText", "текст пуст"), 0},
       {R"(the file has only empty lines)",
        QT_TRANSLATE_NOOP("app::ColonyErrorText", "в тексте только пустые строки"), 0},
@@ -34,20 +34,31 @@ QString Translate(const QString& what) {
                          "пустая строка между строками гнёзд (пустые строки допустимы только в "
                          "конце)"),
        0},
-      {R"((x|y|r) is '(.*)', not a finite number)",
+      {R"((x|y|r|d) is '(.*)', not a finite number)",
        QT_TRANSLATE_NOOP("app::ColonyErrorText", "%1: %2 — не конечное число"), 2},
-      {R"((x|y|r): '(.*)' is not a number \(decimal point expected\))",
+      {R"((x|y|r|d): '(.*)' is not a number \(decimal point expected\))",
        QT_TRANSLATE_NOOP("app::ColonyErrorText",
                          "%1: %2 — не число (здесь ожидается десятичная точка: числа с "
                          "десятичной запятой разделяйте точкой с запятой или табуляцией)"),
        2},
-      {R"((x|y|r): '(.*)' is not a number)",
+      {R"((x|y|r|d): '(.*)' is not a number)",
        QT_TRANSLATE_NOOP("app::ColonyErrorText", "%1: %2 — не число"), 2},
-      {R"((x|y|r): '(.*)' is beyond the range of a double)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "%1: %2 — за пределами диапазона чисел"), 2},
+      {R"((x|y|r|d): '(.*)' is beyond 1e150 m in magnitude, .*)",
+       QT_TRANSLATE_NOOP("app::ColonyErrorText",
+                         "%1: %2 — по модулю больше 1e150 м, предела координат и размеров гнёзд "
+                         "(расстояния между гнёздами вышли бы за пределы чисел)"),
+       2},
+      // A value in a unit the header gives, which follows the value.
+      {R"((x|y|r|d): '(.*)' (\S+) is beyond 1e150 m in magnitude, .*)",
+       QT_TRANSLATE_NOOP("app::ColonyErrorText",
+                         "%1: %2 %3 — по модулю больше 1e150 м, предела координат и размеров гнёзд "
+                         "(расстояния между гнёздами вышли бы за пределы чисел)"),
+       2},
       {R"(r: '(.*)' is a negative radius)",
        QT_TRANSLATE_NOOP("app::ColonyErrorText", "r: %1 — отрицательный радиус"), 1},
-      {R"(the (x|y|r) value is missing)",
+      {R"(d: '(.*)' is a negative diameter)",
+       QT_TRANSLATE_NOOP("app::ColonyErrorText", "d: %1 — отрицательный диаметр"), 1},
+      {R"(the (x|y|r|d) value is missing)",
        QT_TRANSLATE_NOOP("app::ColonyErrorText", "нет значения %1"), 0},
       {R"(a value is missing before '(.*)')",
        QT_TRANSLATE_NOOP("app::ColonyErrorText", "нет значения перед %1"), 1},
@@ -72,8 +83,19 @@ QString Translate(const QString& what) {
       {R"(the header row must name columns x and y, .*)",
        QT_TRANSLATE_NOOP("app::ColonyErrorText",
                          "в строке заголовка должны быть столбцы x и y и, если есть, r или "
-                         "radius (или по-русски: х, у, радиус), разделённые запятыми, точками с "
-                         "запятой или табуляциями"),
+                         "radius либо d или diameter (или по-русски: х, у, радиус, диаметр), "
+                         "разделённые запятыми, точками с запятой или табуляциями"),
+       0},
+      // Two quoted parts, quoted in the Russian text itself.
+      {R"(column '(.*)': the unit '(.*)' is none of .*)",
+       QT_TRANSLATE_NOOP("app::ColonyErrorText",
+                         "столбец «%1»: единица «%2» не из тех, что понимает программа: м, см, "
+                         "мм, км (кириллицей или латиницей)"),
+       0},
+      {R"(a second column of nest sizes: '(.*)' as well as '(.*)'; give radii or diameters, not both)",
+       QT_TRANSLATE_NOOP("app::ColonyErrorText",
+                         "второй столбец размеров гнёзд: «%1» вместе с «%2»; дайте радиусы или "
+                         "диаметры, но не то и другое"),
        0},
       {R"(a second column named '(.*)')",
        QT_TRANSLATE_NOOP("app::ColonyErrorText", "второй столбец с именем %1"), 1},

@@ -91,6 +91,49 @@ QString LineList(const std::vector<std::size_t>& lines) {
   return numbers.join(QStringLiteral(", "));
 }
 
+QString UnitName(comparison::LengthUnit unit) {
+  switch (unit) {
+    case comparison::LengthUnit::Metre:
+      return ComparisonWindow::tr("м");
+    case comparison::LengthUnit::Centimetre:
+      return ComparisonWindow::tr("см");
+    case comparison::LengthUnit::Millimetre:
+      return ComparisonWindow::tr("мм");
+    case comparison::LengthUnit::Kilometre:
+      return ComparisonWindow::tr("км");
+  }
+  return {};
+}
+
+// What the reader converted to metres, as "x, y из мм; радиус — половина диаметра, из см".
+QString UnitsText(const comparison::ColonyUnits& units) {
+  using comparison::LengthUnit;
+  QStringList parts;
+  if (units.x != LengthUnit::Metre && units.x == units.y) {
+    parts += ComparisonWindow::tr("x, y из %1").arg(UnitName(units.x));
+  } else {
+    QStringList coordinates;
+    if (units.x != LengthUnit::Metre) {
+      coordinates += ComparisonWindow::tr("x из %1").arg(UnitName(units.x));
+    }
+    if (units.y != LengthUnit::Metre) {
+      coordinates += ComparisonWindow::tr("y из %1").arg(UnitName(units.y));
+    }
+    if (!coordinates.isEmpty()) {
+      parts += coordinates.join(QStringLiteral(", "));
+    }
+  }
+  const bool radiusConverted = units.r != LengthUnit::Metre;
+  if (units.radiiFromDiameters) {
+    parts += radiusConverted
+                 ? ComparisonWindow::tr("радиус — половина диаметра, из %1").arg(UnitName(units.r))
+                 : ComparisonWindow::tr("радиус — половина диаметра");
+  } else if (radiusConverted) {
+    parts += ComparisonWindow::tr("радиус из %1").arg(UnitName(units.r));
+  }
+  return parts.join(QStringLiteral("; "));
+}
+
 QString Summary(const comparison::Colony& colony) {
   std::vector<analysis::Point> centres;
   centres.reserve(colony.nests.size());
@@ -118,6 +161,9 @@ QString Summary(const comparison::Colony& colony) {
                  Readable(comparison::RadiiVariance(colony.nests)), Readable(rmin), Readable(rmax));
   } else {
     lines += ComparisonWindow::tr("Радиусов нет: M и sigma2 задайте сами");
+  }
+  if (colony.units.Converted()) {
+    lines += ComparisonWindow::tr("Пересчёт в метры: %1").arg(UnitsText(colony.units));
   }
   const std::vector<comparison::DuplicateGroup> duplicates = comparison::FindDuplicateNests(colony);
   for (const comparison::DuplicateGroup& group : duplicates) {

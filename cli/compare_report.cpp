@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "cli/compare_options.h"
 #include "cli/report_text.h"
@@ -116,6 +117,52 @@ std::string DuplicatesSentence(const comparison::Colony& colony) {
               : ".");
 }
 
+std::string UnitName(comparison::LengthUnit unit) {
+  switch (unit) {
+    case comparison::LengthUnit::Metre:
+      return "m";
+    case comparison::LengthUnit::Centimetre:
+      return "cm";
+    case comparison::LengthUnit::Millimetre:
+      return "mm";
+    case comparison::LengthUnit::Kilometre:
+      return "km";
+  }
+  return "";
+}
+
+// What the reader converted to metres, as "x, y mm -> m; radius from diameter, cm -> m"; empty
+// when the values were read as they stand.
+std::string UnitsText(const comparison::ColonyUnits& units) {
+  using comparison::LengthUnit;
+  std::vector<std::string> parts;
+  if (units.x != LengthUnit::Metre && units.x == units.y) {
+    parts.push_back("x, y " + UnitName(units.x) + " -> m");
+  } else {
+    std::string coordinates;
+    for (const auto& [name, unit] : {std::pair{"x", units.x}, std::pair{"y", units.y}}) {
+      if (unit != LengthUnit::Metre) {
+        coordinates +=
+            (coordinates.empty() ? "" : ", ") + std::string(name) + " " + UnitName(unit) + " -> m";
+      }
+    }
+    if (!coordinates.empty()) {
+      parts.push_back(coordinates);
+    }
+  }
+  const std::string radiusUnit = units.r == LengthUnit::Metre ? "" : UnitName(units.r) + " -> m";
+  if (units.radiiFromDiameters) {
+    parts.push_back("radius from diameter" + (radiusUnit.empty() ? "" : ", " + radiusUnit));
+  } else if (!radiusUnit.empty()) {
+    parts.push_back("radius " + radiusUnit);
+  }
+  std::string text;
+  for (const std::string& part : parts) {
+    text += (text.empty() ? "" : "; ") + part;
+  }
+  return text;
+}
+
 void WriteColony(const ComparisonReport& report, std::ostream& out) {
   const comparison::Colony& colony = report.colony;
   out << "Colony: " << report.colonyName << " (" << FormName(colony) << ")\n";
@@ -142,6 +189,9 @@ void WriteColony(const ComparisonReport& report, std::ostream& out) {
                                  Readable(lo) + " to " + Readable(hi) + " m"});
   } else {
     rows.push_back({"radii", "not given"});
+  }
+  if (colony.units.Converted()) {
+    rows.push_back({"units", UnitsText(colony.units)});
   }
   rows.push_back({"mean NN distance", Readable(report.colonyMeasures.meanNN) + " m"});
   WriteAligned(rows, 2, "  ", out);

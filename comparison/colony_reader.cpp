@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "comparison/column_units.h"
 #include "sampling/parameter_text.h"
 
 namespace comparison {
@@ -343,9 +344,16 @@ struct Field {
   std::size_t column = 0;
 };
 
-// Reads a value of column `name` (x, y or r): a decimal with a point, or with a comma when the
-// layout allows one; finite and within the range of a double.
-double ReadValue(const Field& field, std::string_view name, bool commaAllowed) {
+// The unit of a column's values as its header gives it.
+struct ColumnUnit {
+  LengthUnit unit = LengthUnit::Metre;
+  std::string written;  // the header's spelling, for messages; empty when it gives none
+};
+
+// Reads a value of column `name` (x, y, r or d): a decimal with a point, or with a comma when the
+// layout allows one, in `unit`; the double nearest to it in metres, within kMaxColonyValue.
+double ReadValue(const Field& field, std::string_view name, bool commaAllowed,
+                 const ColumnUnit& unit) {
   std::string_view text = field.text;
   std::size_t column = field.column;
   while (!text.empty() && IsBlank(text.front())) {
@@ -358,9 +366,11 @@ double ReadValue(const Field& field, std::string_view name, bool commaAllowed) {
   if (text.empty()) {
     Fail(field.line, field.column, "the " + std::string(name) + " value is missing");
   }
-  ParsedNumber parsed = ParseDecimalToDouble(text, '.');
+  char separator = '.';
+  ParsedNumber parsed = ParseDecimalToDouble(text, separator);
   if (parsed.status == ParsedNumber::Status::Malformed && commaAllowed) {
-    parsed = ParseDecimalToDouble(text, ',');
+    separator = ',';
+    parsed = ParseDecimalToDouble(text, separator);
   }
   if (parsed.status == ParsedNumber::Status::Malformed) {
     std::string_view magnitude = text;
@@ -375,14 +385,21 @@ double ReadValue(const Field& field, std::string_view name, bool commaAllowed) {
          std::string(name) + ": " + Quoted(text) + " is not a number" +
              (commaAllowed ? "" : " (decimal point expected)"));
   }
+  // A text beyond the doubles stays beyond the bound in any unit, which moves it 3 places at most.
+  if (parsed.ok() && unit.unit != LengthUnit::Metre) {
+    parsed = ParseDecimalToDouble(ScaledDecimal(text, separator, PowerToMetres(unit.unit)), '.');
+  }
   const double value = static_cast<double>(parsed.value);
   if (!parsed.ok() || !(std::fabs(value) <= kMaxColonyValue)) {
+    const std::string written = unit.unit == LengthUnit::Metre ? "" : " " + unit.written;
     Fail(field.line, column,
-         std::string(name) + ": " + Quoted(text) +
-             (name == "r" ? " is beyond 1e150 m in magnitude, the largest radius measured (gaps "
-                            "between nests would overflow)"
-                          : " is beyond 1e150 m in magnitude, the largest coordinate measured "
-                            "(distances between nests would overflow)"));
+         std::string(name) + ": " + Quoted(text) + written +
+             (name == "r"   ? " is beyond 1e150 m in magnitude, the largest radius measured (gaps "
+                              "between nests would overflow)"
+              : name == "d" ? " is beyond 1e150 m in magnitude, the largest diameter measured "
+                              "(gaps between nests would overflow)"
+                            : " is beyond 1e150 m in magnitude, the largest coordinate measured "
+                              "(distances between nests would overflow)"));
   }
   return value + 0.0;  // no negative zero in the colony
 }
@@ -391,19 +408,25 @@ double ReadValue(const Field& field, std::string_view name, bool commaAllowed) {
 struct ValueRules {
   bool commaAllowed = false;   // a decimal comma as well as a point
   bool negativeRadii = false;  // the model's own sample, whose radii may be negative
+  ColumnUnit x{}, y{}, r{};    // a table's units; metres elsewhere
+  bool diameters = false;      // the r field holds a diameter
 };
 
-ColonyNest ReadNest(const Field& x, const Field& y, const Field* r, ValueRules rules,
+ColonyNest ReadNest(const Field& x, const Field& y, const Field* r, const ValueRules& rules,
                     std::size_t line) {
   ColonyNest nest;
-  nest.x = ReadValue(x, "x", rules.commaAllowed);
-  nest.y = ReadValue(y, "y", rules.commaAllowed);
+  nest.x = ReadValue(x, "x", rules.commaAllowed, rules.x);
+  nest.y = ReadValue(y, "y", rules.commaAllowed, rules.y);
   nest.line = line;
   if (r != nullptr) {
-    nest.r = ReadValue(*r, "r", rules.commaAllowed);
-    if (nest.r < 0 && !rules.negativeRadii) {
-      Fail(r->line, r->column, "r: " + Quoted(r->text) + " is a negative radius");
+    const double size = ReadValue(*r, rules.diameters ? "d" : "r", rules.commaAllowed, rules.r);
+    if (size < 0 && !rules.negativeRadii) {
+      Fail(r->line, r->column,
+           rules.diameters ? "d: " + Quoted(r->text) + " is a negative diameter"
+                           : "r: " + Quoted(r->text) + " is a negative radius");
     }
+    // Halving is exact for any diameter above 2^-1021 m.
+    nest.r = rules.diameters ? size / 2 : size;
   }
   return nest;
 }
@@ -679,21 +702,31 @@ class TableScanner {
 struct TableColumns {
   std::size_t count = 0;
   std::optional<std::size_t> x, y, r, run;
+  bool diameters = false;  // column r holds diameters
+  ColumnUnit xUnit, yUnit, rUnit;
 };
 
-// A header field as a column name: without the blanks around it and a unit after it ("x, м",
-// "x (м)", "X [m]"), in lower case.
-std::string ColumnName(std::string_view field) {
+// A header field as a column name, in lower case, and the unit written after it ("x, м", "x (м)",
+// "X [m]"), each without the blanks around it; the unit is empty when there is none.
+struct HeaderName {
+  std::string name;
+  std::string_view unit;
+};
+
+HeaderName SplitHeaderField(std::string_view field) {
   std::string_view name = Trim(field);
+  std::string_view unit;
   if (const std::size_t comma = name.find(','); comma != std::string_view::npos) {
+    unit = name.substr(comma + 1);
     name = name.substr(0, comma);
   } else if (!name.empty() && (name.back() == ')' || name.back() == ']')) {
     const std::size_t open = name.rfind(name.back() == ')' ? '(' : '[');
     if (open != std::string_view::npos) {
+      unit = name.substr(open + 1, name.size() - open - 2);
       name = name.substr(0, open);
     }
   }
-  return LowerCase(Trim(name));
+  return {LowerCase(Trim(name)), Trim(unit)};
 }
 
 // Cyrillic names of the columns, in lower case, spelt in bytes: х and у cannot be told from x and y
@@ -702,28 +735,83 @@ constexpr std::string_view kCyrillicX = "\xD1\x85";  // х
 constexpr std::string_view kCyrillicY = "\xD1\x83";  // у
 constexpr std::string_view kCyrillicRadius =
     "\xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81";  // радиус
+constexpr std::string_view kCyrillicDiameter =
+    "\xD0\xB4\xD0\xB8\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80";  // диаметр
 
+bool IsRadiusName(std::string_view name) {
+  return name == "r" || name == "radius" || name == kCyrillicRadius;
+}
+
+// A diameter at breast height (dbh) is how a tree's size is mapped.
+bool IsDiameterName(std::string_view name) {
+  return name == "d" || name == "diam" || name == "diameter" || name == "dbh" ||
+         name == kCyrillicDiameter;
+}
+
+// Fields naming no column the reader uses are the user's own (a note, an id) and pass unread, units
+// and all. The columns it uses may not repeat, nor may the radii come twice, once as diameters. A
+// unit it cannot convert is refused only once the row is known to be the header, so that a trial of
+// another delimiter's fields refuses nothing.
 std::optional<TableColumns> HeaderColumns(const std::vector<Field>& fields) {
   TableColumns columns;
   columns.count = fields.size();
+  std::optional<std::size_t> unknownUnit;  // the field of the first unit not read
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string_view name = Trim(fields[i].text);
-    const std::string lower = ColumnName(name);
-    std::optional<std::size_t>* slot =
-        lower == "x" || lower == kCyrillicX                             ? &columns.x
-        : lower == "y" || lower == kCyrillicY                           ? &columns.y
-        : lower == "r" || lower == "radius" || lower == kCyrillicRadius ? &columns.r
-        : lower == "run"                                                ? &columns.run
-                                                                        : nullptr;
-    if (slot != nullptr) {
-      if (*slot) {
-        Fail(fields[i].line, fields[i].column, "a second column named " + Quoted(name));
+    const std::string_view text = Trim(fields[i].text);
+    const HeaderName header = SplitHeaderField(text);
+    const bool diameter = IsDiameterName(header.name);
+    std::optional<std::size_t>* slot = nullptr;
+    if (header.name == "x" || header.name == kCyrillicX) {
+      slot = &columns.x;
+    } else if (header.name == "y" || header.name == kCyrillicY) {
+      slot = &columns.y;
+    } else if (IsRadiusName(header.name) || diameter) {
+      slot = &columns.r;
+    } else if (header.name == "run") {
+      slot = &columns.run;
+    }
+    if (slot == nullptr) {
+      continue;
+    }
+    if (*slot) {
+      const std::string_view first = Trim(fields[**slot].text);
+      if (slot == &columns.r && diameter != columns.diameters) {
+        Fail(fields[i].line, fields[i].column,
+             "a second column of nest sizes: " + Quoted(text) + " as well as " + Quoted(first) +
+                 "; give radii or diameters, not both");
       }
-      *slot = i;
+      Fail(fields[i].line, fields[i].column, "a second column named " + Quoted(text));
+    }
+    *slot = i;
+    if (slot == &columns.run) {
+      continue;
+    }
+    ColumnUnit unit;
+    if (!header.unit.empty()) {
+      const std::optional<LengthUnit> known = LengthUnitNamed(LowerCase(header.unit));
+      if (!known && !unknownUnit) {
+        unknownUnit = i;
+      }
+      unit = {known.value_or(LengthUnit::Metre), std::string(header.unit)};
+    }
+    if (slot == &columns.x) {
+      columns.xUnit = unit;
+    } else if (slot == &columns.y) {
+      columns.yUnit = unit;
+    } else {
+      columns.rUnit = unit;
+      columns.diameters = diameter;
     }
   }
   if (!columns.x || !columns.y) {
     return std::nullopt;
+  }
+  if (unknownUnit) {
+    const Field& field = fields[*unknownUnit];
+    Fail(field.line, field.column,
+         "column " + Quoted(Trim(field.text)) + ": the unit " +
+             Quoted(SplitHeaderField(field.text).unit) + " is none of " +
+             std::string(kLengthUnitList));
   }
   return columns;
 }
@@ -754,6 +842,10 @@ std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t hea
                       std::optional<long long> wantedRun, Colony& colony) {
   colony.form = ColonyForm::Table;
   colony.hasRadii = columns.r.has_value();
+  colony.units = {.x = columns.xUnit.unit,
+                  .y = columns.yUnit.unit,
+                  .r = columns.rUnit.unit,
+                  .radiiFromDiameters = columns.diameters};
   // Only the header the batch tool writes, to the letter: any other table is a mapped colony, where
   // a negative radius is a mistake.
   colony.modelOutput = lines[headerIndex] == "run,nest,x,y,r";
@@ -767,7 +859,12 @@ std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t hea
   while (last > headerIndex + 1 && IsBlankText(lines[last - 1])) {
     --last;
   }
-  const ValueRules rules{.commaAllowed = delimiter != ',', .negativeRadii = colony.modelOutput};
+  const ValueRules rules{.commaAllowed = delimiter != ',',
+                         .negativeRadii = colony.modelOutput,
+                         .x = columns.xUnit,
+                         .y = columns.yUnit,
+                         .r = columns.rUnit,
+                         .diameters = columns.diameters};
   std::optional<long long> run = wantedRun;
   if (last > headerIndex + 1) {
     const std::size_t start = OffsetOfLine(text, lines, headerIndex + 1);
@@ -881,8 +978,9 @@ Colony Read(std::string_view text, std::optional<long long> run) {
     endLine = ReadTable(text, lines, first, header->first, header->second, run, colony) + 1;
   } else if (LooksLikeHeader(lines[first])) {
     Fail(first + 1, 1,
-         "the header row must name columns x and y, optionally r or radius (in Cyrillic \xD1\x85, "
-         "\xD1\x83, \xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81), separated by "
+         "the header row must name columns x and y, optionally r or radius, or d or diameter (in "
+         "Cyrillic \xD1\x85, \xD1\x83, \xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81, "
+         "\xD0\xB4\xD0\xB8\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80), separated by "
          "commas, semicolons or TABs");
   } else {
     if (run) {

@@ -35,6 +35,23 @@ enum class ColonyForm {
   BareRows,        // x y [r] per line, separated by blanks, commas, semicolons or TABs
 };
 
+// The units of length a table's header may give a column after its name ("x, см", "r (mm)").
+enum class LengthUnit { Metre, Centimetre, Millimetre, Kilometre };
+
+// How the values of a colony were converted to metres: the unit each column's header gave (metres
+// where it gave none, and for a colony without a header) and whether the radii are halves of a
+// column of diameters. A fact for the front ends to word; the nests hold metres and radii already.
+struct ColonyUnits {
+  LengthUnit x = LengthUnit::Metre;
+  LengthUnit y = LengthUnit::Metre;
+  LengthUnit r = LengthUnit::Metre;  // of the radius or the diameter column
+  bool radiiFromDiameters = false;
+
+  // Whether any value was read other than as it stands.
+  bool Converted() const { return *this != ColonyUnits{}; }
+  bool operator==(const ColonyUnits&) const = default;
+};
+
 struct Colony {
   ColonyForm form = ColonyForm::BareRows;
   std::vector<ColonyNest> nests;
@@ -43,6 +60,7 @@ struct Colony {
   // negative since the model draws them from a normal distribution.
   bool modelOutput = false;
   std::optional<long long> run;  // the run read from a table with a run column
+  ColonyUnits units;
 };
 
 // Where the text is wrong, 1-based. Lines end at CR LF, LF or a lone CR. Columns count characters
@@ -59,10 +77,13 @@ struct ColonyReadError {
 // Reads a whole colony file. The file may be UTF-8 (with or without a byte-order mark), UTF-16
 // with a byte-order mark (a spreadsheet's "Unicode text") or, when it is not valid UTF-8,
 // Windows-1251 (a Russian spreadsheet's CSV). `run` picks the rows of one run from a table with a
-// run column (the batch tool's CSV); without it the first run in the table is read. Every value
-// is read as the double nearest to its text (a value too small for a double is 0) and must be
-// within kMaxColonyValue in magnitude, every radius 0 or more unless the table is the batch tool's
-// own CSV, and there must be 2 nests or more. A text beyond kMaxColonyBytes or kMaxColonyLines, or
+// run column (the batch tool's CSV); without it the first run in the table is read. A table's
+// header may give a column a unit (m, cm, mm, km or м, см, мм, км, in any case, after a comma or
+// in brackets) and radii as diameters (d, diam, diameter, dbh, диаметр); values without a unit are
+// metres. Every value is read as the double nearest to its text in metres (a value too small for a
+// double is 0), and a radius from a diameter is half of that; each must be within kMaxColonyValue
+// in magnitude, every radius or diameter 0 or more unless the table is the batch tool's own CSV,
+// and there must be 2 nests or more. A text beyond kMaxColonyBytes or kMaxColonyLines, or
 // a row of more than kMaxRowFields fields, is refused where it passes the limit. Memory stays
 // within a few times the text's size.
 std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,

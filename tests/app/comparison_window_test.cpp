@@ -218,6 +218,18 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(window->mField->text().isEmpty(), !radii);
   }
 
+  // Units and diameters in a header are read as metres and radii, and the summary says so.
+  void convertedUnitsAreSaid() {
+    Paste(QString::fromUtf8("X, мм\tY, мм\tДиаметр (см)\n0\t0\t30\n1500\t2000\t10\n"));
+    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
+    QCOMPARE(window->colonySummary->text(),
+             Local("Гнёзд: 2\n"
+                   "Охват: x от 0 до 1.5 м, y от 0 до 2 м\n"
+                   "Площадь выпуклой оболочки: 0 (гнёзда на одной прямой)\n"
+                   "Радиусы: среднее 0.1 м, дисперсия 0.005 м², от 0.05 до 0.15 м\n"
+                   "Пересчёт в метры: x, y из мм; радиус — половина диаметра, из см"));
+  }
+
   void badTextIsPlacedAndKeepsThePreviousColony_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
@@ -236,6 +248,19 @@ class ComparisonWindowTest : public QObject {
                                         "1, а найдено: 2";
     QTest::newRow("negative radius") << "x;y;r\n0;0;1\n1;1;-2\n"
                                      << "Строка 3, столбец 5: r: «-2» — отрицательный радиус";
+    QTest::newRow("a negative diameter") << "x;y;d\n0;0;1\n1;1;-2\n"
+                                         << "Строка 3, столбец 5: d: «-2» — отрицательный диаметр";
+    QTest::newRow("an unknown unit")
+        << "x, ft\ty\n0\t0\n1\t1\n"
+        << "Строка 1, столбец 1: столбец «x, ft»: единица «ft» не из тех, что понимает "
+           "программа: м, см, мм, км (кириллицей или латиницей)";
+    QTest::newRow("radii and diameters") << "x\ty\tr\td\n0\t0\t1\t2\n1\t1\t1\t2\n"
+                                         << "Строка 1, столбец 7: второй столбец размеров гнёзд: "
+                                            "«d» вместе с «r»; дайте радиусы или диаметры, но не "
+                                            "то и другое";
+    QTest::newRow("beyond the bound in a unit")
+        << "x, km\ty\n0\t0\n2e147\t0\n"
+        << "Строка 3, столбец 1: x: «2e147» km — по модулю больше 1e150 м";
     QTest::newRow("infinite") << "x\ty\n1\tinf\n2\t3\n"
                               << "Строка 2, столбец 3: y: «inf» — не конечное число";
     QTest::newRow("a percent sign stays") << "x\ty\n1\t%1\n"

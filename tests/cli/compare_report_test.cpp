@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <variant>
 
 #include "cli/compare_simulation.h"
 #include "comparison/colony_extent.h"
@@ -60,6 +62,38 @@ TEST(UnplacedNests, SentenceNamesAScannedGWithRoom) {
   EXPECT_EQ(UnplacedSentence(report, report.results[2]), "");
   report.results.resize(2);
   EXPECT_TRUE(UnplacedSentence(report, report.results[1]).ends_with("gives them room."));
+}
+
+// The colony's section says what the reader converted to metres, and only when it converted any.
+TEST(ColonySection, UnitsLineSaysWhatWasConverted) {
+  const struct {
+    const char* header;
+    const char* units;  // the line's value; empty for no line
+  } cases[] = {
+      {"x (mm),y (mm),diameter (cm)", "x, y mm -> m; radius from diameter, cm -> m"},
+      {"x [cm],y [km],r", "x cm -> m, y km -> m"},
+      {"x,y (m),dbh", "radius from diameter"},
+      {"x,y,r (mm)", "radius mm -> m"},
+      {"x (m),y,r", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    const auto colony = comparison::ReadColony(std::string(c.header) + "\n0,0,1\n1,1,2\n");
+    ASSERT_TRUE(std::holds_alternative<comparison::Colony>(colony));
+    ComparisonReport report;
+    report.colony = std::get<comparison::Colony>(colony);
+    std::ostringstream out;
+    WriteTextReport(report, out);
+    std::istringstream lines(out.str());
+    std::string line;
+    std::string units;
+    while (std::getline(lines, line)) {
+      if (line.starts_with("  units ")) {
+        units = line.substr(line.find_first_not_of(' ', 8));
+      }
+    }
+    EXPECT_EQ(units, c.units) << out.str();
+  }
 }
 
 // Numbers in shortest round-trip text, NA where the test is undefined or the comparison stopped,

@@ -506,6 +506,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Reading{ColonyForm::Table, false, false, {{0, 0, 0, 2}, {1.5, -2.25, 0, 3}}}},
         FileCase{"cp1251_semicolons.csv",
                  Reading{ColonyForm::Table, true, false, {{0, 0, 2, 2}, {1.5, -2.25, 0.5, 3}}}},
+        FileCase{
+            "cp1251_diameter_cm.csv",
+            Reading{ColonyForm::Table, true, false, {{0, 0, 0.15, 2}, {1.5, -2.25, 0.035, 3}}}},
         FileCase{"bare_semicolons.txt",
                  Reading{ColonyForm::BareRows, true, false, {{0, 0, 2, 1}, {1.5, -2.25, 0.5, 2}}}},
         FileCase{"bare_tabs.txt",

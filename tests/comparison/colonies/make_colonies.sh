@@ -24,6 +24,9 @@ with_bom utf16be_unicode_text.txt UTF-16BE \
 # A Russian spreadsheet's CSV: Windows-1251, semicolons, decimal commas.
 encoded cp1251_semicolons.csv WINDOWS-1251 \
   'Номер;Х;У;Радиус\r\n1;0;0;2\r\n2;1,5;-2,25;0,5\r\n'
+# Diameters in centimetres, as a forester's table has them: halved and converted to metres.
+encoded cp1251_diameter_cm.csv WINDOWS-1251 \
+  'Номер;Х, м;У, м;ДИАМЕТР, СМ\r\n1;0;0;30\r\n2;1,5;-2,25;7\r\n'
 utf8 bare_semicolons.txt '0;0;2\n1,5;-2,25;0,5\n'
 utf8 bare_tabs.txt '0\t0\t2\r\n1,5\t-2,25\t0,5\r\n'
 # The batch tool's own CSV: the model draws radii from a normal distribution, negative ones too.
