@@ -88,14 +88,17 @@ bool Write(const QString& path, const QByteArray& bytes, QString& error) {
 
 QString Caption(const comparison::ComparisonResult& result) {
   return ComparisonResultsView::tr(
-             "Колония «%1», %2 · M = %3 м, sigma2 = %4 м² · по %5 моделирований при каждом G · "
-             "уровень %6 · зерно %7")
+             "Колония «%1», %2 · M = %3 м, sigma2 = %4 м², %8 · по %5 моделирований при каждом "
+             "G · уровень %6 · зерно %7")
       .arg(QFileInfo(QString::fromStdString(result.colonyName)).fileName(),
            NestCount(static_cast<long long>(result.colony.nests.size())),
            ShownNumber(static_cast<double>(result.model.M.value)),
            ShownNumber(static_cast<double>(result.model.sigma2.value)),
            QString::number(result.runs), WriteLocaleNumber(result.level),
-           QString::number(result.seed));
+           QString::number(result.seed))
+      .arg(result.model.radii == comparison::RadiiSource::Colony
+               ? ComparisonResultsView::tr("радиусы колонии в случайном порядке")
+               : ComparisonResultsView::tr("радиусы по модели"));
 }
 
 }  // namespace

@@ -170,12 +170,25 @@ QString StoppedWarning(const comparison::GResult& g) {
   return Tr("Сравнение остановлено: %1").arg(QString::fromStdString(g.simulations.stopped));
 }
 
+QString EstimatedModelWarning(const comparison::ComparisonResult& result) {
+  const bool estimated = result.model.M.source != comparison::ParameterSource::Given ||
+                         result.model.sigma2.source != comparison::ParameterSource::Given;
+  if (result.model.radii != comparison::RadiiSource::Model || !estimated ||
+      !result.colony.hasRadii) {
+    return {};
+  }
+  return Tr("Радиусы разыгрываются по модели, а M и sigma2 взяты из радиусов колонии и считаются "
+            "известными: тесты осторожнее заявленного уровня и реже отвергают как верную модель, "
+            "так и неверную. Радиусы колонии в случайном порядке этого недостатка лишены.");
+}
+
 QStringList Warnings(const comparison::ComparisonResult& result) {
   QStringList warnings;
   if (QString duplicates = DuplicatesWarning(result.colony); !duplicates.isEmpty()) {
     warnings += duplicates;
   }
-  for (const QString& text : {ScaleWarning(result), CutPlotWarning(result)}) {
+  for (const QString& text :
+       {ScaleWarning(result), CutPlotWarning(result), EstimatedModelWarning(result)}) {
     if (!text.isEmpty()) {
       warnings += text;
     }

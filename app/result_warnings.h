@@ -34,6 +34,10 @@ QString CutPlotWarning(const comparison::ComparisonResult& result);
 // completed one.
 QString StoppedWarning(const comparison::GResult& g);
 
+// With the model's radii and M or sigma2 taken from the colony's radii: the tests are then
+// conservative. Empty otherwise.
+QString EstimatedModelWarning(const comparison::ComparisonResult& result);
+
 // Every warning of the result, each a paragraph: the colony's first (its nests, size and outline),
 // then each G's in order, named by "G = …: ".
 QStringList Warnings(const comparison::ComparisonResult& result);

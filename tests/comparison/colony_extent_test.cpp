@@ -146,7 +146,7 @@ TEST(ScaleCheck, ModelColonyAgainstItsModel) {
       GResult one;
       one.G = g;
       one.simulations = Simulate({kM, 0.04L, 100, g}, {99, 2}, 7, result.colonyMeasures, grid, grid,
-                                 false, 0.95, {});
+                                 false, 0.95, {}, {});
       result.results.push_back(std::move(one));
     }
     const std::optional<ScaleMismatch> mismatch = CheckScale(result);
