@@ -1,6 +1,7 @@
 #include "analysis/comparison.h"
 
 #include <exception>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -32,14 +33,15 @@ ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid&
   }
 }
 
-void ComparisonBuilder::Add(const Measures& simulation) {
+void ComparisonBuilder::Add(const Measures& simulation, bool rankedBelow) {
+  marks_.push_back(rankedBelow ? 1 : 0);
   scalars_.meanNN.push_back(simulation.meanNN);
   scalars_.clarkEvans.push_back(simulation.clarkEvans);
   scalars_.meanNNGap.push_back(simulation.meanNNGap);
   scalars_.hullArea.push_back(static_cast<double>(simulation.hullArea));
-  G_.Add(&simulation.G);
+  G_.Add(&simulation.G, rankedBelow);
   if (L_) {
-    L_->Add(simulation.L ? &*simulation.L : nullptr);
+    L_->Add(simulation.L ? &*simulation.L : nullptr, rankedBelow);
   }
 }
 
@@ -51,14 +53,15 @@ void ComparisonBuilder::AddAgain(const Measures& simulation) {
 }
 
 void ComparisonBuilder::Add(const Measures& scalars, std::span<const double> G,
-                            std::span<const double> L) {
+                            std::span<const double> L, bool rankedBelow) {
+  marks_.push_back(rankedBelow ? 1 : 0);
   scalars_.meanNN.push_back(scalars.meanNN);
   scalars_.clarkEvans.push_back(scalars.clarkEvans);
   scalars_.meanNNGap.push_back(scalars.meanNNGap);
   scalars_.hullArea.push_back(static_cast<double>(scalars.hullArea));
-  G_.Add(G);
+  G_.Add(G, rankedBelow);
   if (L_) {
-    L_->Add(L);
+    L_->Add(L, rankedBelow);
   }
 }
 
@@ -124,7 +127,8 @@ void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, cons
   }
 }
 
-Comparison ComparisonBuilder::Finish(RankedBelow below) {
+Comparison ComparisonBuilder::Finish() {
+  const RankedBelow below = marks_;
   Comparison comparison;
   comparison.meanNN = TestScalar(colony_.meanNN, scalars_.meanNN, level_, below);
   if (colony_.clarkEvans) {
@@ -133,9 +137,9 @@ Comparison ComparisonBuilder::Finish(RankedBelow below) {
   if (colony_.meanNNGap) {
     comparison.meanNNGap = TestScalar(*colony_.meanNNGap, scalars_.meanNNGap, level_, below);
   }
-  comparison.G = G_.Finish(below);
+  comparison.G = G_.Finish();
   if (L_) {
-    comparison.L = L_->Finish(below);
+    comparison.L = L_->Finish();
   }
   return comparison;
 }
@@ -148,14 +152,17 @@ Comparison Compare(const Measures& colony, std::span<const Measures> simulations
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
                    const DistanceGrid& gridG, const DistanceGrid& gridL, double level,
                    RankedBelow below) {
+  if (!below.empty() && below.size() != simulations.size()) {
+    throw std::invalid_argument("the simulations ranked below the colony do not match them");
+  }
   ComparisonBuilder builder(colony, gridG, gridL, level);
-  for (const Measures& m : simulations) {
-    builder.Add(m);
+  for (std::size_t i = 0; i < simulations.size(); ++i) {
+    builder.Add(simulations[i], !below.empty() && below[i] != 0);
   }
   for (const Measures& m : simulations) {
     builder.AddAgain(m);
   }
-  return builder.Finish(below);
+  return builder.Finish();
 }
 
 }  // namespace analysis

@@ -43,10 +43,10 @@ class ComparisonBuilder {
   ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG, const DistanceGrid& gridL,
                     double level);
 
-  void Add(const Measures& simulation);
+  // `rankedBelow`: the simulation ranks below the colony in every test (RankedBelow).
+  void Add(const Measures& simulation, bool rankedBelow = false);
   void AddAgain(const Measures& simulation);
-  // `below` ranks simulations below the colony in every test (RankedBelow).
-  Comparison Finish(RankedBelow below = {});
+  Comparison Finish();
 
   // The second pass in pieces, for callers that spread its bulk over threads: EndFirstPass, then
   // DeparturesOf each simulation's curves (on any thread), then AddAgain with them in simulation
@@ -57,7 +57,8 @@ class ComparisonBuilder {
     std::optional<FunctionTestBuilder::Departures> L;
   };
   // Add with the curves given apart; those of `scalars` are not read.
-  void Add(const Measures& scalars, std::span<const double> G, std::span<const double> L);
+  void Add(const Measures& scalars, std::span<const double> G, std::span<const double> L,
+           bool rankedBelow = false);
   void EndFirstPass();
   Departures DeparturesOf(std::span<const double> G, std::span<const double> L) const;
   void AddAgain(std::span<const double> G, std::span<const double> L, const Departures& departures);
@@ -76,6 +77,7 @@ class ComparisonBuilder {
   Measures colony_;  // without its curves
   double level_;
   SimulatedScalars scalars_;
+  std::vector<char> marks_;  // per simulation: ranked below the colony
   FunctionTestBuilder G_;
   std::optional<FunctionTestBuilder> L_;  // when the colony has L
 };

@@ -51,19 +51,16 @@ struct Summary {
 // Simulated statistics' mean and quantiles, and the p-value with ties counted against the colony;
 // the statistics where `ranksBelow` is nonzero (one entry per statistic, or none) are never
 // counted as at least as extreme.
-// `extra` more simulations, on which the function is undefined, rank below the colony too: they
-// count in the p-value's K + 1.
+// Simulated statistics' mean and quantiles, and the p-value with ties counted against the colony;
+// `below` more simulations rank below the colony and count in the p-value's K + 1 only.
 Summary Summarise(std::vector<double> simulated, double observed, long double level,
-                  const std::vector<char>& ranksBelow, std::size_t extra) {
-  std::size_t atLeast = 0;
-  for (std::size_t i = 0; i < simulated.size(); ++i) {
-    atLeast += simulated[i] >= observed && (ranksBelow.empty() || ranksBelow[i] == 0) ? 1 : 0;
-  }
+                  std::size_t below) {
   std::sort(simulated.begin(), simulated.end());
+  const auto atLeast = std::lower_bound(simulated.begin(), simulated.end(), observed);
   return {Mean(simulated), Quantile7(simulated, (1 - level) / 2),
           Quantile7(simulated, (1 + level) / 2),
-          static_cast<double>((1 + static_cast<long double>(atLeast)) /
-                              (static_cast<long double>(simulated.size() + extra) + 1))};
+          static_cast<double>(static_cast<long double>(1 + (simulated.end() - atLeast)) /
+                              (static_cast<long double>(simulated.size() + below) + 1))};
 }
 
 bool Finite(std::span<const double> curve) {
@@ -121,27 +118,31 @@ bool FunctionTestBuilder::Defined(std::span<const double> curve) const {
   return Finite(curve);
 }
 
-void FunctionTestBuilder::Add(const std::vector<double>* curve) {
+void FunctionTestBuilder::Add(const std::vector<double>* curve, bool rankedBelow) {
   if (secondPass_) {
     throw std::logic_error("a curve was added after the second pass began");
   }
   if (curve != nullptr && curve->size() != points_) {
     throw std::invalid_argument("a simulated curve does not match the distance grid");
   }
-  Add(curve == nullptr ? std::span<const double>() : std::span<const double>(*curve));
+  Add(curve == nullptr ? std::span<const double>() : std::span<const double>(*curve), rankedBelow);
 }
 
-void FunctionTestBuilder::Add(std::span<const double> curve) {
+void FunctionTestBuilder::Add(std::span<const double> curve, bool rankedBelow) {
   if (secondPass_) {
     throw std::logic_error("a curve was added after the second pass began");
   }
   const bool defined = Defined(curve);
   ++seen_;
+  marks_.push_back(rankedBelow ? 1 : 0);
+  if (rankedBelow) {  // less extreme than the colony, whatever its curve
+    ++rankedBelow_;
+    return;
+  }
   if (!defined) {  // undefined on that simulation
     return;
   }
   ++used_;
-  usedAt_.push_back(seen_ - 1);
   // Sums over the simulations at each distance, in simulation order.
   for (std::size_t k = 0; k < points_; ++k) {
     sum_[k] += curve[k];
@@ -222,8 +223,12 @@ void FunctionTestBuilder::AddAgain(std::span<const double> curve,
     throw std::logic_error("the second pass has more curves than the first");
   }
   ++seenAgain_;
+  if (marks_[seenAgain_ - 1] != 0) {
+    ++rankedBelowAgain_;
+    return;
+  }
   if (!departures) {
-    if (seenAgain_ - usedAgain_ > seen_ - used_) {
+    if (seenAgain_ - usedAgain_ - rankedBelowAgain_ > seen_ - used_ - rankedBelow_) {
       throw std::logic_error("a curve of the second pass is undefined, unlike the first");
     }
     return;
@@ -245,44 +250,26 @@ void FunctionTestBuilder::AddAgain(std::span<const double> curve,
   dclfs_.push_back(departures->dclf);
 }
 
-FunctionTest FunctionTestBuilder::Finish(RankedBelow below) {
+FunctionTest FunctionTestBuilder::Finish() {
   EndFirstPass();
   if (seenAgain_ != seen_ || usedAgain_ != used_) {
     throw std::logic_error("the second pass has not handed over every curve again");
   }
-  if (!below.empty() && below.size() != seen_) {
-    throw std::invalid_argument("the simulations ranked below the colony do not match them");
-  }
-  // The same marks per curve used, in the order of the curves' statistics; marked simulations
-  // without the curve are less extreme all the same, and count in the p-values' K + 1.
-  std::vector<char> usedBelow;
-  std::size_t belowUndefined = 0;
-  if (!below.empty()) {
-    usedBelow.reserve(used_);
-    for (const std::size_t at : usedAt_) {
-      usedBelow.push_back(below[at] != 0 ? 1 : 0);
-    }
-    belowUndefined = static_cast<std::size_t>(std::count_if(below.begin(), below.end(),
-                                                            [](char mark) { return mark != 0; })) -
-                     static_cast<std::size_t>(std::count(usedBelow.begin(), usedBelow.end(), 1));
-  }
   const std::size_t K = used_;
   FunctionTest test{};
   test.used = K;
-  test.undefined = seen_ - K;
+  test.rankedBelow = rankedBelow_;
+  test.undefined = seen_ - K - rankedBelow_;
   test.madObserved = test.madSimMean = test.madSimLo = test.madSimHi = test.madP = kNaN;
   test.dclfObserved = test.dclfSimMean = test.dclfSimLo = test.dclfSimHi = test.dclfP = kNaN;
   for (std::vector<double>* curve :
        {&test.mean, &test.lo, &test.hi, &test.globalLo, &test.globalHi}) {
     curve->assign(points_, kNaN);
   }
-  test.rankedBelow =
-      static_cast<std::size_t>(std::count(usedBelow.begin(), usedBelow.end(), 1)) + belowUndefined;
   if (K == 0) {
-    if (belowUndefined > 0) {
-      // Every simulation ranked below the colony is without the curve: none is as extreme.
-      test.madP = test.dclfP =
-          static_cast<double>(1 / (static_cast<long double>(belowUndefined) + 1));
+    if (rankedBelow_ > 0) {
+      // Every simulation ranks below the colony: none is as extreme.
+      test.madP = test.dclfP = static_cast<double>(1 / (static_cast<long double>(rankedBelow_) + 1));
     }
     return test;
   }
@@ -314,10 +301,8 @@ FunctionTest FunctionTestBuilder::Finish(RankedBelow below) {
   test.madObserved = colony.mad;
   test.dclfObserved = colony.dclf;
   const long double lvl = level_;
-  const Summary madSummary =
-      Summarise(std::move(mads_), colony.mad, lvl, usedBelow, belowUndefined);
-  const Summary dclfSummary =
-      Summarise(std::move(dclfs_), colony.dclf, lvl, usedBelow, belowUndefined);
+  const Summary madSummary = Summarise(std::move(mads_), colony.mad, lvl, rankedBelow_);
+  const Summary dclfSummary = Summarise(std::move(dclfs_), colony.dclf, lvl, rankedBelow_);
   test.madSimMean = madSummary.mean;
   test.madSimLo = madSummary.lo;
   test.madSimHi = madSummary.hi;
@@ -332,14 +317,17 @@ FunctionTest FunctionTestBuilder::Finish(RankedBelow below) {
 FunctionTest TestFunction(std::span<const double> observed,
                           std::span<const std::vector<double>* const> simulated,
                           const DistanceGrid& grid, double level, RankedBelow below) {
+  if (!below.empty() && below.size() != simulated.size()) {
+    throw std::invalid_argument("the simulations ranked below the colony do not match them");
+  }
   FunctionTestBuilder builder(observed, grid, level);
-  for (const std::vector<double>* curve : simulated) {
-    builder.Add(curve);
+  for (std::size_t i = 0; i < simulated.size(); ++i) {
+    builder.Add(simulated[i], !below.empty() && below[i] != 0);
   }
   for (const std::vector<double>* curve : simulated) {
     builder.AddAgain(curve);
   }
-  return builder.Finish(below);
+  return builder.Finish();
 }
 
 }  // namespace analysis

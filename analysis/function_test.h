@@ -43,9 +43,10 @@ struct FunctionTest {
   std::vector<double> globalHi;
   std::size_t pointwiseRank;  // floor((1 - level)(K + 1) / 2 + 1e-9), at least 1, at most K
   std::size_t globalRank;     // floor((1 - level)(K + 1) + 1e-9), at least 1, at most K
-  // Simulations ranked below the colony whatever their statistics (RankedBelow): never counted as
-  // at least as extreme as the colony. Those with the curve stay in K, m(r) and the envelopes;
-  // those without it count in the p-values' K + 1 beside them, less extreme all the same.
+  // Simulations ranked below the colony (RankedBelow): simulated colonies of another kind than the
+  // observed one, less extreme than it whatever their curves. They are left out of K, m(r), the
+  // envelopes and the statistics' summaries, and count in the p-values' K + 1 beside the K:
+  // p = (1 + #{k: stat_k >= observed}) / (K + rankedBelow + 1).
   std::size_t rankedBelow = 0;
 };
 
@@ -63,10 +64,11 @@ class FunctionTestBuilder {
   FunctionTestBuilder(std::span<const double> observed, const DistanceGrid& grid, double level);
 
   // A null pointer, or a curve with a value that is not finite, marks a simulation on which the
-  // function is undefined. Throws std::invalid_argument when a curve does not match the grid.
-  void Add(const std::vector<double>* curve);
+  // function is undefined; `rankedBelow` one that ranks below the colony (FunctionTest::rankedBelow)
+  // whatever its curve. Throws std::invalid_argument when a curve does not match the grid.
+  void Add(const std::vector<double>* curve, bool rankedBelow = false);
   // The same for a curve kept elsewhere; an empty span marks a simulation without the curve.
-  void Add(std::span<const double> curve);
+  void Add(std::span<const double> curve, bool rankedBelow = false);
   // The same curve as the Add of the same place in the order. Throws std::logic_error when the
   // second pass departs from the first (more curves, or a different one undefined).
   void AddAgain(const std::vector<double>* curve);
@@ -91,9 +93,8 @@ class FunctionTestBuilder {
   // AddAgain of a curve whose departures DeparturesOf gave (nullopt: undefined).
   void AddAgain(std::span<const double> curve, const std::optional<Departures>& departures);
 
-  // Throws std::logic_error when the second pass has not handed over every curve again, and
-  // std::invalid_argument when `below` is neither empty nor one entry per simulation.
-  FunctionTest Finish(RankedBelow below = {});
+  // Throws std::logic_error when the second pass has not handed over every curve again.
+  FunctionTest Finish();
 
  private:
   void StartSecondPass();
@@ -107,12 +108,14 @@ class FunctionTestBuilder {
   double level_;
   std::size_t seen_ = 0;             // first pass: every simulation
   std::size_t used_ = 0;             // first pass: curves with a value at every distance
-  std::vector<std::size_t> usedAt_;  // the simulation of each curve used, in order
+  std::size_t rankedBelow_ = 0;  // first pass: simulations ranked below the colony
+  std::vector<char> marks_;      // per simulation: ranked below the colony
   std::vector<long double> sum_;
   // Second pass.
   bool secondPass_ = false;
   std::size_t seenAgain_ = 0;
   std::size_t usedAgain_ = 0;
+  std::size_t rankedBelowAgain_ = 0;
   std::size_t pointwiseRank_ = 0;
   std::size_t globalRank_ = 0;
   std::vector<long double> mean_;
@@ -128,7 +131,8 @@ class FunctionTestBuilder {
 };
 
 // `simulated` holds one entry per simulation; a null pointer, or a curve with a value that is not
-// finite, marks one on which the function is undefined. Every curve has one value per grid
+// finite, marks one on which the function is undefined; `below` those that rank below the colony
+// (one entry per simulation, or none). Every curve has one value per grid
 // distance.
 // With K = 0 everything but the counts and ranks is NaN (the curves are filled with NaN) and the
 // ranks are 0; the p-values are 1 / (B + 1) when B > 0 simulations are ranked below the colony.

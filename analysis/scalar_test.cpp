@@ -26,20 +26,13 @@ ScalarTest TestScalar(double observed, std::span<const std::optional<double>> si
   std::size_t atMost = 0;
   std::size_t atLeast = 0;
   std::size_t rankedBelow = 0;
-  std::size_t belowUndefined = 0;
   for (std::size_t i = 0; i < simulated.size(); ++i) {
     const std::optional<double>& value = simulated[i];
-    const bool defined = value && std::isfinite(*value);
     if (!below.empty() && below[i] != 0) {
-      // Less extreme than the colony whether or not the statistic is defined on it.
-      ++rankedBelow;
-      belowUndefined += defined ? 0 : 1;
-      if (defined) {
-        values.push_back(*value);
-      }
+      ++rankedBelow;  // less extreme than the colony, whatever its value
       continue;
     }
-    if (!defined) {
+    if (!value || !std::isfinite(*value)) {
       continue;
     }
     values.push_back(*value);
@@ -48,10 +41,11 @@ ScalarTest TestScalar(double observed, std::span<const std::optional<double>> si
     atLeast += *value >= observed ? 1 : 0;
   }
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  ScalarTest test{observed, values.size(), simulated.size() - values.size(), kNaN, kNaN, kNaN, kNaN,
-                  kNaN,     rankedBelow};
-  const long double runs = static_cast<long double>(values.size() + belowUndefined) + 1;
-  if (values.size() + belowUndefined > 0) {
+  ScalarTest test{observed, values.size(), simulated.size() - values.size() - rankedBelow,
+                  kNaN,     kNaN,          kNaN,
+                  kNaN,     kNaN,          rankedBelow};
+  const long double runs = static_cast<long double>(values.size() + rankedBelow) + 1;
+  if (values.size() + rankedBelow > 0) {
     test.pLess = static_cast<double>((1 + static_cast<long double>(atMost)) / runs);
     test.pGreater = static_cast<double>((1 + static_cast<long double>(atLeast)) / runs);
   }

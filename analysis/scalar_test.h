@@ -15,11 +15,10 @@ struct ScalarTest {
   double simMean;         // mean of the K simulated values
   double simLo;           // quantile (1 - level) / 2 of the simulated values (R type 7)
   double simHi;           // quantile (1 + level) / 2 of the simulated values (R type 7)
-  double pLess;           // (1 + #{sim <= observed}) / (K + 1), K as below
-  double pGreater;        // (1 + #{sim >= observed}) / (K + 1)
-  // Simulations ranked below the colony on both sides whatever their value (RankedBelow): never
-  // counted as at least as extreme as the colony. Those without a value count in the p-values'
-  // K + 1 beside the K used: they are less extreme all the same.
+  double pLess;           // (1 + #{sim <= observed}) / (K + rankedBelow + 1)
+  double pGreater;        // (1 + #{sim >= observed}) / (K + rankedBelow + 1)
+  // Simulations ranked below the colony on both sides (RankedBelow): left out of K, the mean and
+  // the quantiles, and counted in the p-values' K + 1 beside the K, never as at least as extreme.
   std::size_t rankedBelow = 0;
 };
 

@@ -306,10 +306,11 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         if (keepRows) {
           sinks.rows(simulation.rows);
         }
+        const bool rankedBelow = conditions.rankPilesBelow && simulation.unplacedNests > 0;
         if (store != nullptr) {
-          builder.Add(simulation.measures, store->G(set.runs), store->L(set.runs));
+          builder.Add(simulation.measures, store->G(set.runs), store->L(set.runs), rankedBelow);
         } else {
-          builder.Add(simulation.measures);
+          builder.Add(simulation.measures, rankedBelow);
         }
         set.unplacedNests.push_back(simulation.unplacedNests);
         progress(++set.runs);
@@ -363,14 +364,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
     AddKeptAgain(builder, *kept, set.runs, schedule.jobs);
     kept.reset();
   }
-  std::vector<char> below;
-  if (conditions.rankPilesBelow) {
-    below.reserve(set.unplacedNests.size());
-    for (const int unplaced : set.unplacedNests) {
-      below.push_back(unplaced > 0 ? 1 : 0);
-    }
-  }
-  set.tests = builder.Finish(below);
+  set.tests = builder.Finish();
   set.scalars = builder.TakeScalars();
   return set;
 }

@@ -110,55 +110,66 @@ TEST(FunctionTest, LeaveOneOutWithTiesAgainstTheColony) {
   EXPECT_EQ(t.mean[100], 2);
 }
 
-// Simulations ranked below the colony stay in K + 1, the mean and the quantiles, and are never
-// counted as at least as extreme: from the case above, the marked ones drop out of the counts.
-// One on which the statistic is undefined is no longer left out but counted as less extreme.
-TEST(RankedBelow, LeaveTheCountsOnly) {
-  struct Case {
-    const char* what;
-    std::vector<char> below;  // per simulation, the undefined one included
-    double scalarLess, scalarGreater, functionP;
-    std::size_t rankedBelow;  // of the simulations used
-  };
-  // Scalars: observed 3 among 3 1 - 5 2 4 3 (the same values as the curves' first test below, in
-  // another order). Curves: colony 0 among 0 1 - 2 3 4, statistics 2 0.8 - 0.4 1.6 2.8.
-  const std::vector<Case> cases = {
-      {"none marked", {}, 5.0 / 7, 5.0 / 7, 3.0 / 6, 0},
-      {"none marked, spelt out", {0, 0, 0, 0, 0, 0, 0}, 5.0 / 7, 5.0 / 7, 3.0 / 6, 0},
-      {"the tie and another", {1, 0, 0, 1, 0, 0, 0}, 4.0 / 7, 3.0 / 7, 2.0 / 6, 2},
-      // Marked without a value: less extreme all the same, and one more in K + 1.
-      {"an undefined one only", {0, 0, 1, 0, 0, 0, 0}, 5.0 / 8, 5.0 / 8, 3.0 / 7, 1},
-      {"every one", {1, 1, 1, 1, 1, 1, 1}, 1.0 / 8, 1.0 / 8, 1.0 / 7, 6},
-  };
+// A simulation ranked below the colony is a colony of another kind: it is left out of everything
+// but the p-values' K + 1, where it counts as less extreme than the colony. So the test with some
+// ranked below is the test without them, each p-value's count set over B more simulations.
+TEST(RankedBelow, LeftOutButCountedInTheDenominator) {
   const std::vector<std::optional<double>> scalars = {3, 1, std::nullopt, 5, 2, 4, 3};
+  const std::vector<std::optional<double>> values = {0, 1, std::nullopt, 2, 3, 4, 1.5};
+  const std::vector<std::vector<char>> cases = {
+      {0, 0, 0, 0, 0, 0, 0},  // none
+      {1, 0, 0, 1, 0, 0, 0},  // a tie with the colony and another
+      {0, 0, 1, 0, 0, 0, 0},  // one without a value: counted all the same
+      {0, 1, 1, 1, 1, 1, 1},  // all but one
+  };
   const DistanceGrid grid = MakeGrid(2);
   const std::vector<double> observed(DistanceGrid::kGridSize, 0);
-  const Curves curves = ConstantCurves({0, 1, std::nullopt, 2, 3, 4});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const ScalarTest t = TestScalar(3, scalars, 0.5, c.below);
-    EXPECT_EQ(t.used, 6u);
-    EXPECT_DOUBLE_EQ(t.simMean, 3);
-    EXPECT_DOUBLE_EQ(t.pLess, c.scalarLess);
-    EXPECT_DOUBLE_EQ(t.pGreater, c.scalarGreater);
-    // The curves' marks are the scalars' less their last entry.
-    const std::vector<char> curveBelow =
-        c.below.empty() ? c.below : std::vector<char>(c.below.begin(), c.below.end() - 1);
-    const FunctionTest f = TestFunction(observed, curves.pointers, grid, 0.95, curveBelow);
-    EXPECT_EQ(f.used, 5u);
-    EXPECT_EQ(f.madP, c.functionP);
-    EXPECT_EQ(f.dclfP, c.functionP);
-    EXPECT_EQ(f.rankedBelow, c.rankedBelow);
-    EXPECT_EQ(f.mean[100], 2);
+  const Curves curves = ConstantCurves(values);
+  for (const std::vector<char>& below : cases) {
+    std::vector<std::optional<double>> keptScalars;
+    std::vector<std::optional<double>> keptValues;
+    std::size_t B = 0;
+    for (std::size_t i = 0; i < below.size(); ++i) {
+      if (below[i] != 0) {
+        ++B;
+      } else {
+        keptScalars.push_back(scalars[i]);
+        keptValues.push_back(values[i]);
+      }
+    }
+    SCOPED_TRACE(std::to_string(B) + " ranked below");
+    const auto rescaled = [B](double p, std::size_t K) {
+      return p * static_cast<double>(K + 1) / static_cast<double>(K + B + 1);
+    };
+    const ScalarTest t = TestScalar(3, scalars, 0.5, below);
+    const ScalarTest kept = TestScalar(3, keptScalars, 0.5);
+    EXPECT_EQ(t.used, kept.used);
+    EXPECT_EQ(t.undefined, kept.undefined);
+    EXPECT_EQ(t.rankedBelow, B);
+    EXPECT_EQ(t.simMean, kept.simMean);
+    EXPECT_EQ(t.simHi, kept.simHi);
+    EXPECT_DOUBLE_EQ(t.pLess, rescaled(kept.pLess, kept.used));
+    EXPECT_DOUBLE_EQ(t.pGreater, rescaled(kept.pGreater, kept.used));
+
+    const FunctionTest f = TestFunction(observed, curves.pointers, grid, 0.95, below);
+    const Curves keptCurves = ConstantCurves(keptValues);
+    const FunctionTest g = TestFunction(observed, keptCurves.pointers, grid, 0.95);
+    EXPECT_EQ(f.used, g.used);
+    EXPECT_EQ(f.rankedBelow, B);
+    EXPECT_EQ(f.mean, g.mean);
+    EXPECT_EQ(f.hi, g.hi);
+    EXPECT_EQ(f.globalHi, g.globalHi);
+    EXPECT_EQ(f.dclfSimMean, g.dclfSimMean);
+    EXPECT_DOUBLE_EQ(f.madP, rescaled(g.madP, g.used));
+    EXPECT_DOUBLE_EQ(f.dclfP, rescaled(g.dclfP, g.used));
   }
-  // Every simulation without the curve, every one piled up: the colony is the most extreme.
-  const Curves none = ConstantCurves({std::nullopt, std::nullopt, std::nullopt});
-  const std::vector<char> all = {1, 1, 1};
-  const FunctionTest f = TestFunction(observed, none.pointers, grid, 0.95, all);
+  // Every simulation ranked below: the colony is the most extreme of all.
+  const std::vector<char> all(values.size(), 1);
+  EXPECT_EQ(TestScalar(3, scalars, 0.5, all).pGreater, 0.125);
+  const FunctionTest f = TestFunction(observed, curves.pointers, grid, 0.95, all);
   EXPECT_EQ(f.used, 0u);
-  EXPECT_EQ(f.dclfP, 0.25);
-  EXPECT_EQ(f.madP, 0.25);
-  EXPECT_TRUE(std::isnan(TestFunction(observed, none.pointers, grid, 0.95).dclfP));
+  EXPECT_EQ(f.dclfP, 0.125);
+  EXPECT_EQ(f.madP, 0.125);
   const std::vector<char> tooFew = {1, 0};
   EXPECT_THROW(TestScalar(3, scalars, 0.5, tooFew), std::invalid_argument);
   EXPECT_THROW(TestFunction(observed, curves.pointers, grid, 0.95, tooFew), std::invalid_argument);

@@ -180,7 +180,7 @@ TEST(ColonyConditions, PiledUpSimulationsRankBelowTheColony) {
   // L is undefined where nearly every nest piles up (a hull of no area): those simulations count
   // against the G all the same.
   EXPECT_EQ(crowded.tests->L->rankedBelow, static_cast<std::size_t>(kRuns));
-  EXPECT_LT(crowded.tests->L->used, static_cast<std::size_t>(kRuns));
+  EXPECT_EQ(crowded.tests->L->used, 0u);
 
   const GResult& roomy = CompareAtG(result, 40, 5u, 1, {});
   ASSERT_TRUE(roomy.tests);
