@@ -87,6 +87,7 @@ ComparisonResult MakeResult(const Shape& shape) {
   result.colonyMeasures = analysis::Measure(colony, result.gridG, result.gridL);
   result.model.M = {1, comparison::ParameterSource::RadiiMean};
   result.model.sigma2 = {0.125, comparison::ParameterSource::Given};
+  result.model.radii = comparison::RadiiSource::Colony;
   result.runs = kRuns;
   result.seed = 7;
   result.level = 0.95;
@@ -365,6 +366,19 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(names[6], Local(qPrintable(hi)));
   }
 
+  // The model's radii with M and sigma2 from the colony's: the tests are conservative, and the
+  // window says so; with the colony's own radii, or M and sigma2 given, it has no reason to.
+  void estimatedModelIsSaidToBeConservative() {
+    const QString said = QString::fromUtf8("тесты осторожнее заявленного уровня");
+    ComparisonResult result = MakeResult({});
+    QVERIFY(!app::Warnings(result).join(u' ').contains(said));
+    result.model.radii = comparison::RadiiSource::Model;
+    QVERIFY(app::Warnings(result).join(u' ').contains(said));
+    result.model.M.source = comparison::ParameterSource::Given;
+    result.model.sigma2.source = comparison::ParameterSource::Given;
+    QVERIFY(!app::Warnings(result).join(u' ').contains(said));
+  }
+
   void warningsAreShownAboveTheTable_data() {
     QTest::addColumn<bool>("duplicates");
     QTest::addColumn<bool>("unplaced");
@@ -391,8 +405,9 @@ class ComparisonResultsTest : public QObject {
     const QString unplacedText =
         QString(
             "G = %1: В %2 % моделирований часть гнёзд не нашла свободного места и поставлена в "
-            "центр (в среднем %3 на моделирование, от 0 до %4 в средних 95 %); там они "
-            "скапливаются и искажают тесты. При большем G места больше (при G = %5 место нашлось "
+            "центр (в среднем %3 на моделирование, от 0 до %4 в средних 95 %). Такие "
+            "моделирования не похожи на колонию, где у каждого гнезда своё место: в тестах они "
+            "считаются против этого G. При большем G места больше (при G = %5 место нашлось "
             "каждому гнезду).")
             .arg(Local("0.05"), Local("10.5"), Local("0.158"), Local("1.55"), Local("0.1"));
     QVERIFY2(text.contains(unplacedText) == unplaced, qPrintable(text));

@@ -47,17 +47,24 @@ GComparison Result(long double g, std::vector<int> unplaced) {
   return result;
 }
 
-// The warning names the nearest scanned G above whose simulations all found room, and is silent
-// where there was room.
+// The warning says how the piled-up simulations were ranked, names the nearest scanned G above
+// whose simulations all found room, and is silent where there was room.
 TEST(UnplacedNests, SentenceNamesAScannedGWithRoom) {
   ComparisonReport report;
   report.results = {Result(0.01L, {3, 0, 1, 2}), Result(0.1L, {0, 1, 0, 0}),
                     Result(1, {0, 0, 0, 0}), Result(2, {0, 0, 0, 0})};
   EXPECT_EQ(UnplacedSentence(report, report.results[0]),
             "in 75% of the simulations some nests found no free place and were put at the centre "
-            "(1.5 per simulation on average, 0.075 to 2.925 in the middle 95%), where they pile "
-            "up and bias the tests; a higher G gives them room (at G = 1 every nest found a "
+            "(1.5 per simulation on average, 0.075 to 2.925 in the middle 95%); such simulations "
+            "are unlike the colony, whose nests each have a place of their own, and count against "
+            "this G in every test; a higher G gives them room (at G = 1 every nest found a "
             "place).");
+  report.colonyHasPile = true;
+  EXPECT_NE(UnplacedSentence(report, report.results[0])
+                .find("the colony has nests at one place too, and is compared with them as they "
+                      "come"),
+            std::string::npos);
+  report.colonyHasPile = false;
   EXPECT_NE(UnplacedSentence(report, report.results[1]).find("(at G = 1 every"), std::string::npos);
   EXPECT_EQ(UnplacedSentence(report, report.results[2]), "");
   report.results.resize(2);
