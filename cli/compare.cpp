@@ -297,6 +297,13 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   }
 
   if (options.format == ReportFormat::Csv) {
+    // The CSV's rows have no place for the warnings about the colony as a whole: they go where
+    // diagnostics go.
+    for (const std::string& warning : {ScaleSentence(report), CutPlotSentence(report)}) {
+      if (!warning.empty()) {
+        err << kPrefix << "warning: " << warning << '\n';
+      }
+    }
     std::ostringstream csv;
     WriteCsvReport(report, csv);
     out << ForSpreadsheet(std::move(csv).str(), options.decimalComma);

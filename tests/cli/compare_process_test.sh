@@ -294,6 +294,20 @@ expect_bad "unknown fit test" "--fit: 'L-DCLF' is none of" -- "$work/bare.txt" -
 expect_bad "unwritable fit CSV" "f.csv: cannot write the file" -- "$work/bare.txt" --G 1.0,2 --M 1 \
   --sigma2 0 --fit-csv /nonexistent-folder/f.csv
 
+# A colony mapped in millimetres with radii in metres is far larger than anything the model makes:
+# the text report warns, and so does a CSV report, on stderr, where its rows have no place for it.
+awk -F';' 'NR == 1 { print; next } { gsub(",", "."); $1 *= 1000; $2 *= 1000; print }' \
+  OFS=';' "$colonies/radii_semicolon.csv" >"$work/millimetres.csv"
+"$cli" compare "$work/millimetres.csv" --G 0.05 --runs 19 --seed 3 >"$work/mm.txt" 2>"$work/err" ||
+  fail "millimetres: exit $?"
+grep -q '^  warning: the colony.s convex hull area' "$work/mm.txt" ||
+  fail "millimetres: the text report does not warn of the scale"
+"$cli" compare "$work/millimetres.csv" --G 0.05 --runs 19 --seed 3 --format csv >"$work/mm.csv" \
+  2>"$work/err" || fail "millimetres, CSV: exit $?"
+grep -q '^nestsampler-cli: warning: .*differ in scale' "$work/err" ||
+  fail "millimetres, CSV: no warning on stderr"
+! grep -q 'warning' "$work/mm.csv" || fail "millimetres, CSV: a warning among the rows"
+
 # Help is the compare command's own, on stdout.
 "$cli" compare --help >"$work/out" 2>"$work/err" || fail "help: exit $?"
 grep -q '^Usage: nestsampler-cli compare COLONY' "$work/out" || fail "help text"
