@@ -519,7 +519,7 @@ std::string IntervalText(const comparison::GInterval& interval) {
   } else if (lowerBound) {
     text = "from " + GText(interval.from) + ", " + upperOpen();
   } else if (upperBound) {
-    text = lowerOpen() + ", up to " + GText(interval.to);
+    text = "up to " + GText(interval.to) + ", " + lowerOpen();
   } else {
     text = lowerOpen() + " and " + upperOpen();
   }

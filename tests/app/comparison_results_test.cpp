@@ -23,6 +23,7 @@
 #include "analysis/comparison.h"
 #include "analysis/measures.h"
 #include "app/comparison_job.h"
+#include "app/fit_summary_text.h"
 #include "app/comparison_window.h"
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
@@ -377,6 +378,31 @@ class ComparisonResultsTest : public QObject {
     result.model.M.source = comparison::ParameterSource::Given;
     result.model.sigma2.source = comparison::ParameterSource::Given;
     QVERIFY(!app::Warnings(result).join(u' ').contains(said));
+  }
+
+  // The fit's ends where the grid or the model's reach ends are no bounds, and a fit with nothing
+  // accepted says that no G fits and where it came nearest.
+  void fitSaysWhereNoBoundIs() {
+    using comparison::IntervalEnd;
+    comparison::AcceptedSet set;
+    set.intervals = {{0.04L, 7.5L, 12, IntervalEnd::Bound, IntervalEnd::ModelLimit}};
+    QCOMPARE(app::AcceptedText(set),
+             Local("от 0.04, верхней границы нет вплоть до G = 7.5 (наибольшего G, которое модель "
+                   "может смоделировать для этой колонии) (12 значений)"));
+    set.intervals = {{0.01L, 0.03L, 3, IntervalEnd::GridEnd, IntervalEnd::Bound},
+                     {0.5L, 0.5L, 1, IntervalEnd::Bound, IntervalEnd::Bound}};
+    QCOMPARE(app::AcceptedText(set),
+             Local("до 0.03, нижней границы нет вплоть до G = 0.01 (наименьшего проверенного) (3 "
+                   "значения); 0.5"));
+    comparison::Fit fit;
+    comparison::FitRow row;
+    row.G = 0.5L;
+    row.p = 0.01;
+    fit.rows = {row};
+    fit.largestP = 0;
+    QVERIFY2(app::FitSummary(fit, {}).contains(
+                 Local("Ни одно G не подходит: наибольшее p = 0.01 при G = 0.5")),
+             qPrintable(app::FitSummary(fit, {})));
   }
 
   void warningsAreShownAboveTheTable_data() {

@@ -308,6 +308,25 @@ grep -q '^nestsampler-cli: warning: .*differ in scale' "$work/err" ||
   fail "millimetres, CSV: no warning on stderr"
 ! grep -q 'warning' "$work/mm.csv" || fail "millimetres, CSV: a warning among the rows"
 
+# The fit's ends say where the data set no bound: at the ends of the values given, and at the
+# largest G the model can simulate; a regular grid the model cannot make gets "no G fits".
+"$cli" --seed 1 --M 1 --sigma2 0.01 --N 30 --G 0.8 --runs 1 >"$work/model30.csv"
+"$cli" compare "$work/model30.csv" --G 0.7,0.8,0.9 --runs 19 --seed 2 >"$work/ends.txt" 2>&1 ||
+  fail "ends: exit $?"
+grep -q '^  accepted  no lower bound down to G = 0.7 (the smallest G compared) and no upper bound up to G = 0.9 (the largest G compared) (3 values)$' \
+  "$work/ends.txt" || fail "ends: the grid's ends are given as bounds"
+"$cli" --seed 1 --M 1 --sigma2 0.01 --N 30 --G 30 --runs 1 >"$work/model30dense.csv"
+"$cli" compare "$work/model30dense.csv" --G auto --runs 19 --seed 2 >"$work/ends.txt" 2>&1 ||
+  fail "model's limit: exit $?"
+grep -q '^  accepted  from [0-9.]*, no upper bound up to G = [0-9.]* (the largest G the model can simulate for this colony) ([0-9]* values)$' \
+  "$work/ends.txt" || fail "model's limit: given as a bound"
+awk 'BEGIN { print "x,y"; for (i = 0; i < 36; i++) print (i % 6) * 4 "," int(i / 6) * 4 }' \
+  >"$work/grid.csv"
+"$cli" compare "$work/grid.csv" --G 0.05,0.5,5 --M 1 --sigma2 0.01 --runs 19 --seed 2 \
+  >"$work/nofit.txt" 2>&1 || fail "no G fits: exit $?"
+grep -q '^  accepted  no G fits (the largest p-value, [0-9.]*, at G = [0-9.]*)$' "$work/nofit.txt" ||
+  fail "no G fits: not said"
+
 # Help is the compare command's own, on stdout.
 "$cli" compare --help >"$work/out" 2>"$work/err" || fail "help: exit $?"
 grep -q '^Usage: nestsampler-cli compare COLONY' "$work/out" || fail "help text"
