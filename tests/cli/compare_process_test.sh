@@ -272,7 +272,7 @@ tr ',.' ';,' <"$work/fit.csv" | cmp -s - "$work/fit_ru.csv" || fail "--decimal-c
   fail "--G auto: exit $?"
 grep -q '>Fit of G: Clark-Evans index, two-sided at level 0.95 ' "$work/auto.svg" ||
   fail "--G auto: the plot has no fit for the test asked for"
-rows=$(grep -c '>G = [0-9.e+-]*: 49 simulations (' "$work/auto.svg")
+rows=$(grep -c '>G = [0-9.e+-]*: 49 simulations[^(<]*(' "$work/auto.svg")
 [ "$rows" -ge 1 ] && [ "$rows" -le 4 ] && grep -q "below for $rows of the " "$work/auto.svg" ||
   fail "--G auto: the plot draws $rows rows without saying which"
 grep -q '^  passes    coarse: 25 values from ' "$work/auto.txt" || fail "--G auto: no coarse pass"
