@@ -145,8 +145,8 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
         Utf8(Tr("G = %1: %2")
                  .arg(WriteLocaleNumber(static_cast<double>(g.G)), RunCount(g.simulations.runs)));
     if (const std::size_t below = g.tests->meanNN.rankedBelow; below > 0) {
-      row.heading += Utf8(Tr(", у %1 место нашлось каждому гнезду")
-                              .arg(g.simulations.runs - below));
+      row.heading +=
+          Utf8(Tr(", у %1 место нашлось каждому гнезду").arg(g.simulations.runs - below));
     }
     if (const QString roles = Roles(shown.rows[next]); !roles.isEmpty()) {
       row.heading += Utf8(QStringLiteral(" (") + roles + QStringLiteral(")"));

@@ -46,7 +46,8 @@ struct Settings {
   int runs = 199;
   int jobs = 2;
   double level = 0.95;
-  double side = 30;  // of the square the power study's patterns lie in, m
+  double side = 30;        // of the square the power study's patterns lie in, m
+  long double otherG = 1;  // model colonies made here and compared at G: the power against it
   bool size = true;
   bool power = true;
 };
@@ -196,15 +197,20 @@ struct SizeCounts {
   double seconds = 0;
 };
 
-SizeCounts RunSize(const Settings& settings, Variant variant, std::ostream& log) {
+// Model colonies made at `madeG` compared at settings.G: the size when madeG is G, otherwise the
+// power against madeG.
+SizeCounts RunSize(const Settings& settings, Variant variant, long double madeG,
+                   std::ostream& log) {
   SizeCounts counts;
   const auto started = std::chrono::steady_clock::now();
   const double alpha = 1 - settings.level;
   for (int k = 1; k <= settings.colonies; ++k) {
     std::string why;
     int unplaced = 0;
+    Settings made = settings;
+    made.G = madeG;
     const std::string text =
-        ModelColony(settings, variant, kColonySeed + static_cast<std::uint32_t>(k), unplaced, why);
+        ModelColony(made, variant, kColonySeed + static_cast<std::uint32_t>(k), unplaced, why);
     std::optional<comparison::ComparisonResult> report;
     if (!text.empty()) {
       report = Prepare(text, settings, variant, why);
@@ -223,7 +229,8 @@ SizeCounts RunSize(const Settings& settings, Variant variant, std::ostream& log)
     }
     ++counts.colonies;
     counts.piled += unplaced > 0 ? 1 : 0;
-    log << "colony " << k << " (" << VariantName(variant) << "): p";
+    log << "colony " << k << " made at G " << sampling::Shortest(static_cast<double>(madeG)) << " ("
+        << VariantName(variant) << "): p";
     for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
       const double p = comparison::FitP(*at.tests, comparison::kFitTests[t]);
       counts.rejected[t] += p <= alpha ? 1 : 0;
@@ -335,7 +342,8 @@ constexpr const char* kUsage =
     "                 [--power-only]\n"
     "Compares colonies of 40 nests made by the model (M 2, sigma2 0.2, G 0.2) at the true G and\n"
     "prints how often each test rejects at level 0.95 (its size), for the colony's radii, the\n"
-    "model's radii with M and sigma2 from the colony's, and x,y with the true M and sigma2; then\n"
+    "model's radii with M and sigma2 from the colony's, and x,y with the true M and sigma2, and\n"
+    "the same for colonies made at G 1 (its power against another G); then\n"
     "fits random and clustered patterns of 40 points in a 30 m square with --G auto (M 2,\n"
     "sigma2 0.2 given) and prints how often no G fits (the power). Defaults: --colonies 300\n"
     "--patterns 100 --runs 199 --jobs 2. One line per colony or pattern goes to stderr.\n";
@@ -363,33 +371,38 @@ int Run(int argc, char** argv) {
     }
   }
   if (settings.size) {
-    std::cout << "Size at the true G: colonies of N " << settings.N << " made by the model at M "
-              << sampling::Shortest(static_cast<double>(settings.M)) << ", sigma2 "
-              << sampling::Shortest(static_cast<double>(settings.sigma2)) << ", G "
-              << sampling::Shortest(static_cast<double>(settings.G)) << ", compared there with "
-              << settings.runs << " simulations; share rejected at level "
-              << Fixed(settings.level, 2) << " with Clopper-Pearson 95 % intervals.\n\n"
-              << "| test |";
-    std::vector<SizeCounts> sizes;
-    for (const Variant variant :
-         {Variant::ColonyRadii, Variant::EstimatedModel, Variant::GivenModel}) {
-      sizes.push_back(RunSize(settings, variant, std::cerr));
-      std::cout << ' ' << VariantName(variant) << " |";
-    }
-    std::cout << "\n|---|---|---|---|\n";
-    for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
-      std::cout << "| " << TestName(comparison::kFitTests[t]) << " |";
-      for (const SizeCounts& s : sizes) {
-        std::cout << ' ' << Share(s.rejected[t], s.colonies) << " |";
+    for (const long double madeG : {settings.G, settings.otherG}) {
+      const bool size = madeG == settings.G;
+      std::cout << (size ? "Size at the true G: colonies" : "Power against another G: colonies")
+                << " of N " << settings.N << " made by the model at M "
+                << sampling::Shortest(static_cast<double>(settings.M)) << ", sigma2 "
+                << sampling::Shortest(static_cast<double>(settings.sigma2)) << ", G "
+                << sampling::Shortest(static_cast<double>(madeG)) << ", compared at G "
+                << sampling::Shortest(static_cast<double>(settings.G)) << " with " << settings.runs
+                << " simulations; share rejected at level " << Fixed(settings.level, 2)
+                << " with Clopper-Pearson 95 % intervals.\n\n"
+                << "| test |";
+      std::vector<SizeCounts> sizes;
+      for (const Variant variant :
+           {Variant::ColonyRadii, Variant::EstimatedModel, Variant::GivenModel}) {
+        sizes.push_back(RunSize(settings, variant, madeG, std::cerr));
+        std::cout << ' ' << VariantName(variant) << " |";
       }
-      std::cout << '\n';
+      std::cout << "\n|---|---|---|---|\n";
+      for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
+        std::cout << "| " << TestName(comparison::kFitTests[t]) << " |";
+        for (const SizeCounts& s : sizes) {
+          std::cout << ' ' << Share(s.rejected[t], s.colonies) << " |";
+        }
+        std::cout << '\n';
+      }
+      std::cout << "| colonies (with nests at the centre) |";
+      for (const SizeCounts& s : sizes) {
+        std::cout << ' ' << s.colonies << " (" << s.piled << "), " << Fixed(s.seconds / 60, 1)
+                  << " min |";
+      }
+      std::cout << "\n\n";
     }
-    std::cout << "| colonies (with nests at the centre) |";
-    for (const SizeCounts& s : sizes) {
-      std::cout << ' ' << s.colonies << " (" << s.piled << "), " << Fixed(s.seconds / 60, 1)
-                << " min |";
-    }
-    std::cout << "\n\n";
   }
   if (settings.power) {
     std::cout << "Power: patterns of " << settings.N << " points in a "

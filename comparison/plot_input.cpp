@@ -262,8 +262,8 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, cons
     row.heading = "G = " + sampling::Shortest(static_cast<double>(result.G)) + ": " +
                   std::to_string(result.simulations.runs) + " simulations";
     if (const std::size_t below = tests.meanNN.rankedBelow; below > 0) {
-      row.heading += ", " + std::to_string(result.simulations.runs - below) +
-                     " with every nest placed";
+      row.heading +=
+          ", " + std::to_string(result.simulations.runs - below) + " with every nest placed";
     }
     if (const std::string roles = Roles(shownRow); !roles.empty()) {
       row.heading += " (" + roles + ")";
