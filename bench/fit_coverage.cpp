@@ -44,7 +44,7 @@ struct Settings {
   int runs = 199;
   int jobs = 2;
   double level = 0.95;
-  // x,y only with the true M and sigma2 given, instead of M and sigma2 from the colony's radii.
+  // x,y only with the true M and sigma2 given, instead of the colony's radii.
   bool givenModel = false;
 };
 
@@ -327,8 +327,8 @@ constexpr const char* kUsage =
     "Fits colonies made by the model at a known G with the passes of compare --G auto (L(r)\n"
     "DCLF, level 0.95) and prints a Markdown table of how often the accepted set holds the\n"
     "true G. Defaults: --N 30,100 --colonies 100 --runs 199 --jobs 2 --M 1 --sigma2 0.1\n"
-    "--G 0.8. --given-model fits x,y with the true M and sigma2 given instead of M and\n"
-    "sigma2 from the colony's radii. One line per colony goes to stderr.\n";
+    "--G 0.8. --given-model fits x,y with the true M and sigma2 given instead of the colony's\n"
+    "radii in a random order (M from their mean). One line per colony goes to stderr.\n";
 
 // nullopt (and the reason on `err`) for arguments it cannot use.
 std::optional<Settings> ParseArguments(int argc, char** argv, std::ostream& err) {
@@ -396,7 +396,7 @@ int Run(int argc, char** argv) {
   std::cout << "Colonies: run 1 of the batch tool at M " << Text(settings.M) << ", sigma2 "
             << Text(settings.sigma2) << ", G " << Text(settings.G) << ", "
             << (settings.givenModel ? "x,y with the true M and sigma2 given"
-                                    : "with radii (M and sigma2 from the colony's radii)")
+                                    : "with radii (the colony's own radii in a random order, M from their mean)")
             << "; fit: --G auto, L(r) DCLF, level " << Fixed(settings.level, 2) << ", "
             << settings.runs << " simulations per G, --jobs " << settings.jobs
             << ". Shares with Clopper-Pearson 95 % intervals.\n\n"

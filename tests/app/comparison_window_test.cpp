@@ -302,6 +302,27 @@ class ComparisonWindowTest : public QObject {
     QVERIFY(request && request->M && request->sigma2);
   }
 
+  // The simulations take the colony's own radii unless the user asks for the model's; a colony
+  // without radii leaves only the model's.
+  void radiiAreTheColonysUnlessChosenOtherwise() {
+    Paste(QString::fromUtf8(kSpreadsheet));
+    Type(window->gField, "1");
+    QVERIFY(window->radiiChoice->isEnabled());
+    std::optional<ComparisonRequest> request = window->ReadRequest();
+    QVERIFY(request && request->radii == comparison::RadiiSource::Colony);
+    window->radiiChoice->setCurrentIndex(1);
+    request = window->ReadRequest();
+    QVERIFY(request && request->radii == comparison::RadiiSource::Model);
+    Paste("1\t2\n3\t4\n");
+    Type(window->mField, Local("1.5"));
+    Type(window->sigma2Field, Local("0.1"));
+    QVERIFY(!window->radiiChoice->isEnabled());
+    request = window->ReadRequest();
+    QVERIFY(request && request->radii == comparison::RadiiSource::Model);
+    Paste(QString::fromUtf8(kSpreadsheet));
+    QCOMPARE(window->radiiChoice->currentIndex(), 0);
+  }
+
   void openedFileIsReadInItsEncoding() {
     window->chooseColonyFile = [](QWidget*) {
       return QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv");
