@@ -49,9 +49,6 @@ struct Summary {
 };
 
 // Simulated statistics' mean and quantiles, and the p-value with ties counted against the colony;
-// the statistics where `ranksBelow` is nonzero (one entry per statistic, or none) are never
-// counted as at least as extreme.
-// Simulated statistics' mean and quantiles, and the p-value with ties counted against the colony;
 // `below` more simulations rank below the colony and count in the p-value's K + 1 only.
 Summary Summarise(std::vector<double> simulated, double observed, long double level,
                   std::size_t below) {
@@ -269,7 +266,8 @@ FunctionTest FunctionTestBuilder::Finish() {
   if (K == 0) {
     if (rankedBelow_ > 0) {
       // Every simulation ranks below the colony: none is as extreme.
-      test.madP = test.dclfP = static_cast<double>(1 / (static_cast<long double>(rankedBelow_) + 1));
+      test.madP = test.dclfP =
+          static_cast<double>(1 / (static_cast<long double>(rankedBelow_) + 1));
     }
     return test;
   }

@@ -14,18 +14,16 @@
 #include <exception>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "cli/run_record.h"
+#include "bench/study.h"
 #include "comparison/auto_fit.h"
 #include "comparison/colony_reader.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
-#include "sampling/model_run.h"
 #include "sampling/number_text.h"
 #include "sampling/parameter_text.h"
 
@@ -65,56 +63,8 @@ struct Outcome {
   int colonyUnplaced = 0;
 };
 
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, result.ptr);
-}
-
 std::string Text(long double value) {
   return sampling::Readable(static_cast<double>(value), 4);
-}
-
-// P(X <= x) for X ~ Binomial(n, p), in extended precision.
-long double BinomialCdf(int x, int n, long double p) {
-  if (x < 0) {
-    return 0;
-  }
-  if (x >= n) {
-    return 1;
-  }
-  long double sum = 0;
-  for (int k = 0; k <= x; ++k) {
-    const long double logTerm = std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) -
-                                std::lgamma(n - k + 1.0L) + k * std::log(p) +
-                                (n - k) * std::log1p(-p);
-    sum += std::exp(logTerm);
-  }
-  return std::min(sum, 1.0L);
-}
-
-// The p at which `tail(p)` crosses `target`, `tail` rising with p.
-template <class Tail>
-long double Solve(Tail tail, long double target) {
-  long double lo = 0;
-  long double hi = 1;
-  for (int step = 0; step < 200; ++step) {
-    const long double mid = (lo + hi) / 2;
-    (tail(mid) < target ? lo : hi) = mid;
-  }
-  return (lo + hi) / 2;
-}
-
-// The Clopper-Pearson interval of a share `x` of `n` at 95 %: exact, so never narrower than the
-// coverage it claims.
-std::pair<long double, long double> ClopperPearson(int x, int n) {
-  constexpr long double kTail = 0.025L;
-  const long double lower =
-      x == 0 ? 0 : Solve([&](long double p) { return 1 - BinomialCdf(x - 1, n, p); }, kTail);
-  const long double upper =
-      x == n ? 1 : Solve([&](long double p) { return 1 - BinomialCdf(x, n, p); }, 1 - kTail);
-  return {lower, upper};
 }
 
 // The quantile at `q` of sorted values, interpolated between neighbours (R's type 7).
@@ -130,25 +80,8 @@ double Quantile(const std::vector<double>& sorted, double q) {
 
 std::string ColonyText(const Settings& settings, int n, std::uint32_t seed, int& unplaced,
                        std::string& why) {
-  const sampling::ModelParameters model{settings.M, settings.sigma2, static_cast<long double>(n),
-                                        settings.G};
-  std::string rows;
-  const sampling::RunOutcome outcome = sampling::ExecuteModelRun(
-      model, 1, seed, [&rows](const sampling::NestList& nests) { rows = cli::CsvRows(1, nests); });
-  if (outcome.kind != sampling::RunKind::Complete) {
-    why = outcome.why;
-    return "";
-  }
-  unplaced = outcome.unplacedNests;
-  if (!settings.givenModel) {
-    return "run,nest,x,y,r\n" + rows;
-  }
-  std::string xy = "run,nest,x,y\n";
-  std::istringstream in(rows);
-  for (std::string line; std::getline(in, line);) {
-    xy += line.substr(0, line.rfind(',')) + '\n';
-  }
-  return xy;
+  return study::ModelColony({settings.M, settings.sigma2, static_cast<long double>(n), settings.G},
+                            seed, settings.givenModel, unplaced, why);
 }
 
 // Fits colony `k` of `n` nests as --G auto does; nullopt (with `why`) when it cannot be fitted.
@@ -234,9 +167,7 @@ std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::st
 }
 
 std::string Share(int count, int n) {
-  const auto [lower, upper] = ClopperPearson(count, n);
-  return Fixed(static_cast<double>(count) / n, 2) + " (" + Fixed(static_cast<double>(lower), 2) +
-         "–" + Fixed(static_cast<double>(upper), 2) + ")";
+  return study::Share(count, n, 2);
 }
 
 std::string Neighbour(const std::optional<long double>& g, bool accepted) {
@@ -395,9 +326,10 @@ int Run(int argc, char** argv) {
   }
   std::cout << "Colonies: run 1 of the batch tool at M " << Text(settings.M) << ", sigma2 "
             << Text(settings.sigma2) << ", G " << Text(settings.G) << ", "
-            << (settings.givenModel ? "x,y with the true M and sigma2 given"
-                                    : "with radii (the colony's own radii in a random order, M from their mean)")
-            << "; fit: --G auto, L(r) DCLF, level " << Fixed(settings.level, 2) << ", "
+            << (settings.givenModel
+                    ? "x,y with the true M and sigma2 given"
+                    : "with radii (the colony's own radii in a random order, M from their mean)")
+            << "; fit: --G auto, L(r) DCLF, level " << study::Fixed(settings.level, 2) << ", "
             << settings.runs << " simulations per G, --jobs " << settings.jobs
             << ". Shares with Clopper-Pearson 95 % intervals.\n\n"
             << "| N | colonies | true G held | within [accepted min, max] | test at the true G "
@@ -410,7 +342,7 @@ int Run(int argc, char** argv) {
     std::cout << "| " << s.n << " | " << s.fitted << " | " << Share(s.held, s.fitted) << " | "
               << Share(s.withinSpan, s.fitted) << " | " << Share(s.acceptedAtTrue, s.fitted)
               << " | " << ratio(0.5) << " (" << ratio(0.25) << "–" << ratio(0.75) << ") | "
-              << Fixed(s.seconds / 60, 1) << " |\n";
+              << study::Fixed(s.seconds / 60, 1) << " |\n";
   }
   std::cout << "\n| N | misses | both neighbours rejected | one neighbour accepted | true G "
                "off the grid | fine pass elsewhere | sets with gaps | colonies with unplaced "

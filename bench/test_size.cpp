@@ -17,18 +17,18 @@
 #include <exception>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "cli/run_record.h"
+#include "bench/study.h"
+#include "cli/compare_report.h"
 #include "comparison/auto_fit.h"
 #include "comparison/colony_reader.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
-#include "sampling/model_run.h"
+#include "comparison/split_mix64.h"
 #include "sampling/number_text.h"
 
 namespace {
@@ -71,95 +71,16 @@ const char* VariantName(Variant variant) {
   return "";
 }
 
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return std::string(buffer, result.ptr);
-}
-
-// P(X <= x) for X ~ Binomial(n, p), in extended precision.
-long double BinomialCdf(int x, int n, long double p) {
-  if (x < 0) {
-    return 0;
-  }
-  if (x >= n) {
-    return 1;
-  }
-  long double sum = 0;
-  for (int k = 0; k <= x; ++k) {
-    sum += std::exp(std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) - std::lgamma(n - k + 1.0L) +
-                    k * std::log(p) + (n - k) * std::log1p(-p));
-  }
-  return std::min(sum, 1.0L);
-}
-
-template <class Tail>
-long double Solve(Tail tail, long double target) {
-  long double lo = 0;
-  long double hi = 1;
-  for (int step = 0; step < 200; ++step) {
-    const long double mid = (lo + hi) / 2;
-    (tail(mid) < target ? lo : hi) = mid;
-  }
-  return (lo + hi) / 2;
-}
-
-// A share with its Clopper-Pearson 95 % interval: exact, never narrower than it claims.
 std::string Share(int x, int n) {
-  if (n == 0) {
-    return "n/a";
-  }
-  constexpr long double kTail = 0.025L;
-  const long double lower =
-      x == 0 ? 0 : Solve([&](long double p) { return 1 - BinomialCdf(x - 1, n, p); }, kTail);
-  const long double upper =
-      x == n ? 1 : Solve([&](long double p) { return 1 - BinomialCdf(x, n, p); }, 1 - kTail);
-  return Fixed(static_cast<double>(x) / n, 3) + " (" + Fixed(static_cast<double>(lower), 3) + "–" +
-         Fixed(static_cast<double>(upper), 3) + ")";
+  return study::Share(x, n, 3);
 }
 
-std::string TestName(comparison::FitTest test) {
-  switch (test) {
-    case comparison::FitTest::LDclf:
-      return "L(r) DCLF";
-    case comparison::FitTest::LMad:
-      return "L(r) MAD";
-    case comparison::FitTest::GDclf:
-      return "G(r) DCLF";
-    case comparison::FitTest::GMad:
-      return "G(r) MAD";
-    case comparison::FitTest::ClarkEvans:
-      return "Clark-Evans (two-sided)";
-    case comparison::FitTest::MeanNN:
-      return "mean NN distance (two-sided)";
-  }
-  return "";
-}
-
-// The batch tool's CSV of run 1 from `seed`, x,y only for the given model; empty (with `why`)
-// when the run does not complete.
+// Run 1 of the batch tool from `seed`, x,y only for the given model.
 std::string ModelColony(const Settings& settings, Variant variant, std::uint32_t seed,
                         int& unplaced, std::string& why) {
-  const sampling::ModelParameters model{settings.M, settings.sigma2,
-                                        static_cast<long double>(settings.N), settings.G};
-  std::string rows;
-  const sampling::RunOutcome outcome = sampling::ExecuteModelRun(
-      model, 1, seed, [&rows](const sampling::NestList& nests) { rows = cli::CsvRows(1, nests); });
-  if (outcome.kind != sampling::RunKind::Complete) {
-    why = outcome.why;
-    return "";
-  }
-  unplaced = outcome.unplacedNests;
-  if (variant != Variant::GivenModel) {
-    return "run,nest,x,y,r\n" + rows;
-  }
-  std::string xy = "run,nest,x,y\n";
-  std::istringstream in(rows);
-  for (std::string line; std::getline(in, line);) {
-    xy += line.substr(0, line.rfind(',')) + '\n';
-  }
-  return xy;
+  return study::ModelColony(
+      {settings.M, settings.sigma2, static_cast<long double>(settings.N), settings.G}, seed,
+      variant == Variant::GivenModel, unplaced, why);
 }
 
 std::optional<comparison::ComparisonResult> Prepare(const std::string& text,
@@ -243,16 +164,10 @@ SizeCounts RunSize(const Settings& settings, Variant variant, long double madeG,
   return counts;
 }
 
-// SplitMix64 for the power study's patterns: uniforms in [0, 1) and normals (Box-Muller).
+// The power study's patterns: uniforms and normals (Box-Muller) from a SplitMix64 stream.
 struct Stream {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+  comparison::SplitMix64 bits;
+  double Uniform() { return bits.Uniform(); }
   double Normal() {
     const double u = 1 - Uniform();
     return std::sqrt(-2 * std::log(u)) * std::cos(2 * 3.14159265358979323846 * Uniform());
@@ -265,8 +180,8 @@ enum class Pattern { Random, Clustered };
 // in the square, each point about a parent chosen at random with an isotropic normal offset of
 // sd 1.5 m (a Thomas pattern with the number of points fixed), kept inside the square.
 std::string PatternText(const Settings& settings, Pattern kind, int k) {
-  Stream stream{(kind == Pattern::Random ? 0x5000000000ull : 0x6000000000ull) +
-                static_cast<std::uint64_t>(k)};
+  Stream stream{{(kind == Pattern::Random ? 0x5000000000ull : 0x6000000000ull) +
+                 static_cast<std::uint64_t>(k)}};
   std::vector<std::pair<double, double>> parents;
   for (int i = 0; i < std::max(1, settings.N / 5); ++i) {
     parents.emplace_back(stream.Uniform() * settings.side, stream.Uniform() * settings.side);
@@ -379,7 +294,7 @@ int Run(int argc, char** argv) {
                 << sampling::Shortest(static_cast<double>(settings.sigma2)) << ", G "
                 << sampling::Shortest(static_cast<double>(madeG)) << ", compared at G "
                 << sampling::Shortest(static_cast<double>(settings.G)) << " with " << settings.runs
-                << " simulations; share rejected at level " << Fixed(settings.level, 2)
+                << " simulations; share rejected at level " << study::Fixed(settings.level, 2)
                 << " with Clopper-Pearson 95 % intervals.\n\n"
                 << "| test |";
       std::vector<SizeCounts> sizes;
@@ -390,7 +305,7 @@ int Run(int argc, char** argv) {
       }
       std::cout << "\n|---|---|---|---|\n";
       for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
-        std::cout << "| " << TestName(comparison::kFitTests[t]) << " |";
+        std::cout << "| " << cli::FitTestName(comparison::kFitTests[t]) << " |";
         for (const SizeCounts& s : sizes) {
           std::cout << ' ' << Share(s.rejected[t], s.colonies) << " |";
         }
@@ -398,8 +313,8 @@ int Run(int argc, char** argv) {
       }
       std::cout << "| colonies (with nests at the centre) |";
       for (const SizeCounts& s : sizes) {
-        std::cout << ' ' << s.colonies << " (" << s.piled << "), " << Fixed(s.seconds / 60, 1)
-                  << " min |";
+        std::cout << ' ' << s.colonies << " (" << s.piled << "), "
+                  << study::Fixed(s.seconds / 60, 1) << " min |";
       }
       std::cout << "\n\n";
     }
@@ -414,13 +329,13 @@ int Run(int argc, char** argv) {
     const PowerCounts random = RunPower(settings, Pattern::Random, std::cerr);
     const PowerCounts clustered = RunPower(settings, Pattern::Clustered, std::cerr);
     for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
-      std::cout << "| " << TestName(comparison::kFitTests[t]) << " | "
+      std::cout << "| " << cli::FitTestName(comparison::kFitTests[t]) << " | "
                 << Share(random.noneFits[t], random.patterns) << " | "
                 << Share(clustered.noneFits[t], clustered.patterns) << " |\n";
     }
     std::cout << "| patterns, minutes | " << random.patterns << ", "
-              << Fixed(random.seconds / 60, 1) << " | " << clustered.patterns << ", "
-              << Fixed(clustered.seconds / 60, 1) << " |\n";
+              << study::Fixed(random.seconds / 60, 1) << " | " << clustered.patterns << ", "
+              << study::Fixed(clustered.seconds / 60, 1) << " |\n";
   }
   std::cout.flush();
   return std::cout ? 0 : 1;

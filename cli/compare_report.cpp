@@ -464,24 +464,6 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
   }
 }
 
-std::string FitTestName(comparison::FitTest test) {
-  switch (test) {
-    case comparison::FitTest::LDclf:
-      return "L(r) DCLF";
-    case comparison::FitTest::LMad:
-      return "L(r) MAD";
-    case comparison::FitTest::GDclf:
-      return "G(r) DCLF";
-    case comparison::FitTest::GMad:
-      return "G(r) MAD";
-    case comparison::FitTest::ClarkEvans:
-      return "Clark-Evans index, two-sided";
-    case comparison::FitTest::MeanNN:
-      return "mean NN distance, two-sided";
-  }
-  return "";
-}
-
 std::string ContrastText(comparison::FitTest test) {
   switch (test) {
     case comparison::FitTest::LDclf:
@@ -629,6 +611,24 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
 }
 
 }  // namespace
+
+std::string FitTestName(comparison::FitTest test) {
+  switch (test) {
+    case comparison::FitTest::LDclf:
+      return "L(r) DCLF";
+    case comparison::FitTest::LMad:
+      return "L(r) MAD";
+    case comparison::FitTest::GDclf:
+      return "G(r) DCLF";
+    case comparison::FitTest::GMad:
+      return "G(r) MAD";
+    case comparison::FitTest::ClarkEvans:
+      return "Clark-Evans index, two-sided";
+    case comparison::FitTest::MeanNN:
+      return "mean NN distance, two-sided";
+  }
+  return "";
+}
 
 std::string UnplacedSentence(const ComparisonReport& report, const GComparison& result) {
   const std::optional<UnplacedSummary> unplaced =

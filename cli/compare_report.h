@@ -59,6 +59,9 @@ std::string ScaleSentence(const ComparisonReport& report);
 // otherwise.
 std::string CutPlotSentence(const ComparisonReport& report);
 
+// The test's name as the report gives it: "L(r) DCLF", ..., "mean NN distance, two-sided".
+std::string FitTestName(comparison::FitTest test);
+
 // The shortest round-trip text of a double, or NA when it is not finite.
 std::string CsvNumber(double value);
 

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the studies of the tests and of the fit share: the colonies the model makes for them, and
+// the shares they count with their intervals.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "sampling/model_parameters.h"
+
+namespace study {
+
+// `value` with `decimals` decimals, whatever the C library's locale.
+std::string Fixed(double value, int decimals);
+
+// The Clopper-Pearson 95 % interval of a share `x` of `n`: exact, so never narrower than the
+// coverage it claims.
+std::pair<long double, long double> ClopperPearson(int x, int n);
+
+// "x/n (lower–upper)", each with `decimals` decimals; "n/a" when n is 0.
+std::string Share(int x, int n, int decimals);
+
+// Run 1 of the batch tool from `seed` as its CSV with the header, read back as `compare` reads
+// it; x,y only (the batch tool's columns without r) when `xyOnly`. Empty, with `why`, when the
+// run does not complete; `unplaced` is its nests put at the centre.
+std::string ModelColony(const sampling::ModelParameters& model, std::uint32_t seed, bool xyOnly,
+                        int& unplaced, std::string& why);
+
+}  // namespace study
