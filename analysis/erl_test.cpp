@@ -1,0 +1,195 @@
+#include "analysis/erl_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace analysis {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Ranks are kept doubled, so that an average rank of tied values is a whole number.
+using TwiceRank = std::uint32_t;
+
+// The doubled extreme ranks of every curve at distances [from, to), into ranks[i * points + k].
+void RankDistances(std::size_t curves, std::size_t points, const std::vector<const double*>& rows,
+                   std::size_t from, std::size_t to, std::vector<TwiceRank>& ranks) {
+  std::vector<std::pair<double, std::uint32_t>> column(curves);
+  const auto n = static_cast<std::uint64_t>(curves);
+  for (std::size_t k = from; k < to; ++k) {
+    for (std::size_t i = 0; i < curves; ++i) {
+      column[i] = {rows[i][k], static_cast<std::uint32_t>(i)};
+    }
+    std::sort(column.begin(), column.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t first = 0; first < curves;) {
+      std::size_t last = first;
+      while (last + 1 < curves && column[last + 1].first == column[first].first) {
+        ++last;
+      }
+      // Positions first + 1 to last + 1 share their average: twice it is their sum of ends.
+      const std::uint64_t below = static_cast<std::uint64_t>(first + last) + 2;
+      const std::uint64_t above = 2 * (n + 1) - below;
+      const auto extreme = static_cast<TwiceRank>(std::min(below, above));
+      for (std::size_t j = first; j <= last; ++j) {
+        ranks[column[j].second * points + k] = extreme;
+      }
+      first = last + 1;
+    }
+  }
+}
+
+}  // namespace
+
+ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
+                std::size_t rankedBelow, double level, int jobs) {
+  if (!(level > 0 && level < 1)) {
+    throw std::invalid_argument("the level must lie strictly between 0 and 1");
+  }
+  if (curves == 0 || points == 0) {
+    throw std::invalid_argument("an extreme rank test needs the colony's curve");
+  }
+  if (curves > std::numeric_limits<std::uint32_t>::max() / 4) {
+    throw std::invalid_argument("too many curves for an extreme rank test");
+  }
+  std::vector<const double*> rows(curves);
+  for (std::size_t i = 0; i < curves; ++i) {
+    const std::span<const double> values = curve(i);
+    if (values.size() != points ||
+        !std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
+      throw std::invalid_argument("a curve of an extreme rank test is not finite on the grid");
+    }
+    rows[i] = values.data();
+  }
+
+  ErlTest test;
+  test.used = curves - 1;
+  test.rankedBelow = rankedBelow;
+  test.lo.assign(points, kNaN);
+  test.hi.assign(points, kNaN);
+  test.p = test.measure = test.criticalMeasure = kNaN;
+  if (curves == 1) {
+    if (rankedBelow > 0) {
+      test.p = static_cast<double>(1 / (static_cast<long double>(rankedBelow) + 1));
+    }
+    return test;
+  }
+
+  // Pointwise extreme ranks, the distances shared out among the threads.
+  std::vector<TwiceRank> ranks(curves * points);
+  const std::size_t threads =
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, points);
+  std::vector<std::exception_ptr> errors(threads);
+  std::vector<std::thread> helpers;
+  const auto share = [&](std::size_t t) {
+    try {
+      RankDistances(curves, points, rows, points * t / threads, points * (t + 1) / threads, ranks);
+    } catch (...) {
+      errors[t] = std::current_exception();
+    }
+  };
+  for (std::size_t t = 1; t < threads; ++t) {
+    helpers.emplace_back(share, t);
+  }
+  share(0);
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+  for (const std::exception_ptr& error : errors) {
+    if (error) {
+      std::rethrow_exception(error);
+    }
+  }
+
+  // Each curve's ranks from the smallest, and the curves in lexicographic order of them.
+  for (std::size_t i = 0; i < curves; ++i) {
+    std::sort(ranks.begin() + static_cast<std::ptrdiff_t>(i * points),
+              ranks.begin() + static_cast<std::ptrdiff_t>((i + 1) * points));
+  }
+  const auto sorted = [&](std::size_t i) {
+    return std::span<const TwiceRank>(ranks.data() + i * points, points);
+  };
+  const auto before = [&](std::size_t a, std::size_t b) {
+    const std::span<const TwiceRank> x = sorted(a);
+    const std::span<const TwiceRank> y = sorted(b);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+  };
+  std::vector<std::size_t> order(curves);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), before);
+
+  // Positions, twice over so that a tied run's average is whole: 1-based ends summed.
+  std::vector<std::uint64_t> twicePosition(curves);
+  for (std::size_t first = 0; first < curves;) {
+    std::size_t last = first;
+    while (last + 1 < curves && !before(order[first], order[last + 1])) {
+      ++last;
+    }
+    for (std::size_t j = first; j <= last; ++j) {
+      twicePosition[order[j]] = first + last + 2;
+    }
+    first = last + 1;
+  }
+  const long double n = static_cast<long double>(curves);
+  const auto measureOf = [&](std::uint64_t twice) {
+    return static_cast<double>(static_cast<long double>(twice) / (2 * n));
+  };
+  const std::uint64_t colony = twicePosition[0];
+  test.measure = measureOf(colony);
+  const auto asExtreme = static_cast<std::size_t>(std::count_if(
+      twicePosition.begin(), twicePosition.end(), [&](std::uint64_t t) { return t <= colony; }));
+  test.p = static_cast<double>(static_cast<long double>(asExtreme) /
+                               (n + static_cast<long double>(rankedBelow)));
+
+  // The critical measure: the largest u with #{measures < u} <= (1 - level)(K + 1). The small
+  // allowance keeps a product such as 0.05 * 40 = 1.9999999999999998 from losing a curve.
+  const long double allowed = std::floor((1 - static_cast<long double>(level)) * n + 1e-9L);
+  std::vector<std::uint64_t> ascending = twicePosition;
+  std::sort(ascending.begin(), ascending.end());
+  std::uint64_t critical = ascending.front();
+  for (std::size_t j = 1; j < curves; ++j) {
+    // ascending[j] has j measures before it; those below it are the ones of smaller value.
+    if (ascending[j] != ascending[j - 1]) {
+      if (static_cast<long double>(j) > allowed) {
+        break;
+      }
+      critical = ascending[j];
+    }
+  }
+  test.criticalMeasure = measureOf(critical);
+  for (std::size_t k = 0; k < points; ++k) {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (std::size_t i = 0; i < curves; ++i) {
+      if (twicePosition[i] >= critical) {
+        lo = std::min(lo, rows[i][k]);
+        hi = std::max(hi, rows[i][k]);
+      }
+    }
+    test.lo[k] = lo;
+    test.hi[k] = hi;
+  }
+  return test;
+}
+
+std::vector<int> OutsideEnvelope(std::span<const double> colony, const ErlTest& test) {
+  std::vector<int> outside(colony.size(), 0);
+  for (std::size_t k = 0; k < colony.size() && k < test.lo.size() && k < test.hi.size(); ++k) {
+    if (colony[k] < test.lo[k]) {
+      outside[k] = -1;
+    } else if (colony[k] > test.hi[k]) {
+      outside[k] = 1;
+    }
+  }
+  return outside;
+}
+
+}  // namespace analysis

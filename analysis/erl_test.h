@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace analysis {
+
+// A global envelope test by extreme rank length (Myllymaki, Mrkvicka, Grabarnik, Seijo and Hahn
+// 2017) of the colony's curve among K simulated curves, the K + 1 treated alike.
+//
+// At each distance every curve has a rank from below and one from above among the K + 1 values,
+// ties given their average rank; its extreme rank there is the smaller of the two. A curve's
+// extreme ranks, sorted from the smallest, order it among the others lexicographically, the most
+// extreme first; curves whose sorted ranks are identical share their average position. A curve's
+// measure is its position / (K + 1), and
+//   p = #{curves whose measure <= the colony's} / (K + rankedBelow + 1),
+// the colony counted among them. Simulations ranked below the colony (RankedBelow) have no curve
+// here: they count in the p-value's denominator only.
+//
+// The 100 level % global envelope is, at each distance, the range of the curves (the colony's
+// among them) whose measure is at or above the critical measure: the largest measure u with
+// #{measures < u} <= (1 - level)(K + 1). Without ties the colony lies outside it somewhere when,
+// and only when, p <= 1 - level.
+struct ErlTest {
+  std::size_t used = 0;         // simulated curves (K)
+  std::size_t rankedBelow = 0;  // simulations ranked below the colony, without a curve here
+  double p = 0;                 // NaN when K = 0 and no simulation ranks below
+  double measure = 0;           // the colony's; NaN when K = 0
+  double criticalMeasure = 0;   // NaN when K = 0
+  // The envelope at each distance; NaN when K = 0.
+  std::vector<double> lo;
+  std::vector<double> hi;
+};
+
+// The values of curve i at every distance: i = 0 the colony's, 1 to K the simulations'.
+using CurveAt = std::function<std::span<const double>(std::size_t i)>;
+
+// The test of `curves` curves (the colony's and K = curves - 1 simulated ones) of `points`
+// distances each, at `level`. Every value must be finite. The pointwise ranks of the distances
+// are worked out on up to `jobs` threads; the result does not depend on their number. Throws
+// std::invalid_argument unless 0 < level < 1, curves >= 1, points >= 1 and every curve has
+// `points` finite values.
+ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
+                std::size_t rankedBelow, double level, int jobs = 1);
+
+// Where the colony's curve leaves the envelope: per distance, -1 below it, +1 above, 0 within
+// (or no envelope).
+std::vector<int> OutsideEnvelope(std::span<const double> colony, const ErlTest& test);
+
+}  // namespace analysis
