@@ -1,5 +1,7 @@
 #include "analysis/comparison.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <thread>
@@ -27,7 +29,9 @@ ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid&
                                      const DistanceGrid& gridL, double level)
     : colony_{colony.hullArea, colony.meanNN, colony.clarkEvans, colony.meanNNGap, {}, {}},
       level_(CheckedLevel(colony, level)),
-      G_(colony.G, gridG, level) {
+      G_(colony.G, gridG, level),
+      colonyG_(colony.G),
+      colonyL_(colony.L) {
   if (colony.L) {
     L_.emplace(*colony.L, gridL, level);
   }
@@ -127,6 +131,56 @@ void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, cons
   }
 }
 
+namespace {
+
+bool Finite(std::span<const double> curve) {
+  return !curve.empty() &&
+         std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+void ComparisonBuilder::TestGlobally(const CurveAt& G, const CurveAt& L, int jobs) {
+  // Which simulations each test ranks: those not below the colony with the function defined.
+  std::vector<std::size_t> withG;
+  std::vector<std::size_t> withL;
+  std::vector<std::size_t> withBoth;
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    if (marks_[i] != 0) {
+      continue;
+    }
+    const bool g = Finite(G(i));
+    const bool l = colonyL_ && Finite(L(i));
+    if (g) {
+      withG.push_back(i);
+    }
+    if (l) {
+      withL.push_back(i);
+    }
+    if (g && l) {
+      withBoth.push_back(i);
+    }
+  }
+  const auto below = static_cast<std::size_t>(std::count(marks_.begin(), marks_.end(), 1));
+  const auto test = [&](const std::vector<std::size_t>& runs, std::span<const double> colony,
+                        const CurveAt& curve) {
+    return TestErl(
+        runs.size() + 1, colony.size(),
+        [&](std::size_t i) { return i == 0 ? colony : curve(runs[i - 1]); }, below, level_, jobs);
+  };
+  erlG_ = test(withG, colonyG_, G);
+  if (!colonyL_) {
+    return;
+  }
+  erlL_ = test(withL, *colonyL_, L);
+  // Both curves joined: G's values then L's.
+  const auto at = [&](std::span<const double> colony, const CurveAt& curve) {
+    return [&, colony](std::size_t i) { return i == 0 ? colony : curve(withBoth[i - 1]); };
+  };
+  erlGL_ = TestErlJoined(withBoth.size() + 1, colonyG_.size(), at(colonyG_, G), colonyL_->size(),
+                         at(*colonyL_, L), below, level_, jobs);
+}
+
 Comparison ComparisonBuilder::Finish() {
   const RankedBelow below = marks_;
   Comparison comparison;
@@ -141,6 +195,9 @@ Comparison ComparisonBuilder::Finish() {
   if (L_) {
     comparison.L = L_->Finish();
   }
+  comparison.erlG = std::move(erlG_);
+  comparison.erlL = std::move(erlL_);
+  comparison.erlGL = std::move(erlGL_);
   return comparison;
 }
 
@@ -162,6 +219,12 @@ Comparison Compare(const Measures& colony, std::span<const Measures> simulations
   for (const Measures& m : simulations) {
     builder.AddAgain(m);
   }
+  builder.TestGlobally([&](std::size_t i) { return std::span<const double>(simulations[i].G); },
+                       [&](std::size_t i) {
+                         return simulations[i].L ? std::span<const double>(*simulations[i].L)
+                                                 : std::span<const double>();
+                       },
+                       1);
   return builder.Finish();
 }
 

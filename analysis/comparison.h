@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/erl_test.h"
 #include "analysis/function_test.h"
 #include "analysis/measures.h"
 #include "analysis/scalar_test.h"
@@ -22,6 +23,12 @@ struct Comparison {
   std::optional<ScalarTest> meanNNGap;   // nullopt when the colony's radii are unknown
   FunctionTest G;
   std::optional<FunctionTest> L;  // nullopt when the colony's hull area is 0
+  // The global extreme rank length tests of G, of L and of both joined into one curve (G's
+  // distances, then L's): nullopt when the simulations' curves were not at hand together
+  // (ComparisonBuilder::TestGlobally), L and both also when the colony has no L.
+  std::optional<ErlTest> erlG;
+  std::optional<ErlTest> erlL;
+  std::optional<ErlTest> erlGL;
 };
 
 // Each simulation's scalar statistics, in simulation order; nullopt where one is undefined.
@@ -69,6 +76,13 @@ class ComparisonBuilder {
   void AddAllAgain(std::span<const Departures> departures, const CurveAt& G, const CurveAt& L,
                    int jobs);
 
+  // The global extreme rank length tests (Comparison::erlG and the others), once every
+  // simulation has been added, from every simulation's curves at once: simulation i's G(i) and
+  // L(i) (empty where it has none). A simulation ranked below the colony, or on which a function
+  // is undefined, has no curve in that function's test; one without both has none in the joined
+  // test. The pointwise ranks are worked out on `jobs` threads.
+  void TestGlobally(const CurveAt& G, const CurveAt& L, int jobs);
+
   const SimulatedScalars& Scalars() const { return scalars_; }
   // The scalars, moved out; after Finish.
   SimulatedScalars TakeScalars() { return std::move(scalars_); }
@@ -80,6 +94,11 @@ class ComparisonBuilder {
   std::vector<char> marks_;  // per simulation: ranked below the colony
   FunctionTestBuilder G_;
   std::optional<FunctionTestBuilder> L_;  // when the colony has L
+  std::vector<double> colonyG_;
+  std::optional<std::vector<double>> colonyL_;
+  std::optional<ErlTest> erlG_;
+  std::optional<ErlTest> erlL_;
+  std::optional<ErlTest> erlGL_;
 };
 
 // `colony` and every simulation measured with Measure on the same grids.

@@ -19,14 +19,24 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Ranks are kept doubled, so that an average rank of tied values is a whole number.
 using TwiceRank = std::uint32_t;
 
+// Every curve's values, in one piece or two joined (the first `split` distances from `first`).
+struct Rows {
+  std::vector<const double*> first;
+  std::vector<const double*> second;
+  std::size_t split = 0;
+  double At(std::size_t i, std::size_t k) const {
+    return k < split ? first[i][k] : second[i][k - split];
+  }
+};
+
 // The doubled extreme ranks of every curve at distances [from, to), into ranks[i * points + k].
-void RankDistances(std::size_t curves, std::size_t points, const std::vector<const double*>& rows,
-                   std::size_t from, std::size_t to, std::vector<TwiceRank>& ranks) {
+void RankDistances(std::size_t curves, std::size_t points, const Rows& rows, std::size_t from,
+                   std::size_t to, std::vector<TwiceRank>& ranks) {
   std::vector<std::pair<double, std::uint32_t>> column(curves);
   const auto n = static_cast<std::uint64_t>(curves);
   for (std::size_t k = from; k < to; ++k) {
     for (std::size_t i = 0; i < curves; ++i) {
-      column[i] = {rows[i][k], static_cast<std::uint32_t>(i)};
+      column[i] = {rows.At(i, k), static_cast<std::uint32_t>(i)};
     }
     std::sort(column.begin(), column.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -47,10 +57,14 @@ void RankDistances(std::size_t curves, std::size_t points, const std::vector<con
   }
 }
 
-}  // namespace
+bool FiniteOn(std::span<const double> values, std::size_t points) {
+  return values.size() == points &&
+         std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
 
-ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
-                std::size_t rankedBelow, double level, int jobs) {
+// The rows of `curves` curves of `points` distances, the first `split` of them from `first`.
+Rows RowsOf(std::size_t curves, std::size_t points, std::size_t split, const CurveAt& first,
+            const CurveAt* second, double level) {
   if (!(level > 0 && level < 1)) {
     throw std::invalid_argument("the level must lie strictly between 0 and 1");
   }
@@ -60,16 +74,26 @@ ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
   if (curves > std::numeric_limits<std::uint32_t>::max() / 4) {
     throw std::invalid_argument("too many curves for an extreme rank test");
   }
-  std::vector<const double*> rows(curves);
+  Rows rows;
+  rows.split = split;
+  rows.first.resize(curves);
+  rows.second.resize(second != nullptr ? curves : 0);
   for (std::size_t i = 0; i < curves; ++i) {
-    const std::span<const double> values = curve(i);
-    if (values.size() != points ||
-        !std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
+    const std::span<const double> a = first(i);
+    const std::span<const double> b = second != nullptr ? (*second)(i) : std::span<const double>();
+    if (!FiniteOn(a, split) || !FiniteOn(b, points - split)) {
       throw std::invalid_argument("a curve of an extreme rank test is not finite on the grid");
     }
-    rows[i] = values.data();
+    rows.first[i] = a.data();
+    if (second != nullptr) {
+      rows.second[i] = b.data();
+    }
   }
+  return rows;
+}
 
+ErlTest TestRows(std::size_t curves, std::size_t points, const Rows& rows, std::size_t rankedBelow,
+                 double level, int jobs) {
   ErlTest test;
   test.used = curves - 1;
   test.rankedBelow = rankedBelow;
@@ -149,9 +173,12 @@ ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
   test.p = static_cast<double>(static_cast<long double>(asExtreme) /
                                (n + static_cast<long double>(rankedBelow)));
 
-  // The critical measure: the largest u with #{measures < u} <= (1 - level)(K + 1). The small
-  // allowance keeps a product such as 0.05 * 40 = 1.9999999999999998 from losing a curve.
-  const long double allowed = std::floor((1 - static_cast<long double>(level)) * n + 1e-9L);
+  // The critical measure: the largest u with #{measures < u} <= (1 - level)(K + rankedBelow + 1),
+  // the count the p-value is a share of, so that the colony leaves the envelope when its p-value
+  // is at most 1 - level. The small allowance keeps a product such as 0.05 * 40 =
+  // 1.9999999999999998 from losing a curve.
+  const long double allowed = std::floor(
+      (1 - static_cast<long double>(level)) * (n + static_cast<long double>(rankedBelow)) + 1e-9L);
   std::vector<std::uint64_t> ascending = twicePosition;
   std::sort(ascending.begin(), ascending.end());
   std::uint64_t critical = ascending.front();
@@ -170,14 +197,29 @@ ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
     double hi = -lo;
     for (std::size_t i = 0; i < curves; ++i) {
       if (twicePosition[i] >= critical) {
-        lo = std::min(lo, rows[i][k]);
-        hi = std::max(hi, rows[i][k]);
+        lo = std::min(lo, rows.At(i, k));
+        hi = std::max(hi, rows.At(i, k));
       }
     }
     test.lo[k] = lo;
     test.hi[k] = hi;
   }
   return test;
+}
+
+}  // namespace
+
+ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
+                std::size_t rankedBelow, double level, int jobs) {
+  const Rows rows = RowsOf(curves, points, points, curve, nullptr, level);
+  return TestRows(curves, points, rows, rankedBelow, level, jobs);
+}
+
+ErlTest TestErlJoined(std::size_t curves, std::size_t pointsFirst, const CurveAt& first,
+                      std::size_t pointsSecond, const CurveAt& second, std::size_t rankedBelow,
+                      double level, int jobs) {
+  const Rows rows = RowsOf(curves, pointsFirst + pointsSecond, pointsFirst, first, &second, level);
+  return TestRows(curves, pointsFirst + pointsSecond, rows, rankedBelow, level, jobs);
 }
 
 std::vector<int> OutsideEnvelope(std::span<const double> colony, const ErlTest& test) {

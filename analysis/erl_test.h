@@ -21,8 +21,9 @@ namespace analysis {
 //
 // The 100 level % global envelope is, at each distance, the range of the curves (the colony's
 // among them) whose measure is at or above the critical measure: the largest measure u with
-// #{measures < u} <= (1 - level)(K + 1). Without ties the colony lies outside it somewhere when,
-// and only when, p <= 1 - level.
+// #{measures < u} <= (1 - level)(K + rankedBelow + 1). Without ties the colony lies outside it
+// somewhere when, and only when, p <= 1 - level (unless so many simulations rank below that the
+// colony is rejected whatever its curve: then only the least extreme curves are left).
 struct ErlTest {
   std::size_t used = 0;         // simulated curves (K)
   std::size_t rankedBelow = 0;  // simulations ranked below the colony, without a curve here
@@ -44,6 +45,12 @@ using CurveAt = std::function<std::span<const double>(std::size_t i)>;
 // `points` finite values.
 ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
                 std::size_t rankedBelow, double level, int jobs = 1);
+
+// The test of curves each joined from two parts: `pointsFirst` values from `first`, then
+// `pointsSecond` from `second` (a pattern's G and L in one vector), without copying them.
+ErlTest TestErlJoined(std::size_t curves, std::size_t pointsFirst, const CurveAt& first,
+                      std::size_t pointsSecond, const CurveAt& second, std::size_t rankedBelow,
+                      double level, int jobs = 1);
 
 // Where the colony's curve leaves the envelope: per distance, -1 below it, +1 above, 0 within
 // (or no envelope).

@@ -64,8 +64,9 @@ class FunctionTestBuilder {
   FunctionTestBuilder(std::span<const double> observed, const DistanceGrid& grid, double level);
 
   // A null pointer, or a curve with a value that is not finite, marks a simulation on which the
-  // function is undefined; `rankedBelow` one that ranks below the colony (FunctionTest::rankedBelow)
-  // whatever its curve. Throws std::invalid_argument when a curve does not match the grid.
+  // function is undefined; `rankedBelow` one that ranks below the colony
+  // (FunctionTest::rankedBelow) whatever its curve. Throws std::invalid_argument when a curve does
+  // not match the grid.
   void Add(const std::vector<double>* curve, bool rankedBelow = false);
   // The same for a curve kept elsewhere; an empty span marks a simulation without the curve.
   void Add(std::span<const double> curve, bool rankedBelow = false);
@@ -106,8 +107,8 @@ class FunctionTestBuilder {
   long double rmax_;
   long double share_;  // 1 - level
   double level_;
-  std::size_t seen_ = 0;             // first pass: every simulation
-  std::size_t used_ = 0;             // first pass: curves with a value at every distance
+  std::size_t seen_ = 0;         // first pass: every simulation
+  std::size_t used_ = 0;         // first pass: curves with a value at every distance
   std::size_t rankedBelow_ = 0;  // first pass: simulations ranked below the colony
   std::vector<char> marks_;      // per simulation: ranked below the colony
   std::vector<long double> sum_;

@@ -127,7 +127,7 @@ std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::FitG(
     comparison::CompareAtG(*result, g, seed, jobs, sinks);
     before += perG;
   };
-  auto passes = comparison::CompareAutoG(*result, *coarse, comparison::FitTest::LDclf, compareAt,
+  auto passes = comparison::CompareAutoG(*result, *coarse, comparison::FitTest::Erl, compareAt,
                                          [&stop] { return stop.load(); });
   return std::make_shared<const ComparisonResultOutcome>(std::move(*result), std::move(passes));
 }

@@ -48,6 +48,12 @@ QString PassText(const comparison::GPass& pass) {
 
 QString FitTestName(comparison::FitTest test) {
   switch (test) {
+    case comparison::FitTest::Erl:
+      return Tr("глобальный ранговый тест G(r) и L(r) вместе (ERL)");
+    case comparison::FitTest::GErl:
+      return Tr("глобальный ранговый тест G(r) (ERL)");
+    case comparison::FitTest::LErl:
+      return Tr("глобальный ранговый тест L(r) (ERL)");
     case comparison::FitTest::LDclf:
       return Tr("L(r) DCLF");
     case comparison::FitTest::LMad:

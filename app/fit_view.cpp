@@ -50,7 +50,7 @@ FitView::FitView(QWidget* parent) : QWidget(parent) {
 
 void FitView::Show(const comparison::ComparisonResult& result,
                    const std::vector<comparison::GPass>& passes) {
-  const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::LDclf);
+  const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::Erl);
   summary->setText(FitSummary(fit, passes));
   table->setRowCount(static_cast<int>(fit.rows.size()));
   const QColor best(232, 245, 233);

@@ -66,7 +66,7 @@ void Histogram(presentation::HistogramPanel& panel, const analysis::ScalarTest* 
 }
 
 // The window's fit follows the test the batch tool follows by default.
-constexpr comparison::FitTest kWindowFitTest = comparison::FitTest::LDclf;
+constexpr comparison::FitTest kWindowFitTest = comparison::FitTest::Erl;
 
 void Fit(presentation::FitPanel& panel, const comparison::ComparisonResult& result) {
   const QString test = QStringLiteral("L(r) DCLF");

@@ -37,6 +37,7 @@ std::optional<ScalarReading> ScalarReadingOf(comparison::Statistic statistic) {
                                              "края гнёзд ближе друг к другу, чем в модели"),
                            QT_TRANSLATE_NOOP("app::ComparisonResults",
                                              "между краями гнёзд больше места, чем в модели")};
+    case Statistic::GAndL:
     case Statistic::G:
     case Statistic::L:
     case Statistic::UnplacedNests:
@@ -65,6 +66,8 @@ QString StatisticName(comparison::Statistic statistic) {
       return Tr("Индекс Кларка–Эванса");
     case Statistic::MeanNNGap:
       return Tr("Средний зазор до ближайшего гнезда, м");
+    case Statistic::GAndL:
+      return Tr("Функции G(r) и L(r) вместе");
     case Statistic::G:
       return Tr("Функция G(r)");
     case Statistic::L:
@@ -82,6 +85,8 @@ QString TestName(comparison::Test test) {
       return Tr("меньше");
     case Test::Greater:
       return Tr("больше");
+    case Test::Erl:
+      return Tr("ранговый (ERL)");
     case Test::Mad:
       return QStringLiteral("MAD");
     case Test::Dclf:
@@ -111,9 +116,14 @@ QString ReadingOf(const comparison::TableRow& row, double level) {
     return Tr("значимо: %1")
         .arg(Tr(row.test == comparison::Test::Greater ? scalar->greater : scalar->less));
   }
-  return row.statistic == comparison::Statistic::L
-             ? Tr("значимо: L(r) колонии отличается от модельной")
-             : Tr("значимо: G(r) колонии отличается от модельной");
+  switch (row.statistic) {
+    case comparison::Statistic::GAndL:
+      return Tr("значимо: G(r) и L(r) колонии вместе отличаются от модельных");
+    case comparison::Statistic::L:
+      return Tr("значимо: L(r) колонии отличается от модельной");
+    default:
+      return Tr("значимо: G(r) колонии отличается от модельной");
+  }
 }
 
 QString PercentText(double fraction) {

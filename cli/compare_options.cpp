@@ -68,9 +68,10 @@ std::string Help() {
          "  --run K            the run of a table with a run column (default: its first run)\n"
          "  --fit TEST         with several values of G, the test whose p-values say which G\n"
          "                     the colony is consistent with (p above 1 - level), the best G\n"
-         "                     being the one whose simulations come nearest the colony: L-dclf\n"
-         "                     (default), L-mad, G-dclf, G-mad, or the two-sided scalar tests\n"
-         "                     clark-evans and mean-nn (p = 2 x the smaller one-sided p)\n"
+         "                     being the one with the largest p: erl (default, the global\n"
+         "                     extreme rank length test of G(r) and L(r) together), G-erl,\n"
+         "                     L-erl, L-dclf, L-mad, G-dclf, G-mad, or the two-sided scalar\n"
+         "                     tests clark-evans and mean-nn (p = 2 x the smaller one-sided p)\n"
          "  --fit-csv FILE     the fit as CSV, one row per G: G,p_value,contrast,\n"
          "                     unplaced_share,accepted and every test's p-value\n"
          "  --help             this text\n"
@@ -151,6 +152,12 @@ bool EndsWith(std::string text, const std::string& suffix) {
 
 std::string FitTestOption(comparison::FitTest test) {
   switch (test) {
+    case comparison::FitTest::Erl:
+      return "erl";
+    case comparison::FitTest::GErl:
+      return "G-erl";
+    case comparison::FitTest::LErl:
+      return "L-erl";
     case comparison::FitTest::LDclf:
       return "L-dclf";
     case comparison::FitTest::LMad:
@@ -293,7 +300,8 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
                        [&](comparison::FitTest test) { return FitTestOption(test) == *fit; });
       if (named == comparison::kFitTests.end()) {
         throw BadArgument{"--fit: '" + *fit +
-                          "' is none of L-dclf, L-mad, G-dclf, G-mad, clark-evans, mean-nn"};
+                          "' is none of erl, G-erl, L-erl, L-dclf, L-mad, G-dclf, G-mad, "
+                          "clark-evans, mean-nn"};
       }
       options.fit = *named;
     }

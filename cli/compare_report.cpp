@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "cli/compare_options.h"
+#include "cli/global_test_text.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
 #include "comparison/colony_extent.h"
@@ -323,6 +325,8 @@ void WriteComparison(const ComparisonReport& report, const GComparison& result, 
     out << "  comparison stopped: " << result.simulations.stopped << "\n";
     return;
   }
+  WriteGlobalTest(report, result, out);
+  out << "\n  Further detail, test by test:\n";
   const analysis::Comparison& tests = *result.tests;
   const double alpha = 1 - report.level;
   std::vector<std::vector<std::string>> rows;
@@ -362,9 +366,11 @@ std::string SummaryP(double p, double alpha) {
 void WriteSummary(const ComparisonReport& report, std::ostream& out) {
   const double alpha = 1 - report.level;
   out << "\nSummary across G (p-values, * at most " << Readable(alpha, 4)
-      << "; unplaced: simulations with nests put at the centre for want of room)\n";
+      << "; global: the extreme rank length test of G(r) and L(r) together; unplaced: simulations "
+         "with nests put at the centre for want of room)\n";
   std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> header = {"G", "NN less", "NN greater", "CE less", "CE greater"};
+  std::vector<std::string> header = {"G",          "global",  "NN less",
+                                     "NN greater", "CE less", "CE greater"};
   if (report.colony.hasRadii) {
     header.insert(header.end(), {"gap less", "gap greater"});
   }
@@ -378,6 +384,8 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
       continue;
     }
     const analysis::Comparison& t = *result.tests;
+    const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
+    row.push_back(SummaryP(global ? global->test.p : kNaN, alpha));
     row.push_back(SummaryP(t.meanNN.pLess, alpha));
     row.push_back(SummaryP(t.meanNN.pGreater, alpha));
     row.push_back(SummaryP(t.clarkEvans ? t.clarkEvans->pLess : kNaN, alpha));
@@ -398,9 +406,11 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
   WriteAligned(rows, 1, "  ", out);
 }
 
+// `erlLo` and `erlHi` the global envelope's part of this function; empty when there is none.
 void CurveRows(const std::string& g, const char* name, const analysis::DistanceGrid& grid,
                const std::optional<std::vector<double>>& observed,
-               const std::optional<analysis::FunctionTest>& t, std::ostream& out) {
+               const std::optional<analysis::FunctionTest>& t, std::span<const double> erlLo,
+               std::span<const double> erlHi, std::ostream& out) {
   const auto at = [](const std::vector<double>& values, std::size_t i) {
     return i < values.size() ? CsvNumber(values[i]) : std::string("NA");
   };
@@ -409,10 +419,13 @@ void CurveRows(const std::string& g, const char* name, const analysis::DistanceG
         << (observed ? at(*observed, i) : "NA");
     if (t) {
       out << ',' << at(t->mean, i) << ',' << at(t->lo, i) << ',' << at(t->hi, i) << ','
-          << at(t->globalLo, i) << ',' << at(t->globalHi, i) << '\n';
+          << at(t->globalLo, i) << ',' << at(t->globalHi, i);
     } else {
-      out << ",NA,NA,NA,NA,NA\n";
+      out << ",NA,NA,NA,NA,NA";
     }
+    const bool erl = erlLo.size() == grid.r.size() && erlHi.size() == grid.r.size();
+    out << ',' << (erl ? CsvNumber(erlLo[i]) : "NA") << ',' << (erl ? CsvNumber(erlHi[i]) : "NA")
+        << '\n';
   }
 }
 
@@ -421,24 +434,33 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
   // Statistics undefined for the colony (no hull area, no radii) are not tested.
   const int scalar =
       2 * (1 + (report.colonyMeasures.clarkEvans ? 1 : 0) + (report.colony.hasRadii ? 1 : 0));
-  const int global = 2 * (1 + (report.colonyMeasures.L ? 1 : 0));
-  const std::string globalNames = report.colonyMeasures.L ? "G(r) and L(r)" : "G(r)";
+  const int detail = 2 * (1 + (report.colonyMeasures.L ? 1 : 0));
+  const std::string globalNames =
+      report.colonyMeasures.L ? "G(r) and L(r) together" : "G(r) (the colony has no L(r))";
   const double alpha = 1 - report.level;
   const double inverse = std::round(1 / alpha);
   const std::string chance = std::fabs(1 / alpha - inverse) < 1e-9 && inverse >= 2
                                  ? "about one in " + Readable(inverse, 6)
                                  : "about " + Percent(alpha);
   out << "\nAbout the p-values\n";
-  WriteWrapped("Each G runs " + std::to_string(scalar + global) +
-                   " tests on the one colony. For the pattern as a whole, quote the global tests: "
-                   "MAD and DCLF on " +
-                   globalNames + ". The " + std::to_string(scalar) +
-                   " one-sided tests of single statistics are read one by one, and " + chance +
-                   " of them comes out \"significant\" at level " + Readable(report.level) +
-                   " by chance alone, even when the model is right. The model describes a whole "
-                   "colony grown from its centre: a colony mapped inside a plot is compared with "
-                   "whole model colonies all the same.",
-               "  ", "  ", kWidth, out);
+  WriteWrapped(
+      "Each G opens with one test of the whole pattern: the global envelope test of " +
+          globalNames +
+          " by extreme rank length (Myllymaki et al. 2017; the curves joined into one, Mrkvicka "
+          "et al. 2017). It ranks the colony's curves among the simulations' at every distance "
+          "at once, so it rejects a true model as often as the level says, and its envelope "
+          "shows where the colony leaves the model: quote it. A p-value is the share of the "
+          "colony and its simulations at least as extreme as the colony. The detail below it "
+          "holds " +
+          std::to_string(detail + scalar) +
+          " more tests on the same colony: the envelope tests of G(r) and L(r) alone, MAD and "
+          "DCLF, and " +
+          std::to_string(scalar) + " one-sided tests of single statistics. Read one by one, " +
+          chance + " of them comes out \"significant\" at level " + Readable(report.level) +
+          " by chance alone, even when the model is right. The model describes a whole colony "
+          "grown from its centre: a colony mapped inside a plot is compared with whole model "
+          "colonies all the same.",
+      "  ", "  ", kWidth, out);
   WriteWrapped(report.colonyHasPile
                    ? "The colony has nests at one place, as the model's runs pile up nests that "
                      "found no place: every simulation is ranked as it comes, piles and all."
@@ -466,9 +488,12 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
 
 std::string ContrastText(comparison::FitTest test) {
   switch (test) {
+    case comparison::FitTest::Erl:
+    case comparison::FitTest::LErl:
     case comparison::FitTest::LDclf:
     case comparison::FitTest::LMad:
       return "rmax of L x mean over r of (colony's L(r) - simulations' mean L(r))^2";
+    case comparison::FitTest::GErl:
     case comparison::FitTest::GDclf:
     case comparison::FitTest::GMad:
       return "rmax of G x mean over r of (colony's G(r) - simulations' mean G(r))^2";
@@ -567,18 +592,16 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
     rows.push_back({i == 0 ? "passes" : "", PassText(passes[i])});
   }
   if (settings.autoG && passes.size() == 1) {
-    rows.push_back({"", "fine: not run (no G has a p-value or a contrast to go by)"});
+    rows.push_back({"", "fine: not run (no G has a p-value to go by)"});
   }
   rows.push_back({"accepted", AcceptedText(fit)});
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
-    // D measures the distance alone and p weighs it against the simulations' spread, so the
-    // nearest G can still be rejected where that spread is small.
-    rows.push_back({"best G", GText(best.G) + ", D = " + Readable(best.contrast) +
-                                  " (the smallest contrast D on the grid" +
+    rows.push_back({"best G", GText(best.G) + ", p = " + Readable(best.p, 4) +
+                                  " (the largest p-value on the grid" +
                                   (best.accepted ? ")" : "; the test rejects it)")});
   } else {
-    rows.push_back({"best G", "none: no G has a contrast"});
+    rows.push_back({"best G", "none: no G has a p-value"});
   }
   rows.push_back({"D", ContrastText(settings.test)});
   WriteAligned(rows, 2, "  ", out);
@@ -614,6 +637,12 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
 
 std::string FitTestName(comparison::FitTest test) {
   switch (test) {
+    case comparison::FitTest::Erl:
+      return "G(r) and L(r) ERL";
+    case comparison::FitTest::GErl:
+      return "G(r) ERL";
+    case comparison::FitTest::LErl:
+      return "L(r) ERL";
     case comparison::FitTest::LDclf:
       return "L(r) DCLF";
     case comparison::FitTest::LMad:
@@ -759,14 +788,25 @@ void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {
 }
 
 void WriteCurves(const ComparisonReport& report, std::ostream& out) {
-  out << "G,function,r,observed,mean,lo,hi,global_lo,global_hi\n";
+  out << "G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi\n";
   for (const GComparison& result : report.results) {
     if (!result.tests) {
       continue;
     }
     const std::string g = GText(result.G);
-    CurveRows(g, "G", report.gridG, report.colonyMeasures.G, result.tests->G, out);
-    CurveRows(g, "L", report.gridL, report.colonyMeasures.L, result.tests->L, out);
+    // The envelope of the test that opens the report: G's distances first when L is joined.
+    const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
+    std::span<const double> lo;
+    std::span<const double> hi;
+    if (global) {
+      lo = global->test.lo;
+      hi = global->test.hi;
+    }
+    const std::size_t pointsG = std::min(report.gridG.r.size(), lo.size());
+    CurveRows(g, "G", report.gridG, report.colonyMeasures.G, result.tests->G, lo.first(pointsG),
+              hi.first(pointsG), out);
+    CurveRows(g, "L", report.gridL, report.colonyMeasures.L, result.tests->L, lo.subspan(pointsG),
+              hi.subspan(pointsG), out);
   }
 }
 

@@ -24,7 +24,7 @@ using GComparison = comparison::GResult;
 
 // How the values of G of a scan came about, and the test their fit follows.
 struct FitSettings {
-  comparison::FitTest test = comparison::FitTest::LDclf;
+  comparison::FitTest test = comparison::FitTest::Erl;
   std::vector<comparison::GPass> passes;  // empty: the values given
   bool autoG = false;                     // --G auto: a fine pass that did not run is said so
 };
@@ -42,7 +42,8 @@ void WriteFitCsv(const comparison::Fit& fit, std::ostream& out);
 // NA where a value is undefined.
 void WriteCsvReport(const ComparisonReport& report, std::ostream& out);
 
-// G,function,r,observed,mean,lo,hi,global_lo,global_hi: one row per grid distance.
+// G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi: one row per grid distance;
+// erl_lo and erl_hi are the envelope of the global extreme rank length test that opens each G.
 void WriteCurves(const ComparisonReport& report, std::ostream& out);
 
 // One sentence on the nests that the simulations of `result` put at the centre for want of a free
@@ -59,7 +60,7 @@ std::string ScaleSentence(const ComparisonReport& report);
 // otherwise.
 std::string CutPlotSentence(const ComparisonReport& report);
 
-// The test's name as the report gives it: "L(r) DCLF", ..., "mean NN distance, two-sided".
+// The test's name as the report gives it: "G(r) and L(r) ERL", ..., "mean NN distance, two-sided".
 std::string FitTestName(comparison::FitTest test);
 
 // The shortest round-trip text of a double, or NA when it is not finite.

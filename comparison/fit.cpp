@@ -50,10 +50,47 @@ std::size_t IndexOf(FitTest test) {
                                   kFitTests.begin());
 }
 
+// The middle of the longest run of neighbouring rows at the largest finite p.
+std::optional<std::size_t> MiddleOfLargest(const std::vector<FitRow>& rows) {
+  std::optional<double> largest;
+  for (const FitRow& row : rows) {
+    if (std::isfinite(row.p) && (!largest || row.p > *largest)) {
+      largest = row.p;
+    }
+  }
+  if (!largest) {
+    return std::nullopt;
+  }
+  std::size_t bestFrom = 0;
+  std::size_t bestLength = 0;
+  for (std::size_t i = 0; i < rows.size();) {
+    if (rows[i].p != *largest) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < rows.size() && rows[end].p == *largest) {
+      ++end;
+    }
+    if (end - i > bestLength) {
+      bestFrom = i;
+      bestLength = end - i;
+    }
+    i = end;
+  }
+  return bestFrom + (bestLength - 1) / 2;
+}
+
 }  // namespace
 
 double FitP(const analysis::Comparison& tests, FitTest test) {
   switch (test) {
+    case FitTest::Erl:
+      return tests.erlGL ? tests.erlGL->p : kNaN;
+    case FitTest::GErl:
+      return tests.erlG ? tests.erlG->p : kNaN;
+    case FitTest::LErl:
+      return tests.erlL ? tests.erlL->p : kNaN;
     case FitTest::LDclf:
       return tests.L ? tests.L->dclfP : kNaN;
     case FitTest::LMad:
@@ -76,9 +113,12 @@ double Contrast(const ComparisonResult& report, const GResult& result, FitTest t
   }
   const analysis::Comparison& tests = *result.tests;
   switch (test) {
+    case FitTest::Erl:
+    case FitTest::LErl:
     case FitTest::LDclf:
     case FitTest::LMad:
       return CurveContrast(report.gridL, report.colonyMeasures.L, tests.L);
+    case FitTest::GErl:
     case FitTest::GDclf:
     case FitTest::GMad:
       return CurveContrast(report.gridG, report.colonyMeasures.G, tests.G);
@@ -154,9 +194,6 @@ Fit FitG(const ComparisonResult& report, FitTest test) {
     if (const auto unplaced = SummariseUnplaced(result->simulations.unplacedNests, report.level)) {
       row.unplacedShare = unplaced->share;
     }
-    if (std::isfinite(row.contrast) && (!fit.best || row.contrast < fit.rows[*fit.best].contrast)) {
-      fit.best = fit.rows.size();
-    }
     if (std::isfinite(row.p) && (!fit.largestP || row.p > fit.rows[*fit.largestP].p)) {
       fit.largestP = fit.rows.size();
     }
@@ -171,6 +208,7 @@ Fit FitG(const ComparisonResult& report, FitTest test) {
     fit.everyTest[t] = {kFitTests[t], Intervals(G, accepted, fit.modelLimit)};
   }
   fit.accepted = fit.everyTest[IndexOf(test)];
+  fit.best = MiddleOfLargest(fit.rows);
   return fit;
 }
 

@@ -10,20 +10,21 @@
 
 namespace comparison {
 
-// The tests a fit of G can follow. The scalar ones are two-sided: p = 2 x the smaller one-sided
-// p-value, at most 1.
-enum class FitTest { LDclf, LMad, GDclf, GMad, ClarkEvans, MeanNN };
-inline constexpr std::array<FitTest, 6> kFitTests = {FitTest::LDclf,      FitTest::LMad,
-                                                     FitTest::GDclf,      FitTest::GMad,
-                                                     FitTest::ClarkEvans, FitTest::MeanNN};
+// The tests a fit of G can follow: the global extreme rank length tests of G and L together
+// (Erl), of G alone and of L alone, then the older ones. The scalar ones are two-sided: p = 2 x
+// the smaller one-sided p-value, at most 1.
+enum class FitTest { Erl, GErl, LErl, LDclf, LMad, GDclf, GMad, ClarkEvans, MeanNN };
+inline constexpr std::array<FitTest, 9> kFitTests = {
+    FitTest::Erl,   FitTest::GErl, FitTest::LErl,       FitTest::LDclf, FitTest::LMad,
+    FitTest::GDclf, FitTest::GMad, FitTest::ClarkEvans, FitTest::MeanNN};
 
 // The p-value of one test; NaN when the test is undefined (for the colony, or for want of
 // simulations).
 double FitP(const analysis::Comparison& tests, FitTest test);
 
 // How far the simulations of `result` lie from the colony for `test`: for a function, its rmax x
-// the mean over its distances of (colony - mean of the simulations)^2; for a scalar,
-// (observed - simulated mean)^2. NaN when undefined or the comparison stopped.
+// the mean over its distances of (colony - mean of the simulations)^2 (L's for the joined test);
+// for a scalar, (observed - simulated mean)^2. NaN when undefined or the comparison stopped.
 double Contrast(const ComparisonResult& report, const GResult& result, FitTest test);
 
 // One value of G in the fit.
@@ -54,16 +55,18 @@ struct GInterval {
 
 // What one test accepts: the intervals in order of G; more than one means gaps.
 struct AcceptedSet {
-  FitTest test = FitTest::LDclf;
+  FitTest test = FitTest::Erl;
   std::vector<GInterval> intervals;
 };
 
 struct Fit {
-  FitTest test = FitTest::LDclf;
+  FitTest test = FitTest::Erl;
   double level = 0.95;
   std::vector<FitRow> rows;  // one per distinct G, in order of G
   AcceptedSet accepted;      // the chosen test's
-  // The row with the smallest finite contrast (the smaller G on a tie); nullopt when none has one.
+  // The row with the largest finite p of the chosen test, so that it lies in the accepted set when
+  // there is one; on a tie the middle of the longest run of neighbouring rows at that p (the
+  // lower middle of an even run, the first such run). nullopt when no row has a p.
   std::optional<std::size_t> best;
   std::array<AcceptedSet, kFitTests.size()> everyTest;  // in the order of kFitTests
   // The largest G the model can simulate for the colony's N and M, when there is one.

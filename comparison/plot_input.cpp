@@ -78,6 +78,12 @@ presentation::HistogramPanel Histogram(const std::string& name, const std::strin
 
 std::string TestName(FitTest test) {
   switch (test) {
+    case FitTest::Erl:
+      return "G(r) and L(r) extreme rank length";
+    case FitTest::GErl:
+      return "G(r) extreme rank length";
+    case FitTest::LErl:
+      return "L(r) extreme rank length";
     case FitTest::LDclf:
       return "L(r) DCLF";
     case FitTest::LMad:

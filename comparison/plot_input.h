@@ -42,6 +42,6 @@ ShownRows ChooseRows(const ComparisonResult& report, const Fit& fit);
 // The plot with the batch tool's words: with 2 or more values of G the fit's panels for `test` on
 // top, then the panels of the values ChooseRows gives; `note` gives each row's warning.
 presentation::ComparisonPlotInput PlotInput(const ComparisonResult& result, const PlotNote& note,
-                                            FitTest test = FitTest::LDclf);
+                                            FitTest test = FitTest::Erl);
 
 }  // namespace comparison

@@ -53,6 +53,19 @@ void AddFunction(long double g, Statistic statistic, const std::optional<analysi
   rows.push_back(dclf);
 }
 
+void AddErl(long double g, Statistic statistic, const std::optional<analysis::ErlTest>& t,
+            std::vector<TableRow>& rows) {
+  TableRow row;
+  row.G = g;
+  row.statistic = statistic;
+  row.test = Test::Erl;
+  if (t) {
+    row.observed = Value(t->measure);
+    row.pValue = Value(t->p);
+  }
+  rows.push_back(row);
+}
+
 }  // namespace
 
 std::vector<TableRow> TableRows(const ComparisonResult& result) {
@@ -62,6 +75,9 @@ std::vector<TableRow> TableRows(const ComparisonResult& result) {
       continue;
     }
     const analysis::Comparison& t = *g.tests;
+    AddErl(g.G, Statistic::GAndL, t.erlGL, rows);
+    AddErl(g.G, Statistic::G, t.erlG, rows);
+    AddErl(g.G, Statistic::L, t.erlL, rows);
     AddScalar(g.G, Statistic::MeanNN, t.meanNN, rows);
     AddScalar(g.G, Statistic::ClarkEvans, t.clarkEvans, rows);
     if (result.colony.hasRadii) {
@@ -93,6 +109,8 @@ const char* CsvName(Statistic statistic) {
       return "clark_evans";
     case Statistic::MeanNNGap:
       return "mean_nn_gap";
+    case Statistic::GAndL:
+      return "G_and_L";
     case Statistic::G:
       return "G";
     case Statistic::L:
@@ -109,6 +127,8 @@ const char* CsvName(Test test) {
       return "less";
     case Test::Greater:
       return "greater";
+    case Test::Erl:
+      return "erl";
     case Test::Mad:
       return "mad";
     case Test::Dclf:

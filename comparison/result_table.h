@@ -13,14 +13,15 @@ enum class Statistic {
   MeanNN,         // mean nearest-neighbour distance (m)
   ClarkEvans,     // Clark-Evans index
   MeanNNGap,      // mean nearest-neighbour gap between nest edges (m); only with radii
+  GAndL,          // G(r) and L(r) joined into one curve, in the global extreme rank test
   G,              // G(r), the nearest-neighbour distance function
   L,              // L(r), Besag's L function
   UnplacedNests,  // nests a simulation put at the centre for want of a free place
 };
 
-// The test of a row: a one-sided Monte Carlo test of a scalar, a global test of a function, or
-// for the unplaced nests only their count.
-enum class Test { Less, Greater, Mad, Dclf, Count };
+// The test of a row: a one-sided Monte Carlo test of a scalar, a global test of a function (the
+// extreme rank length envelope test, MAD, DCLF), or for the unplaced nests only their count.
+enum class Test { Less, Greater, Erl, Mad, Dclf, Count };
 
 // One row of the table. Every value is the double the batch tool's CSV report writes, nullopt
 // where it writes NA (undefined, or no simulation to tell).
@@ -36,11 +37,12 @@ struct TableRow {
 };
 
 // The rows of every value of G whose comparison was completed, in the order of the CSV report:
-// per G, mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), then
+// per G, the extreme rank tests of G_and_L, G and L (observed: the colony's measure; p-value),
+// then mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), then
 // the unplaced nests' count.
 std::vector<TableRow> TableRows(const ComparisonResult& result);
 
-// The names the CSV report gives: mean_nn, clark_evans, ...; less, greater, mad, dclf, count.
+// The names the CSV report gives: mean_nn, clark_evans, ...; less, greater, erl, mad, dclf, count.
 const char* CsvName(Statistic statistic);
 const char* CsvName(Test test);
 

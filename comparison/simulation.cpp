@@ -362,6 +362,8 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
     }
   } else {
     AddKeptAgain(builder, *kept, set.runs, schedule.jobs);
+    builder.TestGlobally([&](std::size_t i) { return kept->G(i); },
+                         [&](std::size_t i) { return kept->L(i); }, schedule.jobs);
     kept.reset();
   }
   set.tests = builder.Finish();

@@ -15,7 +15,7 @@ namespace {
 
 // Curves given as rows, the colony's first.
 ErlTest RunErl(const std::vector<std::vector<double>>& rows, double level,
-             std::size_t rankedBelow = 0, int jobs = 1) {
+               std::size_t rankedBelow = 0, int jobs = 1) {
   return TestErl(
       rows.size(), rows.front().size(), [&](std::size_t i) { return std::span(rows[i]); },
       rankedBelow, level, jobs);
@@ -133,8 +133,8 @@ TEST(ErlTest, RefusesWhatItCannotRank) {
 
 // Random curves without ties, each in turn taken as the colony: a curve whose measure is at or
 // above the critical one lies within the envelope everywhere, and one below leaves it, so the
-// colony leaves the envelope when, and only when, p <= 1 - level. The levels include ones whose
-// (1 - level)(K + 1) is not whole.
+// colony leaves the envelope when, and only when, p <= 1 - level, with or without simulations
+// ranked below it. The levels include ones whose (1 - level)(K + 1) is not whole.
 TEST(ErlTest, TheEnvelopeShowsTheVerdict) {
   std::mt19937_64 random(7);
   std::normal_distribution<double> normal;
@@ -151,12 +151,14 @@ TEST(ErlTest, TheEnvelopeShowsTheVerdict) {
       for (std::size_t colony = 0; colony < curves; ++colony) {
         std::vector<std::vector<double>> turned = rows;
         std::swap(turned[0], turned[colony]);
-        const ErlTest t = RunErl(turned, level);
+        const std::size_t below = colony % 3;  // simulations ranked below the colony
+        const ErlTest t = RunErl(turned, level, below);
         bool outside = false;
         for (int side : OutsideEnvelope(turned[0], t)) {
           outside = outside || side != 0;
         }
-        EXPECT_EQ(outside, t.measure < t.criticalMeasure) << curves << " " << level << " " << colony;
+        EXPECT_EQ(outside, t.measure < t.criticalMeasure)
+            << curves << " " << level << " " << colony;
         EXPECT_EQ(outside, t.p <= 1 - level + 1e-12) << curves << " " << level << " " << colony;
       }
     }

@@ -120,15 +120,23 @@ TEST(FitOfG, AcceptedSetAndBestGOfHandMadeScans) {
         At(0.16L, 0.04, 0.9)},
        {{0.02L, 0.08L, 3}},
        0.04L},
-      {"gaps, and the best where the test rejects",
+      {"gaps, and the best at the largest p, not the smallest contrast",
        {At(1, 0.3, 0.5), At(2, 0.01, 0.2), At(3, 0.2, 0.4), At(4, 0.2, 0.3), At(5, 0.01, 0.6),
         At(6, 0.9, 0.7)},
        {{1, 1, 1}, {3, 4, 2}, {6, 6, 1}},
-       2},
+       6},
       {"a p-value at 1 - level is a rejection",
        {At(1, 0.05, 0.5), At(2, 0.06, 0.5), At(3, 1 - 0.95, 0.5)},
        {{2, 2, 1}},
-       1},
+       2},
+      {"tied p-values: the middle of the run, the lower of an even one",
+       {At(1, 0.5), At(2, 0.5), At(3, 0.5), At(4, 0.5)},
+       {{1, 4, 4}},
+       2},
+      {"tied p-values: the middle of the longest run",
+       {At(1, 0.5), At(2, 0.2), At(3, 0.5), At(4, 0.5), At(5, 0.5)},
+       {{1, 5, 5}},
+       4},
       {"values in any order, a repeated G counted once",
        {At(0.4L, 0.5, 0.3), At(0.1L, 0.5, 0.2), At(0.2L, 0.01, 0.25), At(0.1L, 0.5, 0.2)},
        {{0.1L, 0.1L, 1}, {0.4L, 0.4L, 1}},
@@ -136,7 +144,7 @@ TEST(FitOfG, AcceptedSetAndBestGOfHandMadeScans) {
       {"a stopped G is neither accepted nor best and splits the set",
        {At(1, 0.5, 0.5), At(2, nan), At(3, 0.5, 0.4)},
        {{1, 1, 1}, {3, 3, 1}},
-       3},
+       1},
       {"nothing accepted: the best G still stands",
        {At(1, 0.01, 0.5), At(2, 0.02, 0.1), At(3, 0.01, 0.4)},
        {},
@@ -163,7 +171,7 @@ TEST(FitOfG, AcceptedSetAndBestGOfHandMadeScans) {
       EXPECT_LT(fit.rows[i - 1].G, fit.rows[i].G);
     }
     // Every other test accepts everywhere a comparison was made.
-    const AcceptedSet& gMad = fit.everyTest[3];
+    const AcceptedSet& gMad = fit.everyTest[6];
     EXPECT_EQ(gMad.test, FitTest::GMad);
     for (const GInterval& interval : gMad.intervals) {
       EXPECT_GT(interval.values, 0u);
@@ -220,6 +228,20 @@ TEST(FitOfG, PValueOfEachTest) {
   tests.G = Curve(1, 0.14, 0.13);
   tests.clarkEvans = Scalar(1, 1, 0.995, 0.01);
   tests.meanNN = Scalar(1, 1, 0.3, 0.8);
+  for (const FitTest test : {FitTest::Erl, FitTest::GErl, FitTest::LErl}) {
+    EXPECT_TRUE(std::isnan(FitP(tests, test))) << "no extreme rank test";
+  }
+  const auto erl = [](double p) {
+    analysis::ErlTest test;
+    test.p = p;
+    return test;
+  };
+  tests.erlGL = erl(0.015);
+  tests.erlG = erl(0.025);
+  tests.erlL = erl(0.035);
+  EXPECT_EQ(FitP(tests, FitTest::Erl), 0.015);
+  EXPECT_EQ(FitP(tests, FitTest::GErl), 0.025);
+  EXPECT_EQ(FitP(tests, FitTest::LErl), 0.035);
   EXPECT_EQ(FitP(tests, FitTest::LDclf), 0.11);
   EXPECT_EQ(FitP(tests, FitTest::LMad), 0.12);
   EXPECT_EQ(FitP(tests, FitTest::GDclf), 0.13);
@@ -322,7 +344,8 @@ TEST(GGrid, AutoScanComparesEachValueOnceAndSortsTheResults) {
     bool aroundBest;
   } cases[] = {
       {"accepted around 3", 0.5, 0.01, GRange{2, 4}, false},
-      {"none accepted: around the best, G = 4", 0.01, 0.01, GRange{3, 5}, true},
+      {"none accepted: around the best, the middle of the tie at G = 3", 0.01, 0.01, GRange{2, 4},
+       true},
       {"nothing defined: no fine pass", kNaN, kNaN, std::nullopt, false},
   };
   for (const auto& c : cases) {

@@ -28,9 +28,9 @@ ComparisonResult Report(std::vector<GResult> results) {
   return report;
 }
 
-// G's comparison with the L DCLF p-value `p` and D = 2 x offset^2; a NaN p stands for a comparison
-// whose simulations were made but whose L is undefined (no p-value, no contrast), `stopped` for one
-// that stopped.
+// G's comparison with the L DCLF and the joined extreme rank p-value `p` and D = 2 x offset^2; a
+// NaN p stands for a comparison whose simulations were made but whose L is undefined (no p-value,
+// no contrast), `stopped` for one that stopped.
 GResult At(long double g, double p, double offset = 1, bool stopped = false) {
   GResult result;
   result.G = g;
@@ -50,6 +50,8 @@ GResult At(long double g, double p, double offset = 1, bool stopped = false) {
     L.dclfP = p;
     L.madP = p;
     tests.L = L;
+    tests.erlGL = analysis::ErlTest{};
+    tests.erlGL->p = p;
   }
   result.tests = tests;
   return result;
@@ -88,22 +90,22 @@ TEST(PlotOfAScan, RowsAreEveryGUpToFourElseTheOnesTheFitNames) {
        {"1", "2", "4", "5"},
        true,
        {}},
-      {"a long scan with gaps: the set's ends and the best G it rejects, in order of G",
-       {At(8, 0.01, 0.2), At(1, 0.01, 0.9), At(2, 0.3, 0.5), At(3, 0.2, 0.4), At(4, 0.01, 0.6),
+      {"a long scan with gaps: the set's ends and the best G, in order of G",
+       {At(8, 0.01, 0.2), At(1, 0.01, 0.9), At(2, 0.2, 0.5), At(3, 0.3, 0.4), At(4, 0.01, 0.6),
         At(5, 0.01, 0.6), At(6, 0.2, 0.5), At(7, 0.01, 0.7)},
-       {"2", "6", "8"},
+       {"2", "3", "6"},
        true,
-       {"the accepted set's smallest G", "the accepted set's largest G", "the best G"}},
+       {"the accepted set's smallest G", "the best G", "the accepted set's largest G"}},
       {"the best G at an end of the set: one row for both",
-       {At(1, 0.01), At(2, 0.3, 0.1), At(3, 0.3, 0.5), At(4, 0.3), At(5, 0.01), At(6, 0.01)},
+       {At(1, 0.01), At(2, 0.4, 0.1), At(3, 0.3, 0.5), At(4, 0.3), At(5, 0.01), At(6, 0.01)},
        {"2", "4"},
        true,
        {"the best G; the accepted set's smallest G", "the accepted set's largest G"}},
       {"one accepted value",
        {At(1, 0.01), At(2, 0.01, 0.1), At(3, 0.3, 0.5), At(4, 0.01), At(5, 0.01), At(6, 0.01)},
-       {"2", "3"},
+       {"3"},
        true,
-       {"the best G", "the only accepted G"}},
+       {"the best G; the only accepted G"}},
       {"neither a p-value nor a contrast anywhere: the scan's ends",
        {At(3, kNaN), At(1, kNaN), At(2, kNaN), At(5, kNaN), At(4, kNaN)},
        {"1", "5"},
@@ -120,7 +122,7 @@ TEST(PlotOfAScan, RowsAreEveryGUpToFourElseTheOnesTheFitNames) {
     EXPECT_EQ(input.rowsNote.empty(), c.roles.empty()) << input.rowsNote;
     if (!c.roles.empty()) {
       EXPECT_NE(input.rowsNote.find(std::to_string(c.rows.size()) + " of the " +
-                                    std::to_string(FitG(report, FitTest::LDclf).rows.size())),
+                                    std::to_string(FitG(report, FitTest::Erl).rows.size())),
                 std::string::npos)
           << input.rowsNote;
       ASSERT_EQ(input.rows.size(), c.roles.size());
@@ -161,9 +163,10 @@ TEST(PlotOfAScan, FitPanelShadesTheAcceptedRunsOnTheLogScale) {
     EXPECT_DOUBLE_EQ(fit.accepted[i].to, bands[i][1]) << i;
   }
   ASSERT_TRUE(fit.best);
-  EXPECT_EQ(*fit.best, 4);
-  EXPECT_NE(fit.bestName.find("4"), std::string::npos);
-  EXPECT_NE(fit.heading.find("L(r) DCLF"), std::string::npos) << fit.heading;
+  EXPECT_EQ(*fit.best, 64);  // the largest p
+  EXPECT_NE(fit.bestName.find("64"), std::string::npos);
+  EXPECT_NE(fit.heading.find("G(r) and L(r) extreme rank length"), std::string::npos)
+      << fit.heading;
   // The test asked for names the panel.
   const presentation::ComparisonPlotInput byG = PlotInput(report, nullptr, FitTest::GDclf);
   ASSERT_TRUE(byG.fit);

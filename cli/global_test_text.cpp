@@ -1,0 +1,122 @@
+#include "cli/global_test_text.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "cli/report_text.h"
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kWidth = 100;
+// Stretches named for one function and side; the rest are counted.
+constexpr std::size_t kMostStretches = 3;
+
+const char* FunctionName(comparison::CurveFunction function) {
+  return function == comparison::CurveFunction::G ? "G(r)" : "L(r)";
+}
+
+// What leaving the envelope on one side says about the colony at those distances.
+const char* Meaning(comparison::CurveFunction function, comparison::EnvelopeSide side) {
+  const bool above = side == comparison::EnvelopeSide::Above;
+  if (function == comparison::CurveFunction::G) {
+    return above ? "nearest neighbours nearer than in the model, more clustered there"
+                 : "nearest neighbours farther than in the model, more regular there";
+  }
+  return above ? "more neighbours within r than in the model, more clustered there"
+               : "fewer neighbours within r than in the model, more regular there";
+}
+
+std::string Stretch(const comparison::EnvelopeExit& exit) {
+  return exit.from == exit.to ? Readable(exit.from, 3)
+                              : Readable(exit.from, 3) + "-" + Readable(exit.to, 3);
+}
+
+}  // namespace
+
+std::string ExitsSentence(const std::vector<comparison::EnvelopeExit>& exits) {
+  std::string sentence;
+  for (const comparison::CurveFunction function :
+       {comparison::CurveFunction::G, comparison::CurveFunction::L}) {
+    for (const comparison::EnvelopeSide side :
+         {comparison::EnvelopeSide::Above, comparison::EnvelopeSide::Below}) {
+      std::vector<std::string> stretches;
+      std::size_t more = 0;
+      for (const comparison::EnvelopeExit& exit : exits) {
+        if (exit.function != function || exit.side != side) {
+          continue;
+        }
+        if (stretches.size() < kMostStretches) {
+          stretches.push_back(Stretch(exit));
+        } else {
+          ++more;
+        }
+      }
+      if (stretches.empty()) {
+        continue;
+      }
+      std::string at;
+      for (std::size_t i = 0; i < stretches.size(); ++i) {
+        at += (i == 0                                   ? ""
+               : i + 1 == stretches.size() && more == 0 ? " and "
+                                                        : ", ") +
+              stretches[i];
+      }
+      if (more > 0) {
+        at += " and " + std::to_string(more) + " more stretch" + (more == 1 ? "" : "es");
+      }
+      sentence += std::string(sentence.empty() ? "" : "; ") + FunctionName(function) + " " +
+                  (side == comparison::EnvelopeSide::Above ? "above" : "below") +
+                  " the envelope at r " + at + " m: " + Meaning(function, side);
+    }
+  }
+  return sentence.empty() ? sentence : sentence + ".";
+}
+
+void WriteGlobalTest(const comparison::ComparisonResult& report, const comparison::GResult& result,
+                     std::ostream& out) {
+  const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
+  const double alpha = 1 - report.level;
+  const char* what =
+      global && !global->joined ? "G(r) (the colony has no L(r))" : "G(r) and L(r) together";
+  if (!global || !std::isfinite(global->test.p)) {
+    WriteWrapped(std::string("Global test of ") + what +
+                     ": not computed (no simulation to rank the colony among).",
+                 "  ", "    ", kWidth, out);
+    return;
+  }
+  const analysis::ErlTest& test = global->test;
+  std::string simulations = std::to_string(test.used + test.rankedBelow) + " simulations";
+  if (test.rankedBelow > 0) {
+    simulations += ", " + std::to_string(test.used) + " with every nest placed";
+  }
+  std::string line = std::string("Global test of ") + what + " (extreme rank length envelope, " +
+                     simulations + "): p = " + Readable(test.p, 4) +
+                     (global->rejected ? " <= " : " > ") + Readable(alpha, 4) + ": " +
+                     (global->rejected ? "the model is rejected" : "the model is not rejected") +
+                     " at level " + Readable(report.level) + ".";
+  WriteWrapped(line, "  ", "    ", kWidth, out);
+  const std::string exits = ExitsSentence(global->exits);
+  if (!exits.empty()) {
+    WriteWrapped(exits, "  ", "    ", kWidth, out);
+  } else if (global->rejected && test.rankedBelow > 0) {
+    WriteWrapped(
+        "The colony's curves lie within the envelope at every distance: the rejection "
+        "comes from the " +
+            std::to_string(test.rankedBelow) +
+            " simulations that put nests at the centre, which rank below the colony.",
+        "  ", "    ", kWidth, out);
+  } else {
+    WriteWrapped("The colony's curves lie within the envelope at every distance.", "  ", "    ",
+                 kWidth, out);
+  }
+  const analysis::Comparison& tests = *result.tests;
+  if (global->joined && tests.erlG && tests.erlL) {
+    WriteWrapped("Each alone: G(r) p = " + Readable(tests.erlG->p, 4) +
+                     ", L(r) p = " + Readable(tests.erlL->p, 4) + ".",
+                 "  ", "    ", kWidth, out);
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "analysis/erl_test.h"
+#include "comparison/result.h"
+
+namespace comparison {
+
+// The functions a global test looks at.
+enum class CurveFunction { G, L };
+enum class EnvelopeSide { Below, Above };
+
+// A run of neighbouring distances where the colony's curve lies outside the global envelope on
+// one side: from r `from` to r `to` (m), `distances` grid distances.
+struct EnvelopeExit {
+  CurveFunction function = CurveFunction::G;
+  EnvelopeSide side = EnvelopeSide::Below;
+  double from = 0;
+  double to = 0;
+  std::size_t distances = 0;
+};
+
+// The test that opens each G's comparison: the extreme rank length test of G(r) and L(r) joined,
+// or of G(r) alone when the colony has no L (its hull has no area), with where the colony leaves
+// its envelope.
+struct GlobalTest {
+  bool joined = true;  // G and L together; false: G alone
+  analysis::ErlTest test;
+  std::vector<EnvelopeExit> exits;  // G's first, then L's, each in order of r
+  bool rejected = false;            // p <= 1 - level
+};
+
+// nullopt when the comparison of `result` was not completed or has no extreme rank test.
+std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GResult& result);
+
+// The runs of distances where `colony` lies outside the envelope of `test`, on `grid`.
+std::vector<EnvelopeExit> ExitsOf(CurveFunction function, const std::vector<double>& colony,
+                                  const std::vector<double>& lo, const std::vector<double>& hi,
+                                  const std::vector<double>& r);
+
+}  // namespace comparison
