@@ -168,17 +168,29 @@ void ComparisonBuilder::TestGlobally(const CurveAt& G, const CurveAt& L, int job
         runs.size() + 1, colony.size(),
         [&](std::size_t i) { return i == 0 ? colony : curve(runs[i - 1]); }, below, level_, jobs);
   };
-  erlG_ = test(withG, colonyG_, G);
+  const auto at = [](const std::vector<std::size_t>& runs, std::span<const double> colony,
+                     const CurveAt& curve) {
+    return [&runs, colony, &curve](std::size_t i) { return i == 0 ? colony : curve(runs[i - 1]); };
+  };
   if (!colonyL_) {
+    erlG_ = test(withG, colonyG_, G);
     return;
   }
+  if (withG == withBoth && withL == withBoth) {
+    // The usual case, every simulation with both curves: the pointwise ranks serve all three.
+    analysis::ErlTests both =
+        TestErlBoth(withBoth.size() + 1, colonyG_.size(), at(withBoth, colonyG_, G),
+                    colonyL_->size(), at(withBoth, *colonyL_, L), below, level_, jobs);
+    erlG_ = std::move(both.first);
+    erlL_ = std::move(both.second);
+    erlGL_ = std::move(both.joined);
+    return;
+  }
+  erlG_ = test(withG, colonyG_, G);
   erlL_ = test(withL, *colonyL_, L);
   // Both curves joined: G's values then L's.
-  const auto at = [&](std::span<const double> colony, const CurveAt& curve) {
-    return [&, colony](std::size_t i) { return i == 0 ? colony : curve(withBoth[i - 1]); };
-  };
-  erlGL_ = TestErlJoined(withBoth.size() + 1, colonyG_.size(), at(colonyG_, G), colonyL_->size(),
-                         at(*colonyL_, L), below, level_, jobs);
+  erlGL_ = TestErlJoined(withBoth.size() + 1, colonyG_.size(), at(withBoth, colonyG_, G),
+                         colonyL_->size(), at(withBoth, *colonyL_, L), below, level_, jobs);
 }
 
 Comparison ComparisonBuilder::Finish() {

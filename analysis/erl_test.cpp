@@ -92,38 +92,24 @@ Rows RowsOf(std::size_t curves, std::size_t points, std::size_t split, const Cur
   return rows;
 }
 
-ErlTest TestRows(std::size_t curves, std::size_t points, const Rows& rows, std::size_t rankedBelow,
-                 double level, int jobs) {
-  ErlTest test;
-  test.used = curves - 1;
-  test.rankedBelow = rankedBelow;
-  test.lo.assign(points, kNaN);
-  test.hi.assign(points, kNaN);
-  test.p = test.measure = test.criticalMeasure = kNaN;
-  if (curves == 1) {
-    if (rankedBelow > 0) {
-      test.p = static_cast<double>(1 / (static_cast<long double>(rankedBelow) + 1));
-    }
-    return test;
-  }
-
-  // Pointwise extreme ranks, the distances shared out among the threads.
-  std::vector<TwiceRank> ranks(curves * points);
-  const std::size_t threads =
-      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), 1, points);
+// Work shared out among up to `jobs` threads: work(from, to) over [0, count).
+template <typename Work>
+void Share(std::size_t count, int jobs, Work work) {
+  const std::size_t threads = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)),
+                                                      1, std::max<std::size_t>(count, 1));
   std::vector<std::exception_ptr> errors(threads);
   std::vector<std::thread> helpers;
-  const auto share = [&](std::size_t t) {
+  const auto part = [&](std::size_t t) {
     try {
-      RankDistances(curves, points, rows, points * t / threads, points * (t + 1) / threads, ranks);
+      work(count * t / threads, count * (t + 1) / threads);
     } catch (...) {
       errors[t] = std::current_exception();
     }
   };
   for (std::size_t t = 1; t < threads; ++t) {
-    helpers.emplace_back(share, t);
+    helpers.emplace_back(part, t);
   }
-  share(0);
+  part(0);
   for (std::thread& helper : helpers) {
     helper.join();
   }
@@ -132,20 +118,90 @@ ErlTest TestRows(std::size_t curves, std::size_t points, const Rows& rows, std::
       std::rethrow_exception(error);
     }
   }
+}
 
-  // Each curve's ranks from the smallest, and the curves in lexicographic order of them.
-  for (std::size_t i = 0; i < curves; ++i) {
-    std::sort(ranks.begin() + static_cast<std::ptrdiff_t>(i * points),
-              ranks.begin() + static_cast<std::ptrdiff_t>((i + 1) * points));
+// Every curve's doubled extreme ranks, sorted from the smallest: row i at [i * points, ...).
+std::vector<TwiceRank> SortedRanks(std::size_t curves, std::size_t points, const Rows& rows,
+                                   int jobs) {
+  std::vector<TwiceRank> ranks(curves * points);
+  Share(points, jobs, [&](std::size_t from, std::size_t to) {
+    RankDistances(curves, points, rows, from, to, ranks);
+  });
+  Share(curves, jobs, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      std::sort(ranks.begin() + static_cast<std::ptrdiff_t>(i * points),
+                ranks.begin() + static_cast<std::ptrdiff_t>((i + 1) * points));
+    }
+  });
+  return ranks;
+}
+
+// A curve's sorted extreme ranks, in one piece or as two sorted pieces (a pattern's G and L)
+// read as their merge: the joined curve's ranks are each function's own, as ranks are pointwise.
+struct SortedRows {
+  const std::vector<TwiceRank>* first = nullptr;
+  std::size_t pointsFirst = 0;
+  const std::vector<TwiceRank>* second = nullptr;  // null: one piece
+  std::size_t pointsSecond = 0;
+
+  // Whether curve a's sorted ranks come before curve b's lexicographically.
+  bool Before(std::size_t a, std::size_t b) const {
+    const TwiceRank* a1 = first->data() + a * pointsFirst;
+    const TwiceRank* b1 = first->data() + b * pointsFirst;
+    if (second == nullptr) {
+      return std::lexicographical_compare(a1, a1 + pointsFirst, b1, b1 + pointsFirst);
+    }
+    const TwiceRank* a2 = second->data() + a * pointsSecond;
+    const TwiceRank* b2 = second->data() + b * pointsSecond;
+    Merged x{a1, a1 + pointsFirst, a2, a2 + pointsSecond};
+    Merged y{b1, b1 + pointsFirst, b2, b2 + pointsSecond};
+    for (std::size_t k = 0; k < pointsFirst + pointsSecond; ++k) {
+      const TwiceRank u = x.Next();
+      const TwiceRank v = y.Next();
+      if (u != v) {
+        return u < v;
+      }
+    }
+    return false;
   }
-  const auto sorted = [&](std::size_t i) {
-    return std::span<const TwiceRank>(ranks.data() + i * points, points);
+
+ private:
+  // The merge of two sorted runs, read one value at a time.
+  struct Merged {
+    const TwiceRank* i;
+    const TwiceRank* iEnd;
+    const TwiceRank* j;
+    const TwiceRank* jEnd;
+    TwiceRank Next() {
+      if (j == jEnd || (i != iEnd && *i <= *j)) {
+        return *i++;
+      }
+      return *j++;
+    }
   };
-  const auto before = [&](std::size_t a, std::size_t b) {
-    const std::span<const TwiceRank> x = sorted(a);
-    const std::span<const TwiceRank> y = sorted(b);
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-  };
+};
+
+ErlTest Undecided(std::size_t curves, std::size_t points, std::size_t rankedBelow) {
+  ErlTest test;
+  test.used = curves - 1;
+  test.rankedBelow = rankedBelow;
+  test.lo.assign(points, kNaN);
+  test.hi.assign(points, kNaN);
+  test.p = test.measure = test.criticalMeasure = kNaN;
+  if (curves == 1 && rankedBelow > 0) {
+    test.p = static_cast<double>(1 / (static_cast<long double>(rankedBelow) + 1));
+  }
+  return test;
+}
+
+// The test from the curves' sorted ranks, with the envelope of their values `rows`.
+ErlTest TestRanked(std::size_t curves, std::size_t points, const SortedRows& sorted,
+                   const Rows& rows, std::size_t rankedBelow, double level) {
+  ErlTest test = Undecided(curves, points, rankedBelow);
+  if (curves == 1) {
+    return test;
+  }
+  const auto before = [&](std::size_t a, std::size_t b) { return sorted.Before(a, b); };
   std::vector<std::size_t> order(curves);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), before);
@@ -192,19 +248,27 @@ ErlTest TestRows(std::size_t curves, std::size_t points, const Rows& rows, std::
     }
   }
   test.criticalMeasure = measureOf(critical);
-  for (std::size_t k = 0; k < points; ++k) {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    for (std::size_t i = 0; i < curves; ++i) {
-      if (twicePosition[i] >= critical) {
-        lo = std::min(lo, rows.At(i, k));
-        hi = std::max(hi, rows.At(i, k));
-      }
+  std::fill(test.lo.begin(), test.lo.end(), std::numeric_limits<double>::infinity());
+  std::fill(test.hi.begin(), test.hi.end(), -std::numeric_limits<double>::infinity());
+  for (std::size_t i = 0; i < curves; ++i) {
+    if (twicePosition[i] < critical) {
+      continue;
     }
-    test.lo[k] = lo;
-    test.hi[k] = hi;
+    for (std::size_t k = 0; k < points; ++k) {
+      const double value = rows.At(i, k);
+      test.lo[k] = std::min(test.lo[k], value);
+      test.hi[k] = std::max(test.hi[k], value);
+    }
   }
   return test;
+}
+
+// One function's rows: the first piece of `rows` (second == false) or the second.
+Rows PieceOf(const Rows& rows, bool second, std::size_t points) {
+  Rows piece;
+  piece.first = second ? rows.second : rows.first;
+  piece.split = points;
+  return piece;
 }
 
 }  // namespace
@@ -212,14 +276,42 @@ ErlTest TestRows(std::size_t curves, std::size_t points, const Rows& rows, std::
 ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
                 std::size_t rankedBelow, double level, int jobs) {
   const Rows rows = RowsOf(curves, points, points, curve, nullptr, level);
-  return TestRows(curves, points, rows, rankedBelow, level, jobs);
+  if (curves == 1) {
+    return Undecided(curves, points, rankedBelow);
+  }
+  const std::vector<TwiceRank> ranks = SortedRanks(curves, points, rows, jobs);
+  return TestRanked(curves, points, SortedRows{&ranks, points}, rows, rankedBelow, level);
 }
 
 ErlTest TestErlJoined(std::size_t curves, std::size_t pointsFirst, const CurveAt& first,
                       std::size_t pointsSecond, const CurveAt& second, std::size_t rankedBelow,
                       double level, int jobs) {
-  const Rows rows = RowsOf(curves, pointsFirst + pointsSecond, pointsFirst, first, &second, level);
-  return TestRows(curves, pointsFirst + pointsSecond, rows, rankedBelow, level, jobs);
+  return TestErlBoth(curves, pointsFirst, first, pointsSecond, second, rankedBelow, level, jobs)
+      .joined;
+}
+
+ErlTests TestErlBoth(std::size_t curves, std::size_t pointsFirst, const CurveAt& first,
+                     std::size_t pointsSecond, const CurveAt& second, std::size_t rankedBelow,
+                     double level, int jobs) {
+  const std::size_t points = pointsFirst + pointsSecond;
+  const Rows rows = RowsOf(curves, points, pointsFirst, first, &second, level);
+  if (curves == 1) {
+    return {Undecided(curves, pointsFirst, rankedBelow),
+            Undecided(curves, pointsSecond, rankedBelow), Undecided(curves, points, rankedBelow)};
+  }
+  const Rows rowsFirst = PieceOf(rows, false, pointsFirst);
+  const Rows rowsSecond = PieceOf(rows, true, pointsSecond);
+  const std::vector<TwiceRank> ranksFirst = SortedRanks(curves, pointsFirst, rowsFirst, jobs);
+  const std::vector<TwiceRank> ranksSecond = SortedRanks(curves, pointsSecond, rowsSecond, jobs);
+  ErlTests tests;
+  tests.first = TestRanked(curves, pointsFirst, SortedRows{&ranksFirst, pointsFirst}, rowsFirst,
+                           rankedBelow, level);
+  tests.second = TestRanked(curves, pointsSecond, SortedRows{&ranksSecond, pointsSecond},
+                            rowsSecond, rankedBelow, level);
+  tests.joined =
+      TestRanked(curves, points, SortedRows{&ranksFirst, pointsFirst, &ranksSecond, pointsSecond},
+                 rows, rankedBelow, level);
+  return tests;
 }
 
 std::vector<int> OutsideEnvelope(std::span<const double> colony, const ErlTest& test) {

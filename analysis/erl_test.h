@@ -52,6 +52,17 @@ ErlTest TestErlJoined(std::size_t curves, std::size_t pointsFirst, const CurveAt
                       std::size_t pointsSecond, const CurveAt& second, std::size_t rankedBelow,
                       double level, int jobs = 1);
 
+// The tests of each part alone and of both joined, of the same curves: the pointwise ranks are
+// worked out once for all three.
+struct ErlTests {
+  ErlTest first;
+  ErlTest second;
+  ErlTest joined;
+};
+ErlTests TestErlBoth(std::size_t curves, std::size_t pointsFirst, const CurveAt& first,
+                     std::size_t pointsSecond, const CurveAt& second, std::size_t rankedBelow,
+                     double level, int jobs = 1);
+
 // Where the colony's curve leaves the envelope: per distance, -1 below it, +1 above, 0 within
 // (or no envelope).
 std::vector<int> OutsideEnvelope(std::span<const double> colony, const ErlTest& test);

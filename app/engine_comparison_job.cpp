@@ -10,6 +10,7 @@
 #include "comparison/auto_fit.h"
 #include "comparison/engine.h"
 #include "comparison/g_grid.h"
+#include "comparison/screening.h"
 
 namespace app {
 namespace {
@@ -114,18 +115,26 @@ std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::FitG(
            "даже для наименьшего G.")
             .toStdString());
   }
-  // Both passes' values: the fine pass may leave out some already compared, and the bar then
-  // ends a little early.
-  const long long perG = static_cast<long long>(result->runs) *
-                         comparison::SimulationPasses(result->runs, result->gridG, result->gridL);
+  // Both passes' values: the fine pass may leave out some already compared, and values far from
+  // the level are decided with the screening's fewer simulations, so the bar may end early.
+  const std::optional<comparison::ScreeningRule> screening =
+      comparison::ScreeningFor(result->runs, result->level);
+  const long long perG =
+      static_cast<long long>(result->runs) *
+          comparison::SimulationPasses(result->runs, result->gridG, result->gridL) +
+      (screening ? screening->runs : 0);
   const long long total = perG * 2 * static_cast<long long>(comparison::kAutoPassValues);
   long long before = 0;
   const auto compareAt = [&](long double g) {
     comparison::SimulationSinks sinks;
     sinks.stop = &stop;
-    sinks.progress = [&](int done) { progress(before + done, total); };
-    comparison::CompareAtG(*result, g, seed, jobs, sinks);
-    before += perG;
+    long long made = 0;
+    sinks.progress = [&](int done) {
+      made = done;
+      progress(before + done, total);
+    };
+    comparison::CompareScreened(*result, g, seed, jobs, sinks, comparison::FitTest::Erl, screening);
+    before += made;
   };
   auto passes = comparison::CompareAutoG(*result, *coarse, comparison::FitTest::Erl, compareAt,
                                          [&stop] { return stop.load(); });

@@ -41,6 +41,7 @@ std::optional<ScalarReading> ScalarReadingOf(comparison::Statistic statistic) {
     case Statistic::G:
     case Statistic::L:
     case Statistic::UnplacedNests:
+    case Statistic::Simulations:
       break;
   }
   return std::nullopt;
@@ -74,6 +75,8 @@ QString StatisticName(comparison::Statistic statistic) {
       return Tr("Функция L(r)");
     case Statistic::UnplacedNests:
       return Tr("Гнёзда без свободного места");
+    case Statistic::Simulations:
+      return Tr("Моделирований");
   }
   return {};
 }

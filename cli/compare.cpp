@@ -25,6 +25,7 @@
 #include "comparison/fit.h"
 #include "comparison/g_grid.h"
 #include "comparison/plot_input.h"
+#include "comparison/screening.h"
 #include "presentation/comparison_plot.h"
 #include "sampling/uniform.h"
 
@@ -262,12 +263,18 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
 
   int status = 0;
   bool samplesHeader = false;
+  // A long scan decides the values far from the level with fewer simulations.
+  const std::optional<comparison::ScreeningRule> screening =
+      comparison::ScreensScan(Gs.size(), options.autoG)
+          ? comparison::ScreeningFor(options.runs, options.level)
+          : std::nullopt;
   const auto compareAt = [&](long double g) {
-    // Runs too many to keep their curves are made twice; the bar counts both passes.
+    // Runs too many to keep their curves are made twice; the bar counts both passes, and the
+    // first, smaller comparison of a screened scan.
     const int passes = comparison::SimulationPasses(options.runs, report.gridG, report.gridL);
     ProgressBar bar(err, progressBar,
                     "G " + Shortest(static_cast<double>(g)) + (passes > 1 ? " (2 passes)" : ""),
-                    options.runs * passes);
+                    options.runs * passes + (screening ? screening->runs : 0));
     comparison::SimulationSinks sinks;
     sinks.progress = [&bar](int done) { bar.Update(done); };
     if (samples) {
@@ -280,7 +287,8 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
         samples->Stream() << ForSpreadsheet(rows, options.decimalComma);
       };
     }
-    const GComparison& result = comparison::CompareAtG(report, g, seed, options.jobs, sinks);
+    const GComparison& result =
+        comparison::CompareScreened(report, g, seed, options.jobs, sinks, options.fit, screening);
     bar.Finish();
     if (!result.simulations.complete) {
       err << kPrefix << "G " << Shortest(static_cast<double>(g)) << ": "

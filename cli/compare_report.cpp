@@ -614,10 +614,11 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
 
   out << "\n";
   std::vector<std::vector<std::string>> table;
-  table.push_back({"G", "p", "D", "unplaced", "accepted", ""});
+  table.push_back({"G", "p", "simulations", "D", "unplaced", "accepted", ""});
   for (std::size_t i = 0; i < fit.rows.size(); ++i) {
     const comparison::FitRow& row = fit.rows[i];
     table.push_back({GText(row.G), std::isfinite(row.p) ? Readable(row.p, 4) : "n/a",
+                     std::to_string(row.runs),
                      Readable(row.contrast),
                      row.unplacedShare ? Percent(*row.unplacedShare) : "n/a",
                      std::isfinite(row.p) ? (row.accepted ? "yes" : "no") : "n/a",
@@ -763,7 +764,7 @@ void WriteTextReport(const ComparisonReport& report, std::ostream& out, const Fi
 }
 
 void WriteFitCsv(const comparison::Fit& fit, std::ostream& out) {
-  out << "G,p_value,contrast,unplaced_share,accepted";
+  out << "G,p_value,contrast,unplaced_share,accepted,simulations";
   for (const comparison::FitTest test : comparison::kFitTests) {
     std::string name = FitTestOption(test);
     for (char& c : name) {
@@ -775,7 +776,8 @@ void WriteFitCsv(const comparison::Fit& fit, std::ostream& out) {
   for (const comparison::FitRow& row : fit.rows) {
     out << GText(row.G) << ',' << CsvNumber(row.p) << ',' << CsvNumber(row.contrast) << ','
         << (row.unplacedShare ? CsvNumber(*row.unplacedShare) : "NA") << ','
-        << (std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE") : "NA");
+        << (std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE") : "NA") << ','
+        << row.runs;
     for (const double p : row.pOf) {
       out << ',' << CsvNumber(p);
     }

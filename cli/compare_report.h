@@ -34,8 +34,9 @@ struct FitSettings {
 void WriteTextReport(const ComparisonReport& report, std::ostream& out,
                      const FitSettings& fit = {});
 
-// G,p_value,contrast,unplaced_share,accepted and every test's p-value (p_L_dclf ... p_mean_nn),
-// one row per G in order of G; numbers in shortest round-trip text, NA where undefined.
+// G,p_value,contrast,unplaced_share,accepted,simulations and every test's p-value (p_erl ...
+// p_mean_nn), one row per G in order of G; numbers in shortest round-trip text, NA where
+// undefined.
 void WriteFitCsv(const comparison::Fit& fit, std::ostream& out);
 
 // G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value; numbers in shortest round-trip text,

@@ -119,10 +119,10 @@ long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValue
 }
 
 const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
-                          const SimulationSinks& sinks) {
+                          const SimulationSinks& sinks, std::optional<int> runs) {
   GResult g;
   g.G = G;
-  g.simulations = Simulate(ParametersAt(result, G), {result.runs, jobs}, seed,
+  g.simulations = Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
                            result.colonyMeasures, result.gridG, result.gridL,
                            result.colony.hasRadii, result.level, ConditionsOf(result), sinks);
   if (g.simulations.complete) {

@@ -71,10 +71,11 @@ ColonyConditions ConditionsOf(const ComparisonResult& prepared);
 // The number of simulations every G needs together, passes included: what progress counts to.
 long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValues);
 
-// Makes and tests the simulations of one value of G from `seed` and appends them to `result`.
-// `sinks.progress` counts this G's runs; the set says whether it stopped, and why.
+// Makes and tests the simulations of one value of G from `seed` and appends them to `result`:
+// `runs` of them, or result.runs. `sinks.progress` counts this G's runs; the set says whether it
+// stopped, and why.
 const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
-                          const SimulationSinks& sinks);
+                          const SimulationSinks& sinks, std::optional<int> runs = std::nullopt);
 
 // A whole comparison for one who waits on it: the preparation and every G in turn, the progress
 // counted over every G's runs, a stop honoured between simulations. With a stop, the result holds

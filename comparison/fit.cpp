@@ -189,6 +189,7 @@ Fit FitG(const ComparisonResult& report, FitTest test) {
       row.pOf[t] = result->tests ? FitP(*result->tests, kFitTests[t]) : kNaN;
     }
     row.p = row.pOf[IndexOf(test)];
+    row.runs = static_cast<int>(result->simulations.runs);
     row.accepted = row.p > alpha;
     row.contrast = Contrast(report, *result, test);
     if (const auto unplaced = SummariseUnplaced(result->simulations.unplacedNests, report.level)) {

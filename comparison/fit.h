@@ -35,6 +35,7 @@ struct FitRow {
   std::optional<double> unplacedShare;         // of the simulations with nests put at the centre
   bool accepted = false;                       // p > 1 - level
   std::array<double, kFitTests.size()> pOf{};  // every test's p, in the order of kFitTests
+  int runs = 0;  // the simulations the p-values rest on (fewer where a scan decided early)
 };
 
 // What an end of an accepted interval says about G.

@@ -97,6 +97,12 @@ std::vector<TableRow> TableRows(const ComparisonResult& result) {
       row.simHi = Value(unplaced->hi);
       rows.push_back(row);
     }
+    TableRow simulations;
+    simulations.G = g.G;
+    simulations.statistic = Statistic::Simulations;
+    simulations.test = Test::Count;
+    simulations.observed = static_cast<double>(g.simulations.runs);
+    rows.push_back(simulations);
   }
   return rows;
 }
@@ -117,6 +123,8 @@ const char* CsvName(Statistic statistic) {
       return "L";
     case Statistic::UnplacedNests:
       return "unplaced_nests";
+    case Statistic::Simulations:
+      return "simulations";
   }
   return "";
 }

@@ -17,6 +17,7 @@ enum class Statistic {
   G,              // G(r), the nearest-neighbour distance function
   L,              // L(r), Besag's L function
   UnplacedNests,  // nests a simulation put at the centre for want of a free place
+  Simulations,    // the simulations the G's p-values rest on, as its "observed"
 };
 
 // The test of a row: a one-sided Monte Carlo test of a scalar, a global test of a function (the
@@ -38,8 +39,8 @@ struct TableRow {
 
 // The rows of every value of G whose comparison was completed, in the order of the CSV report:
 // per G, the extreme rank tests of G_and_L, G and L (observed: the colony's measure; p-value),
-// then mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), then
-// the unplaced nests' count.
+// then mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), the
+// unplaced nests' count, and the number of simulations (fewer where a scan decided early).
 std::vector<TableRow> TableRows(const ComparisonResult& result);
 
 // The names the CSV report gives: mean_nn, clark_evans, ...; less, greater, erl, mad, dclf, count.

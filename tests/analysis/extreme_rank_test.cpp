@@ -167,3 +167,45 @@ TEST(ErlTest, TheEnvelopeShowsTheVerdict) {
 
 }  // namespace
 }  // namespace analysis
+
+namespace analysis {
+namespace {
+
+// The three tests of a pattern's two curves, ranked once, are those of each curve alone and of
+// the two copied into one: ranks are pointwise, so joining only merges each curve's sorted ranks.
+// Rounded values make ties at every distance.
+TEST(ErlTest, BothFunctionsRankedOnceEqualEachRankedAlone) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<int> value(0, 6);
+  for (std::size_t curves : {2u, 9u, 40u}) {
+    std::vector<std::vector<double>> first(curves, std::vector<double>(5));
+    std::vector<std::vector<double>> second(curves, std::vector<double>(7));
+    std::vector<std::vector<double>> joined(curves);
+    for (std::size_t i = 0; i < curves; ++i) {
+      for (double& v : first[i]) {
+        v = value(random);
+      }
+      for (double& v : second[i]) {
+        v = value(random) / 2.0;
+      }
+      joined[i] = first[i];
+      joined[i].insert(joined[i].end(), second[i].begin(), second[i].end());
+    }
+    const auto same = [&](const ErlTest& got, const ErlTest& expected, const char* what) {
+      EXPECT_EQ(got.p, expected.p) << what << " " << curves;
+      EXPECT_EQ(got.measure, expected.measure) << what << " " << curves;
+      EXPECT_EQ(got.criticalMeasure, expected.criticalMeasure) << what << " " << curves;
+      EXPECT_EQ(got.lo, expected.lo) << what << " " << curves;
+      EXPECT_EQ(got.hi, expected.hi) << what << " " << curves;
+    };
+    const ErlTests both = TestErlBoth(
+        curves, 5, [&](std::size_t i) { return std::span<const double>(first[i]); }, 7,
+        [&](std::size_t i) { return std::span<const double>(second[i]); }, 2, 0.9, 2);
+    same(both.first, RunErl(first, 0.9, 2), "first");
+    same(both.second, RunErl(second, 0.9, 2), "second");
+    same(both.joined, RunErl(joined, 0.9, 2), "joined");
+  }
+}
+
+}  // namespace
+}  // namespace analysis
