@@ -1,6 +1,7 @@
 #include "analysis/erl_test.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -29,17 +30,44 @@ struct Rows {
   }
 };
 
+// Sorts column[j] (a curve's value, the curve) by value, from the order of the distance before:
+// summary functions rise with r and their order changes little from one distance to the next,
+// so an insertion sort mostly finds it done. Past `budget` moves it leaves the rest to std::sort.
+void SortColumn(std::vector<std::pair<double, std::uint32_t>>& column, std::size_t budget) {
+  std::size_t moves = 0;
+  for (std::size_t j = 1; j < column.size(); ++j) {
+    const std::pair<double, std::uint32_t> item = column[j];
+    std::size_t i = j;
+    while (i > 0 && column[i - 1].first > item.first) {
+      column[i] = column[i - 1];
+      --i;
+    }
+    column[i] = item;
+    moves += j - i;
+    if (moves > budget) {
+      std::sort(column.begin(), column.end(),
+                [](const auto& x, const auto& y) { return x.first < y.first; });
+      return;
+    }
+  }
+}
+
 // The doubled extreme ranks of every curve at distances [from, to), into ranks[i * points + k].
 void RankDistances(std::size_t curves, std::size_t points, const Rows& rows, std::size_t from,
                    std::size_t to, std::vector<TwiceRank>& ranks) {
   std::vector<std::pair<double, std::uint32_t>> column(curves);
+  for (std::size_t i = 0; i < curves; ++i) {
+    column[i].second = static_cast<std::uint32_t>(i);
+  }
   const auto n = static_cast<std::uint64_t>(curves);
+  // About what std::sort would cost: beyond it, the order is too new to mend.
+  const std::size_t budget = curves * (2 + static_cast<std::size_t>(std::bit_width(curves)));
   for (std::size_t k = from; k < to; ++k) {
-    for (std::size_t i = 0; i < curves; ++i) {
-      column[i] = {rows.At(i, k), static_cast<std::uint32_t>(i)};
+    // Each curve's value at this distance, in the order of the distance before.
+    for (std::pair<double, std::uint32_t>& item : column) {
+      item.first = rows.At(item.second, k);
     }
-    std::sort(column.begin(), column.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortColumn(column, k == from ? 0 : budget);
     for (std::size_t first = 0; first < curves;) {
       std::size_t last = first;
       while (last + 1 < curves && column[last + 1].first == column[first].first) {
@@ -120,65 +148,115 @@ void Share(std::size_t count, int jobs, Work work) {
   }
 }
 
-// Every curve's doubled extreme ranks, sorted from the smallest: row i at [i * points, ...).
-std::vector<TwiceRank> SortedRanks(std::size_t curves, std::size_t points, const Rows& rows,
-                                   int jobs) {
-  std::vector<TwiceRank> ranks(curves * points);
-  Share(points, jobs, [&](std::size_t from, std::size_t to) {
-    RankDistances(curves, points, rows, from, to, ranks);
-  });
-  Share(curves, jobs, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      std::sort(ranks.begin() + static_cast<std::ptrdiff_t>(i * points),
-                ranks.begin() + static_cast<std::ptrdiff_t>((i + 1) * points));
-    }
-  });
-  return ranks;
-}
+// Every curve's doubled extreme ranks, row i at [i * points, (i + 1) * points), sorted from the
+// smallest as far as comparisons read them: curves mostly differ within their few most extreme
+// ranks, so each row starts with only its kSortedFirst smallest sorted, and is sorted whole when
+// a comparison reads past them.
+class RankRows {
+ public:
+  static constexpr std::size_t kSortedFirst = 64;
 
-// A curve's sorted extreme ranks, in one piece or as two sorted pieces (a pattern's G and L)
-// read as their merge: the joined curve's ranks are each function's own, as ranks are pointwise.
-struct SortedRows {
-  const std::vector<TwiceRank>* first = nullptr;
-  std::size_t pointsFirst = 0;
-  const std::vector<TwiceRank>* second = nullptr;  // null: one piece
-  std::size_t pointsSecond = 0;
-
-  // Whether curve a's sorted ranks come before curve b's lexicographically.
-  bool Before(std::size_t a, std::size_t b) const {
-    const TwiceRank* a1 = first->data() + a * pointsFirst;
-    const TwiceRank* b1 = first->data() + b * pointsFirst;
-    if (second == nullptr) {
-      return std::lexicographical_compare(a1, a1 + pointsFirst, b1, b1 + pointsFirst);
-    }
-    const TwiceRank* a2 = second->data() + a * pointsSecond;
-    const TwiceRank* b2 = second->data() + b * pointsSecond;
-    Merged x{a1, a1 + pointsFirst, a2, a2 + pointsSecond};
-    Merged y{b1, b1 + pointsFirst, b2, b2 + pointsSecond};
-    for (std::size_t k = 0; k < pointsFirst + pointsSecond; ++k) {
-      const TwiceRank u = x.Next();
-      const TwiceRank v = y.Next();
-      if (u != v) {
-        return u < v;
+  RankRows(std::size_t curves, std::size_t points, const Rows& rows, int jobs)
+      : points_(points), ranks_(curves * points), whole_(curves, 0) {
+    Share(points, jobs, [&](std::size_t from, std::size_t to) {
+      RankDistances(curves, points, rows, from, to, ranks_);
+    });
+    Share(curves, jobs, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        TwiceRank* row = ranks_.data() + i * points_;
+        if (points_ <= kSortedFirst) {
+          std::sort(row, row + points_);
+          whole_[i] = 1;
+        } else {
+          std::nth_element(row, row + kSortedFirst, row + points_);
+          std::sort(row, row + kSortedFirst);
+        }
       }
+    });
+  }
+
+  std::size_t Points() const { return points_; }
+
+  // Row i, sorted at least through its first `count` ranks.
+  const TwiceRank* Row(std::size_t i, std::size_t count) {
+    TwiceRank* row = ranks_.data() + i * points_;
+    if (count > kSortedFirst && whole_[i] == 0) {
+      std::sort(row + kSortedFirst, row + points_);
+      whole_[i] = 1;
     }
-    return false;
+    return row;
   }
 
  private:
-  // The merge of two sorted runs, read one value at a time.
-  struct Merged {
-    const TwiceRank* i;
-    const TwiceRank* iEnd;
-    const TwiceRank* j;
-    const TwiceRank* jEnd;
+  std::size_t points_;
+  std::vector<TwiceRank> ranks_;
+  std::vector<char> whole_;  // per row: sorted whole
+};
+
+// A curve's sorted extreme ranks, in one piece or as two sorted pieces (a pattern's G and L)
+// read as their merge: the joined curve's ranks are each function's own, as ranks are pointwise.
+class SortedRows {
+ public:
+  explicit SortedRows(RankRows& first, RankRows* second = nullptr)
+      : first_(first), second_(second) {}
+
+  // Whether curve a's sorted ranks come before curve b's lexicographically.
+  bool Before(std::size_t a, std::size_t b) const {
+    if (second_ == nullptr) {
+      return Compare(One{first_, a}, One{first_, b}, first_.Points()) < 0;
+    }
+    return Compare(Merged{first_, *second_, a}, Merged{first_, *second_, b},
+                   first_.Points() + second_->Points()) < 0;
+  }
+
+ private:
+  // One row read from its start, sorted further as reading goes on.
+  struct One {
+    RankRows& rows;
+    std::size_t curve;
+    std::size_t read = 0;
     TwiceRank Next() {
-      if (j == jEnd || (i != iEnd && *i <= *j)) {
-        return *i++;
-      }
-      return *j++;
+      const TwiceRank value = rows.Row(curve, read + 1)[read];
+      ++read;
+      return value;
     }
   };
+  // The merge of a curve's two rows, read one value at a time.
+  struct Merged {
+    RankRows& first;
+    RankRows& second;
+    std::size_t curve;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    TwiceRank Next() {
+      const bool fromFirst =
+          j == second.Points() ||
+          (i != first.Points() && first.Row(curve, i + 1)[i] <= second.Row(curve, j + 1)[j]);
+      if (fromFirst) {
+        const TwiceRank value = first.Row(curve, i + 1)[i];
+        ++i;
+        return value;
+      }
+      const TwiceRank value = second.Row(curve, j + 1)[j];
+      ++j;
+      return value;
+    }
+  };
+
+  template <typename Reader>
+  static int Compare(Reader x, Reader y, std::size_t points) {
+    for (std::size_t k = 0; k < points; ++k) {
+      const TwiceRank u = x.Next();
+      const TwiceRank v = y.Next();
+      if (u != v) {
+        return u < v ? -1 : 1;
+      }
+    }
+    return 0;
+  }
+
+  RankRows& first_;
+  RankRows* second_;
 };
 
 ErlTest Undecided(std::size_t curves, std::size_t points, std::size_t rankedBelow) {
@@ -279,8 +357,8 @@ ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
   if (curves == 1) {
     return Undecided(curves, points, rankedBelow);
   }
-  const std::vector<TwiceRank> ranks = SortedRanks(curves, points, rows, jobs);
-  return TestRanked(curves, points, SortedRows{&ranks, points}, rows, rankedBelow, level);
+  RankRows ranks(curves, points, rows, jobs);
+  return TestRanked(curves, points, SortedRows(ranks), rows, rankedBelow, level);
 }
 
 ErlTest TestErlJoined(std::size_t curves, std::size_t pointsFirst, const CurveAt& first,
@@ -301,16 +379,15 @@ ErlTests TestErlBoth(std::size_t curves, std::size_t pointsFirst, const CurveAt&
   }
   const Rows rowsFirst = PieceOf(rows, false, pointsFirst);
   const Rows rowsSecond = PieceOf(rows, true, pointsSecond);
-  const std::vector<TwiceRank> ranksFirst = SortedRanks(curves, pointsFirst, rowsFirst, jobs);
-  const std::vector<TwiceRank> ranksSecond = SortedRanks(curves, pointsSecond, rowsSecond, jobs);
+  RankRows ranksFirst(curves, pointsFirst, rowsFirst, jobs);
+  RankRows ranksSecond(curves, pointsSecond, rowsSecond, jobs);
   ErlTests tests;
-  tests.first = TestRanked(curves, pointsFirst, SortedRows{&ranksFirst, pointsFirst}, rowsFirst,
-                           rankedBelow, level);
-  tests.second = TestRanked(curves, pointsSecond, SortedRows{&ranksSecond, pointsSecond},
-                            rowsSecond, rankedBelow, level);
+  tests.first =
+      TestRanked(curves, pointsFirst, SortedRows(ranksFirst), rowsFirst, rankedBelow, level);
+  tests.second =
+      TestRanked(curves, pointsSecond, SortedRows(ranksSecond), rowsSecond, rankedBelow, level);
   tests.joined =
-      TestRanked(curves, points, SortedRows{&ranksFirst, pointsFirst, &ranksSecond, pointsSecond},
-                 rows, rankedBelow, level);
+      TestRanked(curves, points, SortedRows(ranksFirst, &ranksSecond), rows, rankedBelow, level);
   return tests;
 }
 

@@ -274,7 +274,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     const int passes = comparison::SimulationPasses(options.runs, report.gridG, report.gridL);
     ProgressBar bar(err, progressBar,
                     "G " + Shortest(static_cast<double>(g)) + (passes > 1 ? " (2 passes)" : ""),
-                    options.runs * passes + (screening ? screening->runs : 0));
+                    options.runs * passes + (screening && passes > 1 ? screening->runs : 0));
     comparison::SimulationSinks sinks;
     sinks.progress = [&bar](int done) { bar.Update(done); };
     if (samples) {

@@ -119,12 +119,14 @@ long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValue
 }
 
 const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
-                          const SimulationSinks& sinks, std::optional<int> runs) {
+                          const SimulationSinks& sinks, std::optional<int> runs,
+                          const Checkpoint* checkpoint) {
   GResult g;
   g.G = G;
-  g.simulations = Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
-                           result.colonyMeasures, result.gridG, result.gridL,
-                           result.colony.hasRadii, result.level, ConditionsOf(result), sinks);
+  g.simulations =
+      Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
+               result.colonyMeasures, result.gridG, result.gridL, result.colony.hasRadii,
+               result.level, ConditionsOf(result), sinks, kCurveBudget, checkpoint);
   if (g.simulations.complete) {
     g.tests = std::exchange(g.simulations.tests, std::nullopt);
   }

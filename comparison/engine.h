@@ -74,8 +74,10 @@ long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValue
 // Makes and tests the simulations of one value of G from `seed` and appends them to `result`:
 // `runs` of them, or result.runs. `sinks.progress` counts this G's runs; the set says whether it
 // stopped, and why.
+// With a `checkpoint` the comparison may end at its runs (Simulate).
 const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
-                          const SimulationSinks& sinks, std::optional<int> runs = std::nullopt);
+                          const SimulationSinks& sinks, std::optional<int> runs = std::nullopt,
+                          const Checkpoint* checkpoint = nullptr);
 
 // A whole comparison for one who waits on it: the preparation and every G in turn, the progress
 // counted over every G's runs, a stop honoured between simulations. With a stop, the result holds

@@ -13,7 +13,7 @@ std::optional<ScreeningRule> ScreeningFor(int runs, double level) {
   }
   ScreeningRule rule;
   rule.rejectAtMost = static_cast<double>(alpha / 5);
-  rule.acceptAbove = static_cast<double>(std::min(2 * alpha, 1.0L));
+  rule.acceptAbove = static_cast<double>(std::min(5 * alpha, 1.0L));
   // The fewest simulations whose smallest p-value, 1 / (K + 1), is at most a fifth of alpha.
   const long double needed = std::ceil(5 / alpha - 1e-9L) - 1;
   if (needed > static_cast<long double>(runs) / 2) {
@@ -43,12 +43,19 @@ const GResult& CompareScreened(ComparisonResult& result, long double G, std::uin
   if (!rule) {
     return CompareAtG(result, G, seed, jobs, sinks);
   }
+  const auto decides = [&](const analysis::Comparison& tests) {
+    return ScreenedBy(*rule, FitP(tests, test)) != Screened::Undecided;
+  };
+  if (SimulationPasses(result.runs, result.gridG, result.gridL) == 1) {
+    // The runs are kept: the first of them are looked at on the way, not made twice.
+    const Checkpoint checkpoint{rule->runs, decides};
+    return CompareAtG(result, G, seed, jobs, sinks, std::nullopt, &checkpoint);
+  }
   const GResult& first = CompareAtG(result, G, seed, jobs, sinks, rule->runs);
-  if (!first.tests || first.simulations.stoppedByRequest ||
-      ScreenedBy(*rule, FitP(*first.tests, test)) != Screened::Undecided) {
+  if (!first.tests || first.simulations.stoppedByRequest || decides(*first.tests)) {
     return first;
   }
-  const int screened = first.simulations.runs;
+  const int screened = static_cast<int>(first.simulations.runs);
   result.results.pop_back();
   // Progress goes on from the first comparison's runs.
   SimulationSinks again = sinks;

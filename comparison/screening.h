@@ -18,9 +18,9 @@ namespace comparison {
 //
 // A value is rejected early when its p-value with `runs` simulations is at most `rejectAtMost`
 // (a fifth of 1 - level: the colony the most extreme of 1 - level's worth of them), and accepted
-// early when it is above `acceptAbove` (twice 1 - level). Early rejection adds to the size at most
-// the chance that the colony is that extreme among the first simulations and not among them all;
-// early acceptance only widens the accepted set, where the first simulations overstate p (both
+// early when it is above `acceptAbove` (five times 1 - level). Early rejection adds to the size at
+// most the chance that the colony is that extreme among the first simulations and not among them
+// all; early acceptance only widens the accepted set, where the first simulations overstate p (both
 // measured in bench/).
 struct ScreeningRule {
   int runs = 0;
@@ -42,9 +42,10 @@ enum class Screened { Rejected, Accepted, Undecided };
 Screened ScreenedBy(const ScreeningRule& rule, double p);
 
 // Compares `G` as CompareAtG does, first with the rule's simulations and, unless the fit's `test`
-// then decides it, again with all of `result.runs`; the result holds the comparison that stands
-// (GResult::simulations says how many it used). Without a rule, one comparison of all. Progress
-// counts the first comparison's runs, then goes on from them.
+// then decides it, with all of `result.runs`; the result holds the comparison that stands
+// (GResult::simulations says how many it used). When the runs' curves are kept, the first runs
+// are the start of the whole set, looked at on the way; otherwise they are a comparison of their
+// own and progress counts them, then goes on from them. Without a rule, one comparison of all.
 const GResult& CompareScreened(ComparisonResult& result, long double G, std::uint32_t seed,
                                int jobs, const SimulationSinks& sinks, FitTest test,
                                const std::optional<ScreeningRule>& rule);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -256,6 +257,37 @@ void AddKeptAgain(analysis::ComparisonBuilder& builder, const CurveStore& store,
       [&](std::size_t i) { return store.L(i); }, jobs);
 }
 
+// The set of the first `runs` kept runs alone, as a set of that many would end: their scalars
+// (from `scalars`), curves (from `store`) and unplaced nests, tested afresh.
+SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::DistanceGrid& gridG,
+                        const analysis::DistanceGrid& gridL, double level,
+                        const ColonyConditions& conditions,
+                        const analysis::SimulatedScalars& scalars,
+                        const std::vector<int>& unplacedNests, const CurveStore& store,
+                        std::size_t runs, int jobs) {
+  SimulationSet set;
+  analysis::ComparisonBuilder builder(colony, gridG, gridL, level);
+  for (std::size_t i = 0; i < runs; ++i) {
+    analysis::Measures measures{};
+    measures.hullArea = scalars.hullArea[i];
+    measures.meanNN = scalars.meanNN[i].value_or(std::numeric_limits<double>::quiet_NaN());
+    measures.clarkEvans = scalars.clarkEvans[i];
+    measures.meanNNGap = scalars.meanNNGap[i];
+    builder.Add(measures, store.G(i), store.L(i),
+                conditions.rankPilesBelow && unplacedNests[i] > 0);
+  }
+  AddKeptAgain(builder, store, runs, jobs);
+  builder.TestGlobally([&](std::size_t i) { return store.G(i); },
+                       [&](std::size_t i) { return store.L(i); }, jobs);
+  set.complete = true;
+  set.runs = runs;
+  set.unplacedNests.assign(unplacedNests.begin(),
+                           unplacedNests.begin() + static_cast<std::ptrdiff_t>(runs));
+  set.tests = builder.Finish();
+  set.scalars = builder.TakeScalars();
+  return set;
+}
+
 // Whether a stop was asked for; if so the set says so.
 bool StopAsked(const SimulationSinks& sinks, SimulationSet& set) {
   if (sinks.stop == nullptr || !sinks.stop->load(std::memory_order_relaxed)) {
@@ -272,7 +304,8 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
                        std::uint32_t seed, const analysis::Measures& colony,
                        const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
                        bool withRadii, double level, const ColonyConditions& conditions,
-                       const SimulationSinks& sinks, std::size_t curveBudget) {
+                       const SimulationSinks& sinks, std::size_t curveBudget,
+                       const Checkpoint* checkpoint) {
   SimulationSet set;
   analysis::ComparisonBuilder builder(colony, gridG, gridL, level);
   const bool twice = SimulationPasses(schedule.runs, gridG, gridL, curveBudget) == 2;
@@ -292,6 +325,10 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
       sinks.progress(static_cast<int>(done));
     }
   };
+  // The set of the checkpoint's runs, when they decided.
+  std::optional<SimulationSet> decided;
+  const bool looksBack = checkpoint != nullptr && store != nullptr && checkpoint->decides &&
+                         checkpoint->runs > 0 && checkpoint->runs < schedule.runs;
   std::uint32_t state = seed;
   set.complete = sampling::RunOnStream(
       model, schedule, state,
@@ -314,9 +351,21 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         }
         set.unplacedNests.push_back(simulation.unplacedNests);
         progress(++set.runs);
+        if (looksBack && set.runs == static_cast<std::size_t>(checkpoint->runs)) {
+          SimulationSet first =
+              PrefixSet(colony, gridG, gridL, level, conditions, builder.Scalars(),
+                        set.unplacedNests, *store, set.runs, schedule.jobs);
+          if (first.tests && checkpoint->decides(*first.tests)) {
+            decided = std::move(first);
+            return false;
+          }
+        }
         return !StopAsked(sinks, set);
       },
       [] {});
+  if (decided) {
+    return std::move(*decided);
+  }
   if (!set.complete) {
     set.scalars = builder.TakeScalars();
     return set;

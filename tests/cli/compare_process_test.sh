@@ -76,7 +76,7 @@ done
   >"$work/single.csv" 2>/dev/null
 grep '^0.5,' "$work/scan.csv" | cmp -s - <(grep '^0.5,' "$work/single.csv") ||
   fail "the second G of a scan differs from the same G alone"
-[ "$(grep -c '^0.02,' "$work/scan.csv")" = 14 ] || fail "the first G of the scan is missing"
+[ "$(grep -c '^0.02,' "$work/scan.csv")" = 15 ] || fail "the first G of the scan is missing"
 
 # The CSV report's shape: the header, the global extreme rank tests first, two rows per scalar
 # statistic and per function, and the nests that found no place.
@@ -86,7 +86,7 @@ fi
 rows=$(tail -n +2 "$work/csv1.csv" | cut -d, -f1-3 | tr '\n' ' ')
 expected="0.05,G_and_L,erl 0.05,G,erl 0.05,L,erl 0.05,mean_nn,less 0.05,mean_nn,greater 0.05,clark_evans,less 0.05,clark_evans,greater \
 0.05,mean_nn_gap,less 0.05,mean_nn_gap,greater 0.05,G,mad 0.05,G,dclf 0.05,L,mad 0.05,L,dclf \
-0.05,unplaced_nests,count "
+0.05,unplaced_nests,count 0.05,simulations,count "
 [ "$rows" = "$expected" ] || fail "CSV rows: $rows"
 [ "$(wc -l <"$work/curves1.csv")" = $((1 + 2 * 2 * 513)) ] || fail "curves: one row per distance"
 grep -q '^Summary across G' "$work/text1.txt" || fail "no summary for a scan"
@@ -251,7 +251,7 @@ grep -q '^Fit of G: Clark-Evans index, two-sided at level 0.95' "$work/fit.txt" 
 grep -q '^  passes    the values given: 4 values from 0.02 to 0.2$' "$work/fit.txt" ||
   fail "the fit names no passes"
 grep -q '^  best G    ' "$work/fit.txt" || fail "the fit names no best G"
-header=G,p_value,contrast,unplaced_share,accepted,p_erl,p_G_erl,p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn
+header=G,p_value,contrast,unplaced_share,accepted,simulations,p_erl,p_G_erl,p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn
 [ "$(head -1 "$work/fit.csv")" = "$header" ] || fail "fit CSV header: $(head -1 "$work/fit.csv")"
 rows=$(tail -n +2 "$work/fit.csv" | cut -d, -f1 | tr '\n' ' ')
 [ "$rows" = "0.02 0.0431 0.0928 0.2 " ] || fail "fit CSV rows: $rows"
@@ -287,6 +287,19 @@ g=$(awk -F, -v from="$fine" '$1 == from { getline; print $1; exit }' "$work/auto
 [ -n "$g" ] && [ "$(grep "^$g," "$work/auto.csv")" = "$(tail -n 1 "$work/single.csv")" ] ||
   fail "--G auto: the row of G $g differs from G $g alone"
 
+# A screened scan: values far from the level are decided with their first 99 simulations, the
+# others with all 199; each row is the comparison of that G alone with as many simulations.
+"$cli" compare "$colonies/radii_semicolon.csv" --G auto --runs 199 --seed 5 \
+  --fit-csv "$work/screened.csv" >/dev/null 2>&1 || fail "screened scan: exit $?"
+for sims in 99 199; do
+  g=$(awk -F, -v sims="$sims" 'NR > 1 && $6 == sims { print $1; exit }' "$work/screened.csv")
+  [ -n "$g" ] || { fail "screened scan: no G decided with $sims simulations"; continue; }
+  "$cli" compare "$colonies/radii_semicolon.csv" --G "$g" --runs "$sims" --seed 5 \
+    --fit-csv "$work/single.csv" >/dev/null 2>&1 || fail "screened scan: G $g alone: exit $?"
+  [ "$(grep "^$g," "$work/screened.csv")" = "$(tail -n 1 "$work/single.csv")" ] ||
+    fail "screened scan: the row of G $g differs from G $g alone with $sims simulations"
+done
+
 expect_bad "G grid backwards" "^nestsampler-cli compare: --G: 0.2:0.02:4: B is below A" -- \
   "$work/bare.txt" --G 0.2:0.02:4 --M 1 --sigma2 0
 expect_bad "unknown fit test" "--fit: 'L-DCLF' is none of" -- "$work/bare.txt" --G 1.0,2 --M 1 \
@@ -316,7 +329,7 @@ grep -q '^nestsampler-cli: warning: .*differ in scale' "$work/err" ||
 grep -q '^  accepted  no lower bound down to G = 0.7 (the smallest G compared) and no upper bound up to G = 0.9 (the largest G compared) (3 values)$' \
   "$work/ends.txt" || fail "ends: the grid's ends are given as bounds"
 "$cli" --seed 1 --M 1 --sigma2 0.01 --N 30 --G 30 --runs 1 >"$work/model30dense.csv"
-"$cli" compare "$work/model30dense.csv" --G auto --runs 19 --seed 2 >"$work/ends.txt" 2>&1 ||
+"$cli" compare "$work/model30dense.csv" --G auto --runs 99 --seed 2 >"$work/ends.txt" 2>&1 ||
   fail "model's limit: exit $?"
 grep -q '^  accepted  .*no upper bound up to G = [0-9.]* (the largest G the model can simulate for this colony) ([0-9]* values)$' \
   "$work/ends.txt" || fail "model's limit: given as a bound"
