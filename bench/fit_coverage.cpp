@@ -24,6 +24,7 @@
 #include "comparison/colony_reader.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
+#include "comparison/screening.h"
 #include "sampling/number_text.h"
 #include "sampling/parameter_text.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 constexpr std::uint32_t kColonySeed = 1000;
 constexpr std::uint32_t kFitSeed = 5'000'000;
-constexpr comparison::FitTest kTest = comparison::FitTest::LDclf;
+constexpr comparison::FitTest kTest = comparison::FitTest::Erl;
 
 struct Settings {
   long double M = 1;
@@ -120,8 +121,11 @@ std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::st
     return std::nullopt;
   }
   bool complete = true;
+  // As compare --G auto fits: values far from the level decided with their first simulations.
+  const auto screening = comparison::ScreeningFor(report->runs, report->level);
   const auto compareAt = [&](long double g) {
-    complete &= comparison::CompareAtG(*report, g, seed, settings.jobs, {}).simulations.complete;
+    complete &= comparison::CompareScreened(*report, g, seed, settings.jobs, {}, kTest, screening)
+                    .simulations.complete;
   };
   const std::vector<comparison::GPass> passes =
       comparison::CompareAutoG(*report, *coarse, kTest, compareAt);

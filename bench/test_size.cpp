@@ -28,6 +28,7 @@
 #include "comparison/colony_reader.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
+#include "comparison/screening.h"
 #include "comparison/split_mix64.h"
 #include "sampling/number_text.h"
 
@@ -230,8 +231,11 @@ PowerCounts RunPower(const Settings& settings, Pattern kind, std::ostream& log) 
       log << "pattern " << k << ": the model accepts no G\n";
       continue;
     }
-    comparison::CompareAutoG(*report, *coarse, comparison::FitTest::LDclf, [&](long double g) {
-      comparison::CompareAtG(*report, g, seed, settings.jobs, {});
+    // As compare --G auto fits: by the default test, values far from the level decided early.
+    const comparison::FitTest test = comparison::FitTest::Erl;
+    const auto screening = comparison::ScreeningFor(report->runs, report->level);
+    comparison::CompareAutoG(*report, *coarse, test, [&](long double g) {
+      comparison::CompareScreened(*report, g, seed, settings.jobs, {}, test, screening);
     });
     ++counts.patterns;
     log << (kind == Pattern::Random ? "random" : "clustered") << " pattern " << k << ": accepted";
