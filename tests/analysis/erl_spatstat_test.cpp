@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/comparison.h"
 #include "analysis/distance_grid.h"
 #include "analysis/erl_test.h"
 #include "analysis/measures.h"
@@ -35,6 +36,8 @@ class ErlAgreement : public ::testing::Test {
     for (const Pattern& p : simulations) {
       measured.push_back(Measure(p, grid));
     }
+    measured_ = measured;
+    grid_ = grid;
     for (const Measures& m : measured) {
       G_.push_back(m.G);
       L_.push_back(m.L.value());
@@ -47,6 +50,7 @@ class ErlAgreement : public ::testing::Test {
     G_.clear();
     L_.clear();
     GL_.clear();
+    measured_.clear();
     reference_.clear();
   }
   static double Ref(const std::string& quantity, int index = 0) {
@@ -61,6 +65,8 @@ class ErlAgreement : public ::testing::Test {
   static inline std::vector<std::vector<double>> G_;
   static inline std::vector<std::vector<double>> L_;
   static inline std::vector<std::vector<double>> GL_;
+  static inline std::vector<Measures> measured_;  // the colony's first
+  static inline DistanceGrid grid_;
   static inline std::map<std::pair<std::string, int>, double> reference_;
 };
 
@@ -105,6 +111,29 @@ TEST_F(ErlAgreement, PValuesMeasuresAndEnvelopesMatchR) {
             EXPECT_LE(std::fabs(t.hi[k] - hi), kRelative * std::fabs(hi)) << "high at " << k;
           }
         }
+      }
+    }
+  }
+}
+
+// The whole comparison of the colony with the 39 patterns, which ranks G and L once for the
+// three tests, gives R's p-values, measures and envelopes too.
+TEST_F(ErlAgreement, TheComparisonsGlobalTestsMatchR) {
+  const std::vector<Measures> simulations(measured_.begin() + 1, measured_.end());
+  for (const double level : {0.95, 0.9}) {
+    const std::string suffix = level == 0.95 ? "_95" : "_90";
+    const Comparison c = Compare(measured_.front(), simulations, grid_, level);
+    ASSERT_TRUE(c.erlG && c.erlL && c.erlGL);
+    const std::pair<std::string, const ErlTest*> tests[] = {
+        {"G", &*c.erlG}, {"L", &*c.erlL}, {"G_and_L", &*c.erlGL}};
+    for (const auto& [name, test] : tests) {
+      SCOPED_TRACE(name + suffix);
+      EXPECT_EQ(test->p, Ref(name + suffix + "_p"));
+      EXPECT_EQ(test->measure, Ref(name + suffix + "_measure"));
+      EXPECT_EQ(test->criticalMeasure, Ref(name + suffix + "_critical"));
+      for (std::size_t k = 0; k < test->lo.size(); k += 64) {
+        const double lo = Ref(name + suffix + "_lo", static_cast<int>(k));
+        EXPECT_LE(std::fabs(test->lo[k] - lo), kRelative * std::fabs(lo)) << "low at " << k;
       }
     }
   }
