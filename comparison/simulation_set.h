@@ -39,8 +39,10 @@ std::optional<UnplacedSummary> SummariseUnplaced(const std::vector<int>& unplace
 
 // Bytes of simulated curves kept for the tests; when a value of G's runs would need more, its
 // runs are made a second time instead, from the same seed (the same runs: the model is
-// deterministic), so that memory does not grow with the number of simulations.
-inline constexpr std::size_t kCurveBudget = std::size_t{64} << 20;
+// deterministic), so that memory does not grow with the number of simulations. The global
+// extreme rank tests rank kept curves in half as many bytes again: 40 MiB keeps the whole
+// comparison under 100 MB.
+inline constexpr std::size_t kCurveBudget = std::size_t{40} << 20;
 
 // How often each run of one value of G is made: 1 when the runs' curves fit in `curveBudget`
 // bytes, otherwise 2.
