@@ -333,7 +333,9 @@ int Run(int argc, char** argv) {
             << (settings.givenModel
                     ? "x,y with the true M and sigma2 given"
                     : "with radii (the colony's own radii in a random order, M from their mean)")
-            << "; fit: --G auto, L(r) DCLF, level " << study::Fixed(settings.level, 2) << ", "
+            << "; fit: --G auto, the global extreme rank test of G(r) and L(r), values far from "
+               "the level decided with their first simulations, level "
+            << study::Fixed(settings.level, 2) << ", "
             << settings.runs << " simulations per G, --jobs " << settings.jobs
             << ". Shares with Clopper-Pearson 95 % intervals.\n\n"
             << "| N | colonies | true G held | within [accepted min, max] | test at the true G "
