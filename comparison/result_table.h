@@ -41,6 +41,8 @@ struct TableRow {
 // then mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), then
 // the unplaced nests' count.
 std::vector<TableRow> TableRows(const ComparisonResult& result);
+// The rows of one of `result`'s values of G; none when its comparison was not completed.
+std::vector<TableRow> TableRowsOf(const ComparisonResult& result, const GResult& g);
 
 // The names the CSV report gives: mean_nn, clark_evans, ...; less, greater, erl, mad, dclf, count.
 const char* CsvName(Statistic statistic);
