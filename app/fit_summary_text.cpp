@@ -130,14 +130,14 @@ QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPa
   paragraphs << QStringLiteral("<b>%1</b>").arg(accepted.toHtmlEscaped());
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
-    QString line = Tr("Лучшее G = %1: наименьшее расхождение D = %2 (p = %3).")
-                       .arg(GText(best.G), ShownNumber(best.contrast, 4), ShownNumber(best.p, 3));
+    QString line =
+        Tr("Лучшее G = %1: наибольшее p = %2.").arg(GText(best.G), ShownNumber(best.p, 3));
     if (!best.accepted) {
       line += QLatin1Char(' ') + Tr("Оно само не согласуется с колонией по этому тесту.");
     }
     paragraphs << QStringLiteral("<b>%1</b>").arg(line.toHtmlEscaped());
   } else {
-    paragraphs << Tr("Лучшего G нет: расхождение не определено ни при одном G.").toHtmlEscaped();
+    paragraphs << Tr("Лучшего G нет: p не определено ни при одном G.").toHtmlEscaped();
   }
   QStringList every;
   for (const comparison::AcceptedSet& set : fit.everyTest) {
