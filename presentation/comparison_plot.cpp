@@ -42,6 +42,7 @@ constexpr int kNoteGap = 8;  // between a row's note and its panels
 constexpr int kFitPanelHeight = 400;
 
 const QColor kGlobalBand(190, 190, 190);
+const QColor kGlobalEdge(140, 140, 140);
 const QColor kPointwiseBand(228, 228, 228);
 const QColor kGlobalGrey(120, 120, 120);  // the histograms' quantile lines
 const QColor kOutsideOrange(230, 81, 0);
@@ -582,7 +583,9 @@ void WrapLegend(QChart& chart, QSizeF size, std::size_t lines) {
 
 // The colony's curve where it leaves the global envelope, drawn over it thick, from half-way to
 // the grid's neighbours outside each stretch, so that a stretch of one distance still shows; and a
-// ring round each stretch's middle, which a stretch too short to see on the curve needs.
+// ring round the middle of each stretch too short to catch the eye on the curve alone (shorter than
+// kShortStretch of the axis).
+constexpr double kShortStretch = 0.02;
 void AddOutside(QChart& chart, QValueAxis* x, QValueAxis* y, const EnvelopePanel& panel,
                 const QString& name) {
   const std::size_t n = std::min(panel.r.size(), panel.observed.size());
@@ -617,7 +620,8 @@ void AddOutside(QChart& chart, QValueAxis* x, QValueAxis* y, const EnvelopePanel
     AddLine(chart, x, y, points, pen, named ? QString() : name);
     named = true;
     const QPointF middle = at((first + last) / 2);
-    if (window.Clamp(middle) == middle) {
+    if (panel.r[last] - panel.r[first] < kShortStretch * (x->max() - x->min()) &&
+        window.Clamp(middle) == middle) {
       rings->append(middle);
     }
   }
@@ -667,8 +671,8 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString&
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
 
-  // The global envelope is the one the colony is judged by: the darker band, under the pointwise
-  // band, which mostly lies within it and is lighter.
+  // The global envelope is the one the colony is judged by: the darker band, under the lighter
+  // pointwise band, which mostly lies within it.
   const QList<QPointF> globalHi = Points(panel.r, panel.globalHi);
   const QList<QPointF> globalLo = Points(panel.r, panel.globalLo);
   if (!globalHi.isEmpty() && !globalLo.isEmpty()) {
@@ -680,6 +684,11 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString&
                               Word(words.pointwise).arg(level));
   band->setBrush(kPointwiseBand);
   band->setPen(QPen(kPointwiseBand, 0.5));
+  // The global envelope's edges over both bands: where many simulations rank below the colony it
+  // can be narrower than the pointwise one, which would hide it.
+  for (const QList<QPointF>* edge : {&globalHi, &globalLo}) {
+    AddLine(*chart, x, y, *edge, QPen(kGlobalEdge, 1), QString());
+  }
 
   AddLine(*chart, x, y, Points(panel.r, panel.mean), QPen(kMeanRed, 1.6, Qt::DashLine),
           Word(words.simulatedMean));

@@ -425,7 +425,8 @@ TEST(ComparisonPlot, EachEnvelopePanelHasItsOwnDistanceAxis) {
 // The global envelope is the darker band, the pointwise one a lighter band over it, each named in
 // full in the legend; where the colony's curve leaves the global envelope it is drawn over in
 // orange, from half-way to the distances either side of each stretch and nowhere else, with a
-// ring round each stretch's middle. A panel without a global envelope has neither band nor name.
+// ring round the middle of a stretch too short to see. A panel without a global envelope has
+// neither band nor name.
 TEST(ComparisonPlot, GlobalEnvelopeAndWhereTheColonyLeavesItAreDrawnAndNamed) {
   ComparisonPlotRow row = SampleRow();
   const std::vector<double>& r = row.G.r;
@@ -470,8 +471,23 @@ TEST(ComparisonPlot, GlobalEnvelopeAndWhereTheColonyLeavesItAreDrawnAndNamed) {
           << "no edge of the global band at r " << r[i];
     }
   }
+  // Its edges drawn over the pointwise band too, which could hide it.
+  std::vector<QPointF> edges;
+  for (const SvgShape* shape : SeriesIn(page, area)) {
+    if (shape->stroke == "#8c8c8c") {
+      const std::vector<QPointF> points = page.OnPage(*shape);
+      edges.insert(edges.end(), points.begin(), points.end());
+    }
+  }
+  for (const double edge : {row.G.globalLo[250], row.G.globalHi[250]}) {
+    const QPointF expected = onPage(r[250], edge);
+    EXPECT_TRUE(std::any_of(edges.begin(), edges.end(),
+                            [&](QPointF p) { return QLineF(p, expected).length() < 0.1; }))
+        << "no edge line of the global envelope at " << edge;
+  }
   for (const SvgShape* shape : SeriesIn(page, areas[1])) {
     EXPECT_NE(shape->fill, global) << "a global band in L's panel, which has none";
+    EXPECT_NE(shape->stroke, "#8c8c8c") << "a global envelope's edge in L's panel";
     EXPECT_NE(shape->stroke, "#e65100") << "L's curve leaves no envelope";
   }
 
@@ -510,11 +526,9 @@ TEST(ComparisonPlot, GlobalEnvelopeAndWhereTheColonyLeavesItAreDrawnAndNamed) {
       rings.push_back(page.OnPage(shape).front());
     }
   }
-  ASSERT_EQ(rings.size(), 2u);
-  std::sort(rings.begin(), rings.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
-  // The chart puts a marker within a pixel or two of its point.
-  EXPECT_LT(QLineF(rings[0], onPage(r[110], observed[110])).length(), 2);
-  EXPECT_LT(QLineF(rings[1], onPage(r[300], observed[300])).length(), 2);
+  // The chart puts a marker within a pixel or two of its point; 20 of 512 distances need none.
+  ASSERT_EQ(rings.size(), 1u);
+  EXPECT_LT(QLineF(rings[0], onPage(r[300], observed[300])).length(), 2);
 
   // Every name whole, the global envelope's and the orange's in G's panel only.
   std::map<std::string, int> names;
