@@ -106,11 +106,11 @@ QString AcceptedText(const comparison::AcceptedSet& set) {
 
 QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPass>& passes) {
   QStringList paragraphs;
-  paragraphs
-      << Tr("Подбор G по тесту %1 на уровне %2: G согласуется с колонией, когда p больше %3.")
-             .arg(FitTestName(fit.test), WriteLocaleNumber(fit.level),
-                  WriteLocaleNumber(1 - fit.level))
-             .toHtmlEscaped();
+  paragraphs << Tr("Подбор G: %1 на уровне %2; G согласуется с колонией, когда p больше %3.")
+                    // 1 - level to a few digits: 1 - 0,95 is not exactly 0,05 in binary.
+                    .arg(FitTestName(fit.test), WriteLocaleNumber(fit.level),
+                         ShownNumber(1 - fit.level, 4))
+                    .toHtmlEscaped();
   if (!passes.empty()) {
     QStringList ran;
     for (const comparison::GPass& pass : passes) {

@@ -844,7 +844,8 @@ class ComparisonResultsTest : public QObject {
     }
   }
 
-  // The fit names the best G by the largest p, and keeps the contrast to its table.
+  // The fit says its test and level, the level's p-value to a few digits, and names the best G by
+  // the largest p, the contrast left to its table.
   void fitNamesTheBestGByTheLargestP() {
     comparison::Fit fit;
     for (const auto& [g, p, d] :
@@ -857,7 +858,12 @@ class ComparisonResultsTest : public QObject {
       fit.rows.push_back(row);
     }
     fit.best = 1;
+    fit.level = 0.95;
     const QString summary = app::FitSummary(fit, {});
+    QVERIFY2(summary.contains(QString("Подбор G: глобальный ранговый тест G(r) и L(r) вместе (ERL) "
+                                      "на уровне %1; G согласуется с колонией, когда p больше %2.")
+                                  .arg(Local("0.95"), Local("0.05"))),
+             qPrintable(summary));
     QVERIFY2(summary.contains(
                  QString("Лучшее G = %1: наибольшее p = %2.").arg(Local("0.2"), Local("0.6"))),
              qPrintable(summary));
