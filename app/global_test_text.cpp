@@ -117,7 +117,7 @@ QString GlobalTestText(const comparison::ComparisonResult& report,
   }
   const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
   if (!global) {
-    return Tr("Глобальный тест ERL: не вычислен для этого G");
+    return Tr("Глобальный тест (ERL): не вычислен");
   }
   const QString line = GlobalTestLine(report, *global);
   if (!std::isfinite(global->test.p)) {
