@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -13,11 +14,13 @@
 #include <string>
 
 #include "app/colony_error_text.h"
+#include "app/global_test_text.h"
 #include "app/locale_number.h"
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
 #include "app/result_warnings.h"
 #include "comparison/csv_table.h"
+#include "comparison/global_test.h"
 #include "comparison/result_table.h"
 
 namespace app {
@@ -27,6 +30,7 @@ enum Column { kG, kStatistic, kTest, kObserved, kMean, kLo, kHi, kP, kReading, k
 
 // Pixels; a longer name is wrapped onto a second line, so that every column fits beside it.
 constexpr int kLongestStatistic = 200;
+constexpr int kNarrowestReading = 80;
 constexpr int kMostWarningsHeight = 150;
 
 // Shows the plot at the width of the view, but never so small that its words cannot be read: below
@@ -142,7 +146,7 @@ ComparisonResultsView::ComparisonResultsView(QWidget* parent) : QWidget(parent) 
   QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
                    [this](int column) {
                      if (column == kReading) {
-                       table->resizeRowsToContents();
+                       FitRows();
                      }
                    });
   tabs->addTab(table, tr("Таблица"));
@@ -181,6 +185,7 @@ void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonRes
   result_ = std::move(result);
   if (!result_) {
     table->setRowCount(0);
+    headingRows_.clear();
     ShowFit({});
     warningsArea->setVisible(false);
     caption->clear();
@@ -200,9 +205,32 @@ void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonRes
 
 void ComparisonResultsView::FillTable() {
   const comparison::ComparisonResult& result = *result_;
-  const std::vector<comparison::TableRow> rows = comparison::TableRows(result);
+  // Each completed G opens with its global test across the table, the verdict on a row of its own
+  // and where the colony leaves the envelope on the next; its tests one by one follow as the
+  // detail.
+  struct Block {
+    QStringList heading;
+    bool rejected = false;
+    std::vector<comparison::TableRow> rows;
+  };
+  std::vector<Block> blocks;
+  int count = 0;
+  for (const comparison::GResult& g : result.results) {
+    if (!g.tests) {
+      continue;
+    }
+    const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(result, g);
+    blocks.push_back(
+        {tr("G = %1. %2")
+             .arg(WriteLocaleNumber(static_cast<double>(g.G)), GlobalTestText(result, g))
+             .split(u'\n'),
+         global && global->rejected, comparison::TableRowsOf(result, g)});
+    count += static_cast<int>(blocks.back().heading.size() + blocks.back().rows.size());
+  }
   table->clearContents();
-  table->setRowCount(static_cast<int>(rows.size()));
+  table->clearSpans();
+  table->setRowCount(count);
+  headingRows_.clear();
   // Two-word headings on two lines: the numbers' columns need no more width than their numbers.
   QStringList headings = ColumnNames(result.level);
   for (QString& heading : headings) {
@@ -215,38 +243,88 @@ void ComparisonResultsView::FillTable() {
   const QColor significant(183, 28, 28);
   // Alternate shading per value of G, so that a scan's blocks stand apart.
   const QColor shade(244, 246, 250);
-  bool shaded = false;
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    const comparison::TableRow& row = rows[static_cast<std::size_t>(i)];
-    if (i > 0 && row.G != rows[static_cast<std::size_t>(i - 1)].G) {
-      shaded = !shaded;
+  bool shaded = true;
+  int i = 0;
+  for (const Block& block : blocks) {
+    for (qsizetype line = 0; line < block.heading.size(); ++line) {
+      headingRows_.push_back(i++);
     }
-    const QString g = WriteLocaleNumber(static_cast<double>(row.G));
-    table->setItem(i, kG, Item(g, g));
-    table->setItem(i, kStatistic, Item(StatisticName(row.statistic), StatisticName(row.statistic)));
-    table->setItem(i, kTest, Item(TestName(row.test)));
-    table->setItem(i, kObserved, NumberItem(row.observed));
-    table->setItem(i, kMean, NumberItem(row.simMean));
-    table->setItem(i, kLo, NumberItem(row.simLo));
-    table->setItem(i, kHi, NumberItem(row.simHi));
-    const bool counted = row.test == comparison::Test::Count;
-    table->setItem(i, kP, counted ? Item(QString()) : NumberItem(row.pValue, 4));
-    const QString reading = ReadingOf(row, result.level);
-    QTableWidgetItem* readingItem = Item(reading, reading);
-    if (comparison::VerdictOf(row, result.level) == comparison::Verdict::Significant) {
-      readingItem->setForeground(significant);
-      readingItem->setToolTip(tr("%1 (p ≤ %2)").arg(reading, alpha));
-    }
-    table->setItem(i, kReading, readingItem);
-    if (shaded) {
-      for (int column = 0; column < kColumns; ++column) {
-        table->item(i, column)->setBackground(shade);
+    shaded = !shaded;
+    for (const comparison::TableRow& row : block.rows) {
+      const QString g = WriteLocaleNumber(static_cast<double>(row.G));
+      table->setItem(i, kG, Item(g, g));
+      table->setItem(i, kStatistic,
+                     Item(StatisticName(row.statistic), StatisticName(row.statistic)));
+      table->setItem(i, kTest, Item(TestName(row.test)));
+      table->setItem(i, kObserved, NumberItem(row.observed));
+      table->setItem(i, kMean, NumberItem(row.simMean));
+      table->setItem(i, kLo, NumberItem(row.simLo));
+      table->setItem(i, kHi, NumberItem(row.simHi));
+      const bool counted = row.test == comparison::Test::Count;
+      table->setItem(i, kP, counted ? Item(QString()) : NumberItem(row.pValue, 4));
+      const QString reading = ReadingOf(row, result.level);
+      QTableWidgetItem* readingItem = Item(reading, reading);
+      if (comparison::VerdictOf(row, result.level) == comparison::Verdict::Significant) {
+        readingItem->setForeground(significant);
+        readingItem->setToolTip(tr("%1 (p ≤ %2)").arg(reading, alpha));
       }
+      table->setItem(i, kReading, readingItem);
+      if (shaded) {
+        for (int column = 0; column < kColumns; ++column) {
+          table->item(i, column)->setBackground(shade);
+        }
+      }
+      ++i;
     }
   }
   table->resizeColumnsToContents();
   table->setColumnWidth(kStatistic, std::min(table->columnWidth(kStatistic), kLongestStatistic));
+  // The readings take the width the view has left, wrapped: at their own width they would push the
+  // table wider than the view, and the global tests across it out of sight.
+  table->setColumnWidth(kReading, kNarrowestReading);
+  // The headings go in once the columns have their widths, which they would otherwise widen.
+  // The verdict in bold, red when the model is rejected; the lines after it plain.
+  std::size_t next = 0;
+  for (const Block& block : blocks) {
+    for (qsizetype line = 0; line < block.heading.size(); ++line) {
+      const int row = headingRows_[next++];
+      QTableWidgetItem* item = Item(block.heading[line], block.heading[line]);
+      if (line == 0) {
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        if (block.rejected) {
+          item->setForeground(significant);
+        }
+      }
+      item->setBackground(QColor(232, 238, 247));
+      table->setItem(row, kG, item);
+      table->setSpan(row, kG, 1, kColumns);
+    }
+  }
+  FitRows();
+}
+
+// Rows as tall as their wrapped text. A heading spans the table, but the table measures a cell by
+// its own column: the headings' heights are worked out here from the whole width.
+void ComparisonResultsView::FitRows() {
   table->resizeRowsToContents();
+  int width = 0;
+  for (int column = 0; column < kColumns; ++column) {
+    width += table->columnWidth(column);
+  }
+  const int padding =
+      2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 2;
+  for (const int row : headingRows_) {
+    const QTableWidgetItem* item = table->item(row, kG);
+    if (item == nullptr) {
+      continue;
+    }
+    const QFontMetrics metrics(item->font());
+    const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, width - 2 * padding), 100000),
+                                            Qt::TextWordWrap, item->text());
+    table->setRowHeight(row, text.height() + 8);
+  }
 }
 
 void ComparisonResultsView::ShowFit(const std::vector<comparison::GPass>& passes) {

@@ -19,8 +19,10 @@
 namespace app {
 
 // A comparison's results in the comparison window: the warnings in a coloured frame on top, then
-// the tabs "Таблица" (the batch tool's CSV rows in Russian, in the user's locale) and "Графики"
-// (the batch tool's plot, in Russian). Also the texts and files the window's exports take.
+// the tabs "Таблица" (each G's global test and where the colony leaves its envelope on a line
+// across the table, then the batch tool's CSV rows in Russian, in the user's locale) and
+// "Графики" (the batch tool's plot, in Russian). Also the texts and files the window's exports
+// take.
 class ComparisonResultsView : public QWidget {
   Q_OBJECT
 
@@ -59,12 +61,14 @@ class ComparisonResultsView : public QWidget {
 
  private:
   void FillTable();
+  void FitRows();
   void ShowFit(const std::vector<comparison::GPass>& passes);
   void FitWarnings();
   presentation::ComparisonPlotScene& Plot();
   presentation::ComparisonPlotScene& ExportPlot();
 
   std::shared_ptr<const comparison::ComparisonResult> result_;
+  std::vector<int> headingRows_;  // the table's rows that open each G, across the table
   std::unique_ptr<presentation::ComparisonPlotScene> plot_;        // shown
   std::unique_ptr<presentation::ComparisonPlotScene> exportPlot_;  // copied and saved
 };

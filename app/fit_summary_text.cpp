@@ -106,11 +106,11 @@ QString AcceptedText(const comparison::AcceptedSet& set) {
 
 QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPass>& passes) {
   QStringList paragraphs;
-  paragraphs
-      << Tr("Подбор G по тесту %1 на уровне %2: G согласуется с колонией, когда p больше %3.")
-             .arg(FitTestName(fit.test), WriteLocaleNumber(fit.level),
-                  WriteLocaleNumber(1 - fit.level))
-             .toHtmlEscaped();
+  paragraphs << Tr("Подбор G: %1 на уровне %2; G согласуется с колонией, когда p больше %3.")
+                    // 1 - level to a few digits: 1 - 0,95 is not exactly 0,05 in binary.
+                    .arg(FitTestName(fit.test), WriteLocaleNumber(fit.level),
+                         ShownNumber(1 - fit.level, 4))
+                    .toHtmlEscaped();
   if (!passes.empty()) {
     QStringList ran;
     for (const comparison::GPass& pass : passes) {
@@ -130,14 +130,14 @@ QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPa
   paragraphs << QStringLiteral("<b>%1</b>").arg(accepted.toHtmlEscaped());
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
-    QString line = Tr("Лучшее G = %1: наименьшее расхождение D = %2 (p = %3).")
-                       .arg(GText(best.G), ShownNumber(best.contrast, 4), ShownNumber(best.p, 3));
+    QString line =
+        Tr("Лучшее G = %1: наибольшее p = %2.").arg(GText(best.G), ShownNumber(best.p, 3));
     if (!best.accepted) {
       line += QLatin1Char(' ') + Tr("Оно само не согласуется с колонией по этому тесту.");
     }
     paragraphs << QStringLiteral("<b>%1</b>").arg(line.toHtmlEscaped());
   } else {
-    paragraphs << Tr("Лучшего G нет: расхождение не определено ни при одном G.").toHtmlEscaped();
+    paragraphs << Tr("Лучшего G нет: p не определено ни при одном G.").toHtmlEscaped();
   }
   QStringList every;
   for (const comparison::AcceptedSet& set : fit.everyTest) {

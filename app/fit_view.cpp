@@ -66,7 +66,7 @@ void FitView::Show(const comparison::ComparisonResult& result,
     if (fit.best == static_cast<std::size_t>(i)) {
       for (int column = 0; column < table->columnCount(); ++column) {
         table->item(i, column)->setBackground(best);
-        table->item(i, column)->setToolTip(tr("Лучшее G: наименьшее расхождение D"));
+        table->item(i, column)->setToolTip(tr("Лучшее G: наибольшее p"));
       }
     }
   }

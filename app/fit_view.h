@@ -11,7 +11,8 @@
 namespace app {
 
 // The tab "Подбор G" of a comparison over several values of G: which G the colony is consistent
-// with by the L(r) DCLF test, the best G, every test's accepted values, and a row per G.
+// with by the global ERL test of G(r) and L(r) together, the best G (the largest p), every test's
+// accepted values, and a row per G with its p-value and contrast D.
 class FitView : public QWidget {
   Q_OBJECT
 

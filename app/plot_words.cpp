@@ -5,10 +5,14 @@
 #include <cstddef>
 
 #include "app/colony_error_text.h"
+#include "app/fit_summary_text.h"
+#include "app/global_test_text.h"
 #include "app/locale_number.h"
 #include "app/result_table_text.h"
 #include "app/result_warnings.h"
+#include "app/russian_plural.h"
 #include "comparison/fit.h"
+#include "comparison/global_test.h"
 #include "comparison/plot_input.h"
 
 namespace app {
@@ -26,32 +30,24 @@ QString P(double p) {
   return ShownNumber(p, 3);
 }
 
-// "99 моделирований", "1 моделирование", "3 моделирования".
-QString RunCount(std::size_t count) {
-  const std::size_t lastTwo = count % 100;
-  const std::size_t last = count % 10;
-  if (lastTwo >= 11 && lastTwo <= 14) {
-    return Tr("%1 моделирований").arg(count);
-  }
-  if (last == 1) {
-    return Tr("%1 моделирование").arg(count);
-  }
-  if (last >= 2 && last <= 4) {
-    return Tr("%1 моделирования").arg(count);
-  }
-  return Tr("%1 моделирований").arg(count);
-}
-
 void Envelope(presentation::EnvelopePanel& panel, const analysis::FunctionTest* test,
-              const char* function) {
+              const std::optional<analysis::ErlTest>& erl,
+              const std::optional<comparison::GlobalTest>& global, const char* function) {
   const QString name = QString::fromLatin1(function);
   if (!panel.defined || test == nullptr) {
     panel.title = Utf8(Tr("%1(r): не определена для колонии").arg(name));
     panel.note = Utf8(Tr("площадь оболочки 0"));
     return;
   }
-  panel.title =
-      Utf8(Tr("%1(r):  MAD p = %2,  DCLF p = %3").arg(name, P(test->madP), P(test->dclfP)));
+  QString title = name + QStringLiteral("(r): ");
+  if (erl) {
+    title += QStringLiteral("ERL p = ") + P(erl->p);
+    if (global && global->joined) {
+      title += Tr(" (G и L вместе: %1)").arg(P(global->test.p));
+    }
+    title += QStringLiteral(", ");
+  }
+  panel.title = Utf8(title + QStringLiteral("DCLF p = ") + P(test->dclfP));
 }
 
 void Histogram(presentation::HistogramPanel& panel, const analysis::ScalarTest* test,
@@ -69,11 +65,12 @@ void Histogram(presentation::HistogramPanel& panel, const analysis::ScalarTest* 
 constexpr comparison::FitTest kWindowFitTest = comparison::FitTest::Erl;
 
 void Fit(presentation::FitPanel& panel, const comparison::ComparisonResult& result) {
-  const QString test = QStringLiteral("L(r) DCLF");
+  const QString test = FitTestName(kWindowFitTest);
   const QString alpha = ShownNumber(panel.alpha, 4);
-  panel.heading = Utf8(Tr("Подбор G: %1 на уровне %2 (G принимается при p > %3)")
-                           .arg(test, ShownNumber(result.level), alpha));
-  panel.pTitle = Utf8(Tr("p-значение %1").arg(test));
+  panel.heading =
+      Utf8(Tr("Подбор G: %1 на уровне %2 (G принимается при p > %3; лучшее G — с наибольшим p)")
+               .arg(test, ShownNumber(result.level), alpha));
+  panel.pTitle = Utf8(Tr("p-значение: %1").arg(test));
   panel.contrastTitle = Utf8(Tr("Контраст D: насколько модели далеки от колонии"));
   panel.gAxis = Utf8(Tr("G, мест на м²"));
   panel.pAxis = Utf8(Tr("p-значение"));
@@ -152,8 +149,11 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
       row.heading += Utf8(QStringLiteral(" (") + roles + QStringLiteral(")"));
     }
     const analysis::Comparison& tests = *g.tests;
-    Envelope(row.G, &tests.G, "G");
-    Envelope(row.L, tests.L ? &*tests.L : nullptr, "L");
+    const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(result, g);
+    row.verdict = Utf8(global ? GlobalTestLine(result, *global, false)
+                              : Tr("Глобальный тест (ERL): не вычислен"));
+    Envelope(row.G, &tests.G, tests.erlG, global, "G");
+    Envelope(row.L, tests.L ? &*tests.L : nullptr, tests.erlL, global, "L");
     Histogram(row.meanNN, &tests.meanNN, Tr("Расстояние до ближайшего"),
               Tr("среднее расстояние до ближайшего гнезда, м"));
     Histogram(row.clarkEvans, tests.clarkEvans ? &*tests.clarkEvans : nullptr,
@@ -166,8 +166,9 @@ presentation::PlotWords RussianPlotWords() {
   presentation::PlotWords words;
   words.distanceAxis = Utf8(Tr("r, м"));
   words.lAxis = Utf8(Tr("L(r), м"));
-  words.pointwise = Utf8(Tr("поточечная"));
-  words.global = Utf8(Tr("глобальная"));
+  words.pointwise = Utf8(Tr("поточечная %1"));
+  words.global = Utf8(Tr("глобальная огибающая %1 (тест ERL)"));
+  words.outside = Utf8(Tr("вне глобальной огибающей"));
   words.quantiles = Utf8(Tr("квантили"));
   words.simulatedMean = Utf8(Tr("среднее моделей"));
   words.colony = Utf8(Tr("колония"));

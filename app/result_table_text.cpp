@@ -89,7 +89,7 @@ QString TestName(comparison::Test test) {
     case Test::Greater:
       return Tr("больше");
     case Test::Erl:
-      return Tr("ранговый (ERL)");
+      return QStringLiteral("ERL");
     case Test::Mad:
       return QStringLiteral("MAD");
     case Test::Dclf:

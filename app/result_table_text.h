@@ -17,7 +17,7 @@ QString ShownNumber(double value, int digits = 5);
 
 // "Среднее расстояние до ближайшего гнезда, м", "Индекс Кларка–Эванса", ...
 QString StatisticName(comparison::Statistic statistic);
-// "меньше", "больше", "MAD", "DCLF", "число".
+// "меньше", "больше", "ERL", "MAD", "DCLF", "число".
 QString TestName(comparison::Test test);
 
 // What the row's p-value says at the level, in one line: "значимо: …", "не значимо",

@@ -30,6 +30,24 @@ std::vector<EnvelopeExit> ExitsOf(CurveFunction function, const std::vector<doub
   return exits;
 }
 
+EnvelopePart EnvelopeOver(const ComparisonResult& report, const GlobalTest& global,
+                          CurveFunction function) {
+  const analysis::ErlTest& test = global.test;
+  if (!global.joined) {
+    return function == CurveFunction::G ? EnvelopePart{test.lo, test.hi} : EnvelopePart{};
+  }
+  // The joined curve runs over G's distances first, then L's.
+  const std::size_t pointsG = report.colonyMeasures.G.size();
+  if (test.lo.size() < pointsG || test.hi.size() != test.lo.size()) {
+    return {};
+  }
+  const auto from = static_cast<std::ptrdiff_t>(function == CurveFunction::G ? 0 : pointsG);
+  const auto to =
+      static_cast<std::ptrdiff_t>(function == CurveFunction::G ? pointsG : test.lo.size());
+  return {std::vector<double>(test.lo.begin() + from, test.lo.begin() + to),
+          std::vector<double>(test.hi.begin() + from, test.hi.begin() + to)};
+}
+
 std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GResult& result) {
   if (!result.tests) {
     return std::nullopt;
@@ -39,32 +57,23 @@ std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GRe
   const std::vector<double>& colonyG = report.colonyMeasures.G;
   if (tests.erlGL && report.colonyMeasures.L) {
     global.test = *tests.erlGL;
-    // The joined envelope: G's distances first, then L's.
-    const std::size_t pointsG = colonyG.size();
-    const auto part = [&](std::size_t from, std::size_t to) {
-      std::vector<double> lo(global.test.lo.begin() + static_cast<std::ptrdiff_t>(from),
-                             global.test.lo.begin() + static_cast<std::ptrdiff_t>(to));
-      std::vector<double> hi(global.test.hi.begin() + static_cast<std::ptrdiff_t>(from),
-                             global.test.hi.begin() + static_cast<std::ptrdiff_t>(to));
-      return std::pair(std::move(lo), std::move(hi));
-    };
-    if (global.test.lo.size() != pointsG + report.colonyMeasures.L->size()) {
+    if (global.test.lo.size() != colonyG.size() + report.colonyMeasures.L->size()) {
       return std::nullopt;
-    }
-    const auto [loG, hiG] = part(0, pointsG);
-    const auto [loL, hiL] = part(pointsG, global.test.lo.size());
-    global.exits = ExitsOf(CurveFunction::G, colonyG, loG, hiG, report.gridG.r);
-    for (const EnvelopeExit& exit :
-         ExitsOf(CurveFunction::L, *report.colonyMeasures.L, loL, hiL, report.gridL.r)) {
-      global.exits.push_back(exit);
     }
   } else if (tests.erlG && !report.colonyMeasures.L) {
     global.joined = false;
     global.test = *tests.erlG;
-    global.exits =
-        ExitsOf(CurveFunction::G, colonyG, global.test.lo, global.test.hi, report.gridG.r);
   } else {
     return std::nullopt;
+  }
+  const EnvelopePart g = EnvelopeOver(report, global, CurveFunction::G);
+  global.exits = ExitsOf(CurveFunction::G, colonyG, g.lo, g.hi, report.gridG.r);
+  if (global.joined) {
+    const EnvelopePart l = EnvelopeOver(report, global, CurveFunction::L);
+    for (const EnvelopeExit& exit :
+         ExitsOf(CurveFunction::L, *report.colonyMeasures.L, l.lo, l.hi, report.gridL.r)) {
+      global.exits.push_back(exit);
+    }
   }
   global.rejected = global.test.p <= 1 - report.level;
   return global;

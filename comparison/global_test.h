@@ -36,6 +36,17 @@ struct GlobalTest {
 // nullopt when the comparison of `result` was not completed or has no extreme rank test.
 std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GResult& result);
 
+// The global envelope over one function's distances.
+struct EnvelopePart {
+  std::vector<double> lo;
+  std::vector<double> hi;
+};
+
+// The part of `global`'s envelope over `function`'s distances of `report`: G's or L's part of the
+// joined envelope, or the whole of G's alone; empty when the test does not cover `function`.
+EnvelopePart EnvelopeOver(const ComparisonResult& report, const GlobalTest& global,
+                          CurveFunction function);
+
 // The runs of distances where `colony` lies outside the envelope of `test`, on `grid`.
 std::vector<EnvelopeExit> ExitsOf(CurveFunction function, const std::vector<double>& colony,
                                   const std::vector<double>& lo, const std::vector<double>& hi,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "comparison/global_test.h"
 #include "sampling/number_text.h"
 
 namespace comparison {
@@ -14,28 +15,72 @@ std::string P(double p) {
   return Readable(p, 3);
 }
 
-presentation::EnvelopePanel Envelope(const char* function,
-                                     const std::optional<std::vector<double>>& observed,
-                                     const std::optional<analysis::FunctionTest>& test,
-                                     const analysis::DistanceGrid& grid) {
+// One function's panel: its own extreme rank length p-value first, then the joined test's when the
+// headline test is that one, and DCLF's; the band is the headline test's envelope over the
+// function's distances, with the stretches where the colony's curve leaves it.
+presentation::EnvelopePanel Envelope(CurveFunction function, const ComparisonResult& report,
+                                     const GResult& result,
+                                     const std::optional<GlobalTest>& global) {
+  const analysis::Comparison& tests = *result.tests;
+  const bool isG = function == CurveFunction::G;
+  const std::string name = isG ? "G" : "L";
+  const std::vector<double>* observed =
+      isG ? &report.colonyMeasures.G
+          : (report.colonyMeasures.L ? &*report.colonyMeasures.L : nullptr);
+  const analysis::FunctionTest* test = isG ? &tests.G : (tests.L ? &*tests.L : nullptr);
+  const std::optional<analysis::ErlTest>& erl = isG ? tests.erlG : tests.erlL;
   presentation::EnvelopePanel panel;
-  panel.function = function;
-  panel.r = grid.r;
-  if (!observed || !test) {
+  panel.function = name;
+  panel.r = (isG ? report.gridG : report.gridL).r;
+  if (observed == nullptr || test == nullptr) {
     panel.defined = false;
-    panel.title = std::string(function) + "(r): undefined for the colony";
+    panel.title = name + "(r): undefined for the colony";
     panel.note = "hull area 0";
     return panel;
   }
-  panel.title =
-      std::string(function) + "(r):  MAD p = " + P(test->madP) + ",  DCLF p = " + P(test->dclfP);
+  panel.title = name + "(r): ";
+  if (erl) {
+    panel.title += "ERL p = " + P(erl->p);
+    if (global && global->joined) {
+      panel.title += " (joined: " + P(global->test.p) + ")";
+    }
+    panel.title += ", ";
+  }
+  panel.title += "DCLF p = " + P(test->dclfP);
   panel.observed = *observed;
   panel.mean = test->mean;
   panel.lo = test->lo;
   panel.hi = test->hi;
-  panel.globalLo = test->globalLo;
-  panel.globalHi = test->globalHi;
+  if (global) {
+    EnvelopePart part = EnvelopeOver(report, *global, function);
+    panel.globalLo = std::move(part.lo);
+    panel.globalHi = std::move(part.hi);
+    for (const EnvelopeExit& exit : global->exits) {
+      if (exit.function == function) {
+        panel.outside.push_back({exit.from, exit.to});
+      }
+    }
+  }
   return panel;
+}
+
+// The headline test's verdict in a line: "Global test of G(r) and L(r) together (ERL): p = 0.043
+// <= 0.05, the model is rejected".
+std::string Verdict(const ComparisonResult& report, const std::optional<GlobalTest>& global) {
+  if (!global) {
+    return "Global test (ERL): not computed";
+  }
+  const std::string what =
+      std::string("Global test of ") +
+      (global->joined ? "G(r) and L(r) together" : "G(r) alone (the colony has no L(r))") +
+      " (ERL): ";
+  if (!std::isfinite(global->test.p)) {
+    return what + "not computed (no simulation to rank the colony among)";
+  }
+  const bool rejected = global->rejected;
+  return what + "p = " + Readable(global->test.p, 4) + (rejected ? " <= " : " > ") +
+         Readable(1 - report.level, 4) +
+         (rejected ? ", the model is rejected" : ", the model is not rejected");
 }
 
 // The simulated values the tests compared the colony with: those of simulations ranked below the
@@ -79,11 +124,11 @@ presentation::HistogramPanel Histogram(const std::string& name, const std::strin
 std::string TestName(FitTest test) {
   switch (test) {
     case FitTest::Erl:
-      return "G(r) and L(r) extreme rank length";
+      return "global ERL test of G(r) and L(r) together";
     case FitTest::GErl:
-      return "G(r) extreme rank length";
+      return "global ERL test of G(r)";
     case FitTest::LErl:
-      return "L(r) extreme rank length";
+      return "global ERL test of L(r)";
     case FitTest::LDclf:
       return "L(r) DCLF";
     case FitTest::LMad:
@@ -110,8 +155,9 @@ presentation::FitPanel FitPanelOf(const Fit& fit) {
   const double alpha = 1 - fit.level;
   const std::string test = TestName(fit.test);
   panel.heading = "Fit of G: " + test + " at level " + Readable(fit.level) +
-                  " (G is accepted where p > " + Readable(alpha, 4) + ")";
-  panel.pTitle = "p-value of " + test;
+                  " (G is accepted where p > " + Readable(alpha, 4) +
+                  "; the best G has the largest p)";
+  panel.pTitle = "p-value: " + test;
   panel.contrastTitle = "Contrast D: the simulations' distance from the colony";
   panel.gAxis = "G (places per m^2)";
   panel.pAxis = "p-value";
@@ -277,8 +323,10 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, cons
     if (note) {
       row.note = note(result);
     }
-    row.G = Envelope("G", report.colonyMeasures.G, tests.G, report.gridG);
-    row.L = Envelope("L", report.colonyMeasures.L, tests.L, report.gridL);
+    const std::optional<GlobalTest> global = GlobalTestOf(report, result);
+    row.verdict = Verdict(report, global);
+    row.G = Envelope(CurveFunction::G, report, result, global);
+    row.L = Envelope(CurveFunction::L, report, result, global);
     row.meanNN = Histogram("Mean NN distance", "mean nearest-neighbour distance (m)", tests.meanNN,
                            AsTested(report, result, result.simulations.scalars.meanNN));
     row.clarkEvans = Histogram("Clark-Evans index", "Clark-Evans index", tests.clarkEvans,

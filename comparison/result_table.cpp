@@ -68,41 +68,48 @@ void AddErl(long double g, Statistic statistic, const std::optional<analysis::Er
 
 }  // namespace
 
+std::vector<TableRow> TableRowsOf(const ComparisonResult& result, const GResult& g) {
+  std::vector<TableRow> rows;
+  if (!g.tests) {
+    return rows;
+  }
+  const analysis::Comparison& t = *g.tests;
+  AddErl(g.G, Statistic::GAndL, t.erlGL, rows);
+  AddErl(g.G, Statistic::G, t.erlG, rows);
+  AddErl(g.G, Statistic::L, t.erlL, rows);
+  AddScalar(g.G, Statistic::MeanNN, t.meanNN, rows);
+  AddScalar(g.G, Statistic::ClarkEvans, t.clarkEvans, rows);
+  if (result.colony.hasRadii) {
+    AddScalar(g.G, Statistic::MeanNNGap, t.meanNNGap, rows);
+  }
+  AddFunction(g.G, Statistic::G, t.G, rows);
+  AddFunction(g.G, Statistic::L, t.L, rows);
+  // The share of simulations with nests put at the centre is the "observed" of no colony, so
+  // the row gives their mean and quantiles only.
+  if (const auto unplaced = SummariseUnplaced(g.simulations.unplacedNests, result.level)) {
+    TableRow row;
+    row.G = g.G;
+    row.statistic = Statistic::UnplacedNests;
+    row.test = Test::Count;
+    row.simMean = Value(unplaced->mean);
+    row.simLo = Value(unplaced->lo);
+    row.simHi = Value(unplaced->hi);
+    rows.push_back(row);
+  }
+  TableRow simulations;
+  simulations.G = g.G;
+  simulations.statistic = Statistic::Simulations;
+  simulations.test = Test::Count;
+  simulations.observed = static_cast<double>(g.simulations.runs);
+  rows.push_back(simulations);
+  return rows;
+}
+
 std::vector<TableRow> TableRows(const ComparisonResult& result) {
   std::vector<TableRow> rows;
   for (const GResult& g : result.results) {
-    if (!g.tests) {
-      continue;
-    }
-    const analysis::Comparison& t = *g.tests;
-    AddErl(g.G, Statistic::GAndL, t.erlGL, rows);
-    AddErl(g.G, Statistic::G, t.erlG, rows);
-    AddErl(g.G, Statistic::L, t.erlL, rows);
-    AddScalar(g.G, Statistic::MeanNN, t.meanNN, rows);
-    AddScalar(g.G, Statistic::ClarkEvans, t.clarkEvans, rows);
-    if (result.colony.hasRadii) {
-      AddScalar(g.G, Statistic::MeanNNGap, t.meanNNGap, rows);
-    }
-    AddFunction(g.G, Statistic::G, t.G, rows);
-    AddFunction(g.G, Statistic::L, t.L, rows);
-    // The share of simulations with nests put at the centre is the "observed" of no colony, so
-    // the row gives their mean and quantiles only.
-    if (const auto unplaced = SummariseUnplaced(g.simulations.unplacedNests, result.level)) {
-      TableRow row;
-      row.G = g.G;
-      row.statistic = Statistic::UnplacedNests;
-      row.test = Test::Count;
-      row.simMean = Value(unplaced->mean);
-      row.simLo = Value(unplaced->lo);
-      row.simHi = Value(unplaced->hi);
-      rows.push_back(row);
-    }
-    TableRow simulations;
-    simulations.G = g.G;
-    simulations.statistic = Statistic::Simulations;
-    simulations.test = Test::Count;
-    simulations.observed = static_cast<double>(g.simulations.runs);
-    rows.push_back(simulations);
+    const std::vector<TableRow> own = TableRowsOf(result, g);
+    rows.insert(rows.end(), own.begin(), own.end());
   }
   return rows;
 }

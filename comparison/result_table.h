@@ -42,6 +42,8 @@ struct TableRow {
 // then mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), the
 // unplaced nests' count, and the number of simulations (fewer where a scan decided early).
 std::vector<TableRow> TableRows(const ComparisonResult& result);
+// The rows of one of `result`'s values of G; none when its comparison was not completed.
+std::vector<TableRow> TableRowsOf(const ComparisonResult& result, const GResult& g);
 
 // The names the CSV report gives: mean_nn, clark_evans, ...; less, greater, erl, mad, dclf, count.
 const char* CsvName(Statistic statistic);

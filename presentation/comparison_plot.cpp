@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -21,6 +23,7 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -35,12 +38,14 @@ constexpr int kPanelWidth = 620;
 constexpr int kPanelHeight = 460;
 constexpr int kMargin = 16;
 constexpr int kTitleHeight = 44;
-constexpr int kRowHeadingHeight = 30;
 constexpr int kNoteGap = 8;  // between a row's note and its panels
 constexpr int kFitPanelHeight = 400;
 
-const QColor kBandGrey(205, 205, 205);
-const QColor kGlobalGrey(120, 120, 120);
+const QColor kGlobalBand(190, 190, 190);
+const QColor kGlobalEdge(140, 140, 140);
+const QColor kPointwiseBand(228, 228, 228);
+const QColor kGlobalGrey(120, 120, 120);  // the histograms' quantile lines
+const QColor kOutsideOrange(230, 81, 0);
 const QColor kMeanRed(200, 30, 30);
 const QColor kBarFill(170, 190, 215);
 const QColor kBarEdge(70, 90, 120);
@@ -204,7 +209,7 @@ void AddLine(QChart& chart, QValueAxis* x, QValueAxis* y, const QList<QPointF>& 
   }
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     auto* series = new QLineSeries;
-    series->setName(name);
+    series->setName(i == 0 ? name : QString());
     series->setPen(pen);
     series->replace(pieces[i]);
     Attach(chart, series, x, y);
@@ -516,6 +521,120 @@ std::unique_ptr<QChart> FitContrastChart(const FitPanel& panel, const PlotWords&
   return chart;
 }
 
+// The chart's legend drawn here, under the plot area in as many centred lines as its names need
+// on a chart of `size`, with room for `lines` at least: the chart's own legend keeps to one line
+// and cuts every name short when they do not all fit in it. Each named series has an entry, a line
+// shown as the series draws it, an area as a square of its fill.
+void WrapLegend(QChart& chart, QSizeF size, std::size_t lines) {
+  constexpr double kSample = 24;   // a line's sample
+  constexpr double kGap = 5;       // between an entry's sample and its name
+  constexpr double kSpacing = 16;  // between entries
+  constexpr double kSide = 12;     // room on either side
+  constexpr double kBelow = 10;    // under the last line
+  struct Entry {
+    QLegendMarker* marker;
+    double width;
+  };
+  const QFont font = chart.legend()->font();
+  const QFontMetricsF metrics(font);
+  std::vector<std::vector<Entry>> rows(1);
+  std::vector<double> widths(1, 0);
+  for (QLegendMarker* marker : chart.legend()->markers()) {
+    if (marker->label().isEmpty()) {
+      continue;
+    }
+    const double width = kSample + kGap + metrics.horizontalAdvance(marker->label());
+    if (!rows.back().empty() && widths.back() + kSpacing + width > size.width() - 2 * kSide) {
+      rows.emplace_back();
+      widths.push_back(0);
+    }
+    widths.back() += (rows.back().empty() ? 0 : kSpacing) + width;
+    rows.back().push_back({marker, width});
+  }
+  chart.legend()->hide();
+  const double lineHeight = std::ceil(metrics.height() * 1.35);
+  const double height = static_cast<double>(std::max(lines, rows.size())) * lineHeight;
+  QMargins margins = chart.margins();
+  margins.setBottom(static_cast<int>(std::ceil(height + kBelow)));
+  chart.setMargins(margins);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    double x = (size.width() - widths[k]) / 2;
+    const double middle =
+        size.height() - kBelow - height + (static_cast<double>(k) + 0.5) * lineHeight;
+    for (const Entry& entry : rows[k]) {
+      QAbstractSeries* series = entry.marker->series();
+      if (const auto* area = qobject_cast<QAreaSeries*>(series)) {
+        auto* sample = new QGraphicsRectItem(x + kSample / 2 - 6, middle - 6, 12, 12, &chart);
+        sample->setBrush(area->brush());
+        sample->setPen(QPen(area->brush().color().darker(130), 1));
+      } else if (const auto* line = qobject_cast<QXYSeries*>(series)) {
+        auto* sample = new QGraphicsLineItem(x, middle, x + kSample, middle, &chart);
+        QPen pen = line->pen();
+        pen.setWidthF(std::min(pen.widthF(), 3.0));
+        sample->setPen(pen);
+      }
+      auto* name = new QGraphicsSimpleTextItem(entry.marker->label(), &chart);
+      name->setFont(font);
+      name->setPos(x + kSample + kGap, middle - metrics.height() / 2);
+      x += entry.width + kSpacing;
+    }
+  }
+}
+
+// The colony's curve where it leaves the global envelope, drawn over it thick, from half-way to
+// the grid's neighbours outside each stretch, so that a stretch of one distance still shows; and a
+// ring round the middle of each stretch too short to catch the eye on the curve alone (shorter than
+// kShortStretch of the axis).
+constexpr double kShortStretch = 0.02;
+void AddOutside(QChart& chart, QValueAxis* x, QValueAxis* y, const EnvelopePanel& panel,
+                const QString& name) {
+  const std::size_t n = std::min(panel.r.size(), panel.observed.size());
+  const Window window = WindowOf(*x, *y);
+  auto* rings = new QScatterSeries;
+  rings->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  rings->setMarkerSize(13);
+  rings->setBrush(Qt::NoBrush);
+  rings->setPen(QPen(kOutsideOrange, 2));
+  bool named = false;
+  for (const RStretch& stretch : panel.outside) {
+    const auto first = static_cast<std::size_t>(
+        std::lower_bound(panel.r.begin(), panel.r.begin() + static_cast<std::ptrdiff_t>(n),
+                         stretch.from) -
+        panel.r.begin());
+    std::size_t last = first;
+    while (last + 1 < n && panel.r[last + 1] <= stretch.to) {
+      ++last;
+    }
+    if (first >= n || panel.r[first] > stretch.to) {
+      continue;
+    }
+    const auto at = [&panel](std::size_t i) { return QPointF(panel.r[i], panel.observed[i]); };
+    QList<QPointF> points;
+    points.append(first > 0 ? (at(first - 1) + at(first)) / 2 : at(first));
+    for (std::size_t i = first; i <= last; ++i) {
+      points.append(at(i));
+    }
+    points.append(last + 1 < n ? (at(last) + at(last + 1)) / 2 : at(last));
+    QPen pen(kOutsideOrange, 4.5);
+    pen.setCapStyle(Qt::FlatCap);
+    AddLine(chart, x, y, points, pen, named ? QString() : name);
+    named = true;
+    const QPointF middle = at((first + last) / 2);
+    if (panel.r[last] - panel.r[first] < kShortStretch * (x->max() - x->min()) &&
+        window.Clamp(middle) == middle) {
+      rings->append(middle);
+    }
+  }
+  if (rings->count() == 0) {
+    delete rings;
+    return;
+  }
+  Attach(chart, rings, x, y);
+  for (QLegendMarker* marker : chart.legend()->markers(rings)) {
+    marker->setVisible(false);
+  }
+}
+
 std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString& level,
                                       const PlotWords& words) {
   auto chart = std::make_unique<QChart>();
@@ -552,20 +671,31 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& panel, const QString&
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
 
+  // The global envelope is the one the colony is judged by: the darker band, under the lighter
+  // pointwise band, which mostly lies within it.
+  const QList<QPointF> globalHi = Points(panel.r, panel.globalHi);
+  const QList<QPointF> globalLo = Points(panel.r, panel.globalLo);
+  if (!globalHi.isEmpty() && !globalLo.isEmpty()) {
+    QAreaSeries* global = AddArea(*chart, x, y, globalHi, globalLo, Word(words.global).arg(level));
+    global->setBrush(kGlobalBand);
+    global->setPen(QPen(kGlobalBand, 0.5));
+  }
   QAreaSeries* band = AddArea(*chart, x, y, Points(panel.r, panel.hi), Points(panel.r, panel.lo),
-                              Word(words.pointwise) + " " + level);
-  band->setBrush(kBandGrey);
-  band->setPen(QPen(kBandGrey, 0.5));
-
-  // The lower edge of the global envelope shares the upper edge's legend entry.
-  QPen globalPen(kGlobalGrey, 1.2, Qt::DashDotLine);
-  AddLine(*chart, x, y, Points(panel.r, panel.globalHi), globalPen,
-          Word(words.global) + " " + level);
-  AddLine(*chart, x, y, Points(panel.r, panel.globalLo), globalPen, "");
+                              Word(words.pointwise).arg(level));
+  band->setBrush(kPointwiseBand);
+  band->setPen(QPen(kPointwiseBand, 0.5));
+  // The global envelope's edges over both bands: where many simulations rank below the colony it
+  // can be narrower than the pointwise one, which would hide it.
+  for (const QList<QPointF>* edge : {&globalHi, &globalLo}) {
+    AddLine(*chart, x, y, *edge, QPen(kGlobalEdge, 1), QString());
+  }
 
   AddLine(*chart, x, y, Points(panel.r, panel.mean), QPen(kMeanRed, 1.6, Qt::DashLine),
           Word(words.simulatedMean));
   AddLine(*chart, x, y, Points(panel.r, panel.observed), QPen(Qt::black, 2.2), Word(words.colony));
+  AddOutside(*chart, x, y, panel, Word(words.outside));
+  // Two lines at least, so that the G and L panels of a row keep plot areas of one height.
+  WrapLegend(*chart, QSizeF(kPanelWidth, kPanelHeight), 2);
   return chart;
 }
 
@@ -717,10 +847,7 @@ ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const
     top += kMargin;
   }
   if (input.fit) {
-    auto* heading =
-        scene_.addSimpleText(QString::fromStdString(input.fit->heading), Font(12, true));
-    heading->setPos(kMargin, top);
-    top += kRowHeadingHeight;
+    addWrapped(input.fit->heading, Font(12, true), Qt::black);
     std::unique_ptr<QChart> panels[2] = {FitPChart(*input.fit, words),
                                          FitContrastChart(*input.fit, words)};
     place(panels, 2, kFitPanelHeight);
@@ -730,11 +857,12 @@ ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const
     top += kMargin;
   }
   for (const ComparisonPlotRow& row : input.rows) {
-    auto* heading = scene_.addSimpleText(QString::fromStdString(row.heading), Font(12, true));
-    heading->setPos(kMargin, top);
-    top += kRowHeadingHeight;
+    addWrapped(row.heading, Font(12, true), Qt::black);
+    if (!row.verdict.empty()) {
+      addWrapped(row.verdict, Font(12), Qt::black);
+    }
     if (!row.note.empty()) {
-      addWrapped(row.note, heading->font(), kNoteRed);
+      addWrapped(row.note, Font(12, true), kNoteRed);
     }
     std::unique_ptr<QChart> panels[4] = {
         EnvelopeChart(row.G, level, words), EnvelopeChart(row.L, level, words),

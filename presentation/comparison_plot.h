@@ -6,6 +6,12 @@
 
 namespace presentation {
 
+// Neighbouring distances of a panel's grid, from r `from` to r `to`, both grid values.
+struct RStretch {
+  double from = 0;
+  double to = 0;
+};
+
 // One summary function of the colony against its simulations, on a grid of distances.
 struct EnvelopePanel {
   std::string function;  // "G" or "L"
@@ -13,7 +19,12 @@ struct EnvelopePanel {
   bool defined = true;   // false when the function is undefined for the colony
   std::string note;      // why, when it is undefined: a few words, shown after the title
   std::vector<double> r;
-  std::vector<double> observed, mean, lo, hi, globalLo, globalHi;
+  std::vector<double> observed, mean;
+  std::vector<double> lo, hi;  // the pointwise envelope
+  // The global envelope the comparison is judged by, over this panel's distances: the main band.
+  // Empty when there is none.
+  std::vector<double> globalLo, globalHi;
+  std::vector<RStretch> outside = {};  // where the colony's curve leaves the global envelope
 };
 
 // The simulated values of one scalar statistic, with the colony's value marked.
@@ -29,7 +40,8 @@ struct HistogramPanel {
 // histograms.
 struct ComparisonPlotRow {
   std::string heading;  // e.g. the value of G and the number of simulations
-  std::string note;     // a warning about this G's simulations, under the heading; empty for none
+  std::string verdict;  // the global test's p-value and verdict, under the heading
+  std::string note;     // a warning about this G's simulations, under the verdict; empty for none
   EnvelopePanel G, L;
   HistogramPanel meanNN, clarkEvans;
 };

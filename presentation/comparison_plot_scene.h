@@ -13,10 +13,12 @@ namespace presentation {
 // are in English, the window puts its language in.
 struct PlotWords {
   std::string distanceAxis = "r (m)";
-  std::string lAxis = "L(r) (m)";       // G's axis is "G(r)" in any language
-  std::string pointwise = "pointwise";  // each envelope and quantile name is followed by the level
-  std::string global = "global";
-  std::string quantiles = "quantiles";
+  std::string lAxis = "L(r) (m)";  // G's axis is "G(r)" in any language
+  // The envelopes' names, the level in place of %1.
+  std::string pointwise = "pointwise %1";
+  std::string global = "%1 global envelope (ERL test)";
+  std::string outside = "outside the global envelope";  // the colony's curve where it leaves it
+  std::string quantiles = "quantiles";                  // followed by the level
   std::string simulatedMean = "simulated mean";
   std::string colony = "colony";
   std::string simulations = "simulations";  // the histograms' bars and count axis

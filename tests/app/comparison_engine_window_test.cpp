@@ -363,17 +363,29 @@ class ComparisonEngineWindowTest : public QObject {
       QVERIFY2(SameBits(a.simHi, b.simHi), where + " upper quantile");
       QVERIFY2(SameBits(a.pValue, b.pValue), where + " p-value");
     }
-    // The screen's table holds the same rows, the exact values in the tooltips.
+    // The screen's table holds the same rows, the exact values in the tooltips, each G's under a
+    // line across the table with its global test.
     QTableWidget* table = window->resultsView->table;
     QVERIFY(window->resultsView->isVisible());
-    QCOMPARE(table->rowCount(), int(expected.size()));
+    QCOMPARE(table->rowCount(), int(expected.size() + 2 * shown->results.size()));
+    std::size_t next = 0;
     for (int i = 0; i < table->rowCount(); ++i) {
-      const TableRow& row = expected[std::size_t(i)];
+      if (table->columnSpan(i, 0) > 1) {
+        QVERIFY(next < expected.size());
+        QVERIFY2(table->item(i, 0)->text().startsWith(
+                     "G = " + Exact(static_cast<double>(expected[next].G)) + ". Глобальный тест"),
+                 qPrintable(table->item(i, 0)->text()));
+        QCOMPARE(table->columnSpan(++i, 0), table->columnCount());  // where the colony leaves it
+        continue;
+      }
+      QVERIFY(next < expected.size());
+      const TableRow& row = expected[next++];
       QCOMPARE(table->item(i, 0)->text(), Exact(static_cast<double>(row.G)));
       if (row.observed) {
         QCOMPARE(table->item(i, 3)->toolTip(), Exact(*row.observed));
       }
     }
+    QCOMPARE(next, expected.size());
 
     const QByteArray copied = CopiedTable();
     QCOMPARE(copied, ExpectedTsv(engine).toUtf8());

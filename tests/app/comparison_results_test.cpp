@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QImage>
 #include <QLocale>
@@ -17,7 +18,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <variant>
+#include <vector>
 
 #include "../locale_check.h"
 #include "analysis/comparison.h"
@@ -25,11 +28,13 @@
 #include "app/comparison_job.h"
 #include "app/comparison_window.h"
 #include "app/fit_summary_text.h"
+#include "app/global_test_text.h"
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
 #include "app/result_warnings.h"
 #include "comparison/csv_table.h"
 #include "comparison/engine.h"
+#include "comparison/global_test.h"
 #include "comparison/result_table.h"
 #include "sampling/model_run.h"
 #include "sampling/number_text.h"
@@ -170,6 +175,30 @@ std::string Csv(const ComparisonResult& result) {
   return out.str();
 }
 
+// The table's rows of single tests, in order: those not spanning it.
+std::vector<int> DetailRows(const QTableWidget& table) {
+  std::vector<int> rows;
+  for (int i = 0; i < table.rowCount(); ++i) {
+    if (table.columnSpan(i, 0) == 1) {
+      rows.push_back(i);
+    }
+  }
+  return rows;
+}
+
+// Every text the scene shows, plain or wrapped.
+QStringList SceneTexts(const QGraphicsScene& scene) {
+  QStringList texts;
+  for (const QGraphicsItem* item : scene.items()) {
+    if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) {
+      texts.append(simple->text());
+    } else if (const auto* wrapped = dynamic_cast<const QGraphicsTextItem*>(item)) {
+      texts.append(wrapped->toPlainText());
+    }
+  }
+  return texts;
+}
+
 QByteArray Contents(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -219,6 +248,7 @@ class ComparisonResultsTest : public QObject {
     job.reset();
   }
 
+  // Each completed G opens with its global test on a row across the table, its CSV rows below.
   void tableHasTheCsvRowsInRussian() {
     const ComparisonResult result = MakeResult({});
     Run(result);
@@ -226,24 +256,61 @@ class ComparisonResultsTest : public QObject {
     QTableWidget* table = window->resultsView->table;
     QVERIFY(window->resultsView->isVisible());
     QVERIFY(!window->resultsPlaceholder->isVisible());
-    QCOMPARE(table->rowCount(), static_cast<int>(rows.size()));
+    // With radii: the extreme rank tests of G and L together, G and L, 3 scalars x 2 sides, 2
+    // functions x 2 tests and the unplaced nests, per G completed; the stopped G has none.
+    QCOMPARE(rows.size(), std::size_t{2 * 14});
+    QCOMPARE(table->rowCount(), static_cast<int>(rows.size()) + 2 * 2);
     QCOMPARE(table->columnCount(), 9);
     QCOMPARE(table->horizontalHeaderItem(5)->text(), Local("Квантиль\n2.5 %"));
     QCOMPARE(table->horizontalHeaderItem(6)->text(), Local("Квантиль\n97.5 %"));
-    // With radii: 3 scalars x 2 sides, 2 functions x 2 tests and the unplaced nests, per G
-    // completed; the stopped G has none.
-    QCOMPARE(rows.size(), std::size_t{2 * 11});
-    QCOMPARE(table->item(0, 0)->text(), Local("0.05"));
-    QCOMPARE(table->item(0, 1)->text(), QString("Среднее расстояние до ближайшего гнезда, м"));
-    QCOMPARE(table->item(0, 2)->text(), QString("меньше"));
-    QCOMPARE(table->item(6, 1)->text(), QString("Функция G(r)"));
-    QCOMPARE(table->item(6, 2)->text(), QString("MAD"));
-    QCOMPARE(table->item(10, 1)->text(), QString("Гнёзда без свободного места"));
-    QCOMPARE(table->item(10, 2)->text(), QString("число"));
-    QCOMPARE(table->item(10, 3)->text(), QString("—"));  // no colony value for this row
-    QVERIFY(table->item(10, 8)->text().isEmpty());       // nor a reading
-    for (int i = 0; i < table->rowCount(); ++i) {
-      const comparison::TableRow& row = rows[static_cast<std::size_t>(i)];
+    // Each G's global test: the verdict in bold, then where the colony leaves the envelope, each
+    // across the table and as tall as its wrapped text.
+    const int headings[] = {0, 16};
+    for (std::size_t g = 0; g < std::size(headings); ++g) {
+      const QStringList text = (Local(g == 0 ? "G = 0.05" : "G = 0.1") + ". " +
+                                app::GlobalTestText(result, result.results[g]))
+                                   .split(u'\n');
+      QCOMPARE(text.size(), 2);
+      for (int line = 0; line < 2; ++line) {
+        const int at = headings[g] + line;
+        QCOMPARE(table->columnSpan(at, 0), 9);
+        QCOMPARE(table->item(at, 0)->text(), text[line]);
+        QCOMPARE(table->item(at, 0)->font().bold(), line == 0);
+        const QRect needed = QFontMetrics(table->item(at, 0)->font())
+                                 .boundingRect(QRect(0, 0, table->viewport()->width() - 8, 10000),
+                                               Qt::TextWordWrap, text[line]);
+        QVERIFY2(table->rowHeight(at) >= needed.height(), qPrintable(text[line]));
+      }
+      QVERIFY2(text[0].contains("Глобальный тест G(r) и L(r) вместе (ERL, 19 моделирований): p = "),
+               qPrintable(text[0]));
+    }
+    // At the window's size in the screenshot, the table is no wider than its view, so that the
+    // lines across it show whole.
+    window->resize(1360, 820);
+    QTRY_VERIFY(table->viewport()->width() > 700);
+    QApplication::processEvents();
+    int width = 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+      width += table->columnWidth(column);
+    }
+    QVERIFY2(width <= table->viewport()->width(), qPrintable(QString::number(width)));
+    QCOMPARE(table->item(2, 0)->text(), Local("0.05"));
+    QCOMPARE(table->item(2, 1)->text(), QString("Функции G(r) и L(r) вместе"));
+    QCOMPARE(table->item(2, 2)->text(), QString("ERL"));
+    QCOMPARE(table->item(5, 1)->text(), QString("Среднее расстояние до ближайшего гнезда, м"));
+    QCOMPARE(table->item(5, 2)->text(), QString("меньше"));
+    QCOMPARE(table->item(11, 1)->text(), QString("Функция G(r)"));
+    QCOMPARE(table->item(11, 2)->text(), QString("MAD"));
+    QCOMPARE(table->item(15, 1)->text(), QString("Гнёзда без свободного места"));
+    QCOMPARE(table->item(15, 2)->text(), QString("число"));
+    QCOMPARE(table->item(15, 3)->text(), QString("—"));  // no colony value for this row
+    QVERIFY(table->item(15, 8)->text().isEmpty());       // nor a reading
+    QCOMPARE(table->item(18, 0)->text(), Local("0.1"));
+    const std::vector<int> detail = DetailRows(*table);
+    QCOMPARE(detail.size(), rows.size());
+    for (std::size_t k = 0; k < detail.size(); ++k) {
+      const int i = detail[k];
+      const comparison::TableRow& row = rows[k];
       // The screen shows a few digits; the tooltip has the exact value.
       if (row.observed) {
         QCOMPARE(table->item(i, 3)->toolTip(),
@@ -273,6 +340,8 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(lines[0], Local("G\tСтатистика\tТест\tНаблюдаемое\tСреднее моделей\tКвантиль 2.5 %\t"
                              "Квантиль 97.5 %\tp-значение\tВывод"));
     const std::map<QString, QString> names = {
+        {"G_and_L", "Функции G(r) и L(r) вместе"},
+        {"erl", "ERL"},
         {"mean_nn", "Среднее расстояние до ближайшего гнезда, м"},
         {"clark_evans", "Индекс Кларка–Эванса"},
         {"mean_nn_gap", "Средний зазор до ближайшего гнезда, м"},
@@ -286,6 +355,9 @@ class ComparisonResultsTest : public QObject {
         {"count", "число"}};
     const QStringList csv = QString::fromStdString(Csv(result)).chopped(1).split(u'\n');
     QCOMPARE(lines.size(), csv.size());
+    // The table's global tests across it are no rows of the CSV.
+    const std::vector<int> detail = DetailRows(*window->resultsView->table);
+    QCOMPARE(detail.size() + 1, static_cast<std::size_t>(csv.size()));
     for (qsizetype i = 1; i < csv.size(); ++i) {
       const QStringList expected = csv[i].split(u',');
       const QStringList cells = lines[i].split(u'\t');
@@ -297,7 +369,9 @@ class ComparisonResultsTest : public QObject {
         const QString value = expected[c] == "NA" ? QString() : QString(expected[c]);
         QCOMPARE(cells[c], QString(value).replace(u'.', sep));
       }
-      QCOMPARE(cells[8], window->resultsView->table->item(int(i) - 1, 8)->text());
+      QCOMPARE(
+          cells[8],
+          window->resultsView->table->item(detail[static_cast<std::size_t>(i) - 1], 8)->text());
     }
   }
 
@@ -519,13 +593,16 @@ class ComparisonResultsTest : public QObject {
     app::ComparisonResultsView* view = window->resultsView;
     view->tabs->setCurrentWidget(view->plotView);
     QVERIFY(view->plotView->scene() != nullptr);
-    bool title = false;
-    for (const QGraphicsItem* item : view->plotView->scene()->items()) {
-      if (const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) {
-        title = title || text->text().startsWith("Колония colony.csv (6 гнёзд) и модель");
-      }
-    }
-    QVERIFY(title);
+    const QStringList texts = SceneTexts(*view->plotView->scene());
+    QVERIFY(texts.filter(QRegularExpression("^Колония colony.csv \\(6 гнёзд\\) и модель")).size() ==
+            1);
+    // Each row says its global test's verdict under its heading.
+    QCOMPARE(
+        texts
+            .filter(QRegularExpression("^Глобальный тест G\\(r\\) и L\\(r\\) вместе \\(ERL\\): "
+                                       "p = .* — модель (не )?отвергается$"))
+            .size(),
+        2);
     QApplication::clipboard()->clear();
     QTest::mouseClick(window->copyPlotButton, Qt::LeftButton);
     const QImage image = QApplication::clipboard()->image();
@@ -536,8 +613,9 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(image.height(), int(files.Area().height()));
   }
 
-  // The plot of a scan opens with the fit of G by the DCLF test on L, in Russian with the locale's
-  // numbers; a long scan keeps the rows of the values the fit names and says so.
+  // The plot of a scan opens with the fit of G by the global ERL test of G and L together, in
+  // Russian with the locale's numbers; a long scan keeps the rows of the values the fit names and
+  // says so.
   void plotHasTheFitOfAScanInRussian() {
     ComparisonResult one = MakeResult({false, false, false});
     one.results.resize(1);
@@ -547,12 +625,16 @@ class ComparisonResultsTest : public QObject {
     QVERIFY(two.fit);
     QVERIFY(two.rowsNote.empty());
     QCOMPARE(QString::fromStdString(two.fit->heading),
-             Local("Подбор G: L(r) DCLF на уровне 0.95 (G принимается при p > 0.05)"));
-    QCOMPARE(QString::fromStdString(two.fit->pTitle), QString("p-значение L(r) DCLF"));
+             QString("Подбор G: глобальный ранговый тест G(r) и L(r) вместе (ERL) на уровне %1 (G "
+                     "принимается при p > %2; лучшее G — с наибольшим p)")
+                 .arg(Local("0.95"), Local("0.05")));
+    QCOMPARE(QString::fromStdString(two.fit->pTitle),
+             QString("p-значение: глобальный ранговый тест G(r) и L(r) вместе (ERL)"));
     QCOMPARE(QString::fromStdString(two.fit->gAxis), QString("G, мест на м²"));
     QCOMPARE(QString::fromStdString(two.fit->alphaName), Local("p = 0.05"));
 
-    // Six values of G with the same simulations: the same D at each, so the smallest G is the best.
+    // Six values of G with the same simulations: the same p at each, so the best is the lower
+    // middle of the six.
     ComparisonResult scan = MakeResult({false, false, false});
     for (const long double g : {0.2L, 0.4L, 0.8L, 1.6L}) {
       comparison::GResult more = scan.results[1];
@@ -562,24 +644,26 @@ class ComparisonResultsTest : public QObject {
     const presentation::ComparisonPlotInput plot = app::RussianPlotInput(scan);
     QVERIFY(plot.fit);
     QCOMPARE(plot.fit->G.size(), std::size_t{6});
-    QCOMPARE(QString::fromStdString(plot.fit->bestName), Local("лучшее G = 0.05"));
+    QCOMPARE(QString::fromStdString(plot.fit->bestName), Local("лучшее G = 0.2"));
     QVERIFY2(QString::fromStdString(plot.rowsNote).contains("из 6 значений G"),
              plot.rowsNote.c_str());
     QVERIFY(plot.rows.size() <= 3);
-    QVERIFY2(QString::fromStdString(plot.rows[0].heading)
-                 .startsWith(Local("G = 0.05: 19 моделирований (лучшее G")),
-             plot.rows[0].heading.c_str());
+    int best = 0;
+    for (const presentation::ComparisonPlotRow& row : plot.rows) {
+      best += QString::fromStdString(row.heading)
+                      .startsWith(Local("G = 0.2: 19 моделирований (лучшее G"))
+                  ? 1
+                  : 0;
+    }
+    QCOMPARE(best, 1);
     // The window's tab shows it.
     Run(scan);
     app::ComparisonResultsView* view = window->resultsView;
     view->tabs->setCurrentWidget(view->plotView);
-    bool heading = false;
-    for (const QGraphicsItem* item : view->plotView->scene()->items()) {
-      if (const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) {
-        heading = heading || text->text().startsWith("Подбор G: L(r) DCLF");
-      }
-    }
-    QVERIFY(heading);
+    QCOMPARE(SceneTexts(*view->plotView->scene())
+                 .filter(QRegularExpression("^Подбор G: глобальный ранговый тест"))
+                 .size(),
+             1);
   }
 
   void colonyWarningsAreShownOnceInRussian_data() {
@@ -618,6 +702,212 @@ class ComparisonResultsTest : public QObject {
     // The plot carries them under its title.
     const presentation::ComparisonPlotInput plot = app::RussianPlotInput(result);
     QCOMPARE(plot.warnings.size(), std::size_t{(scaleWarned ? 1u : 0u) + (cut ? 1u : 0u)});
+  }
+
+  // Where the colony leaves the envelope, in a sentence for each function and side, G's first,
+  // the side above first; stretches apart by semicolons, which no decimal comma is taken for, and
+  // beyond three counted.
+  void exitsAreSaidInRussian() {
+    using comparison::CurveFunction;
+    using comparison::EnvelopeSide;
+    const QString regular = "соседей в пределах r меньше, чем в модели, — там колония регулярнее.";
+    const QString closer = "ближайшие соседи ближе, чем в модели, — там колония скученнее.";
+    const QString farther = "ближайшие соседи дальше, чем в модели, — там колония регулярнее.";
+    const QString more = "соседей в пределах r больше, чем в модели, — там колония скученнее.";
+    const struct {
+      const char* what;
+      std::vector<comparison::EnvelopeExit> exits;
+      QString sentence;
+    } cases[] = {
+        {"within", {}, ""},
+        {"L below over a stretch",
+         {{CurveFunction::L, EnvelopeSide::Below, 4.85, 4.88, 3}},
+         QString("L(r) ниже огибающей при r %1–%2 м: ").arg(Local("4.85"), Local("4.88")) +
+             regular},
+        {"G above at one distance",
+         {{CurveFunction::G, EnvelopeSide::Above, 0.5, 0.5, 1}},
+         QString("G(r) выше огибающей при r %1 м: ").arg(Local("0.5")) + closer},
+        {"two stretches",
+         {{CurveFunction::G, EnvelopeSide::Below, 1.2, 1.5, 4},
+          {CurveFunction::G, EnvelopeSide::Below, 2, 2.25, 3}},
+         QString("G(r) ниже огибающей при r %1–%2 и 2–%3 м: ")
+                 .arg(Local("1.2"), Local("1.5"), Local("2.25")) +
+             farther},
+        {"four stretches: the last counted",
+         {{CurveFunction::L, EnvelopeSide::Above, 1, 1, 1},
+          {CurveFunction::L, EnvelopeSide::Above, 2, 2, 1},
+          {CurveFunction::L, EnvelopeSide::Above, 3, 3, 1},
+          {CurveFunction::L, EnvelopeSide::Above, 4, 4, 1}},
+         "L(r) выше огибающей при r 1; 2; 3 м и ещё на 1 отрезке: " + more},
+        {"five stretches: two counted",
+         {{CurveFunction::L, EnvelopeSide::Above, 1, 1, 1},
+          {CurveFunction::L, EnvelopeSide::Above, 2, 2, 1},
+          {CurveFunction::L, EnvelopeSide::Above, 3, 3, 1},
+          {CurveFunction::L, EnvelopeSide::Above, 4, 4, 1},
+          {CurveFunction::L, EnvelopeSide::Above, 5, 5, 1}},
+         "L(r) выше огибающей при r 1; 2; 3 м и ещё на 2 отрезках: " + more},
+        {"both functions and sides, G's first",
+         {{CurveFunction::L, EnvelopeSide::Below, 3, 3, 1},
+          {CurveFunction::G, EnvelopeSide::Below, 2, 2, 1},
+          {CurveFunction::G, EnvelopeSide::Above, 1, 1, 1}},
+         "G(r) выше огибающей при r 1 м: " + closer + " G(r) ниже огибающей при r 2 м: " + farther +
+             " L(r) ниже огибающей при r 3 м: " + regular},
+    };
+    for (const auto& c : cases) {
+      QVERIFY2(app::ExitsSentence(c.exits) == c.sentence,
+               qPrintable(QString(c.what) + ": " + app::ExitsSentence(c.exits)));
+    }
+  }
+
+  // The global test's line: which curves, how many simulations (and how many placed every nest),
+  // p against 1 - level and the verdict.
+  void globalTestLineSaysTheVerdict() {
+    const ComparisonResult report = MakeResult({});
+    const struct {
+      const char* what;
+      bool joined;
+      std::size_t used, below;
+      double p;
+      bool runs;
+      QString line;
+    } cases[] = {
+        {"rejected", true, 999, 0, 0.043, true,
+         QString("Глобальный тест G(r) и L(r) вместе (ERL, 999 моделирований): p = %1 ≤ %2 — "
+                 "модель отвергается")
+             .arg(Local("0.043"), Local("0.05"))},
+        {"not rejected, G alone", false, 21, 0, 0.5, true,
+         QString("Глобальный тест G(r) (у колонии нет L(r)) (ERL, 21 моделирование): p = %1 > %2 "
+                 "— модель не отвергается")
+             .arg(Local("0.5"), Local("0.05"))},
+        {"simulations with nests at the centre", true, 588, 411, 0.001, true,
+         QString("Глобальный тест G(r) и L(r) вместе (ERL, 999 моделирований, у 588 место "
+                 "нашлось каждому гнезду): p = %1 ≤ %2 — модель отвергается")
+             .arg(Local("0.001"), Local("0.05"))},
+        {"under a heading that counts them", true, 19, 0, 0.05, false,
+         QString("Глобальный тест G(r) и L(r) вместе (ERL): p = %1 ≤ %1 — модель отвергается")
+             .arg(Local("0.05"))},
+        {"no simulation", true, 0, 0, NAN, true,
+         "Глобальный тест G(r) и L(r) вместе (ERL, 0 моделирований): не вычисляется — нет "
+         "моделирований, среди которых можно ранжировать колонию"},
+    };
+    for (const auto& c : cases) {
+      comparison::GlobalTest global;
+      global.joined = c.joined;
+      global.test.used = c.used;
+      global.test.rankedBelow = c.below;
+      global.test.p = c.p;
+      global.rejected = c.p <= 1 - report.level;
+      QVERIFY2(app::GlobalTestLine(report, global, c.runs) == c.line,
+               qPrintable(QString(c.what) + ": " + app::GlobalTestLine(report, global, c.runs)));
+    }
+  }
+
+  // Under the line, where the colony leaves the envelope, or that it stays within it; a rejection
+  // with the colony within it comes from the simulations that put nests at the centre.
+  void globalTestTextSaysWhereTheColonyLeaves() {
+    const ComparisonResult report = MakeResult({});
+    const std::size_t pointsG = report.colonyMeasures.G.size();
+    const std::size_t points = pointsG + report.colonyMeasures.L->size();
+    const struct {
+      const char* what;
+      double p;
+      std::size_t below;
+      bool leave;  // the envelope's lower edge over L's last distance above the colony's L
+      QString second;
+    } cases[] = {
+        {"within", 0.5, 0, false, "Кривые колонии всюду в пределах огибающей."},
+        {"within, rejected for ties", 0.05, 0, false, "Кривые колонии всюду в пределах огибающей."},
+        {"within, rejected by the piled simulations", 0.01, 5, false,
+         "Кривые колонии всюду в пределах огибающей; модель отвергают моделирования, где часть "
+         "гнёзд поставлена в центр (5 из 19): они считаются ниже колонии."},
+        {"leaving", 0.01, 5, true,
+         QString("L(r) ниже огибающей при r %1 м: соседей в пределах r меньше, чем в модели, — "
+                 "там колония регулярнее.")
+             .arg(Local("1.5"))},
+    };
+    for (const auto& c : cases) {
+      comparison::GResult g = report.results[0];
+      QVERIFY(g.tests->erlGL);
+      analysis::ErlTest& joined = *g.tests->erlGL;
+      joined.used = 19 - c.below;
+      joined.rankedBelow = c.below;
+      joined.p = c.p;
+      joined.lo.assign(points, -1e9);
+      joined.hi.assign(points, 1e9);
+      if (c.leave) {
+        joined.lo.back() = report.colonyMeasures.L->back() + 1;
+      }
+      const QStringList lines = app::GlobalTestText(report, g).split(u'\n');
+      QCOMPARE(lines.size(), 2);
+      QCOMPARE(lines[0], app::GlobalTestLine(report, *comparison::GlobalTestOf(report, g)));
+      QVERIFY2(lines[1] == c.second, qPrintable(QString(c.what) + ": " + lines[1]));
+    }
+  }
+
+  // The fit says its test and level, the level's p-value to a few digits, and names the best G by
+  // the largest p, the contrast left to its table.
+  void fitNamesTheBestGByTheLargestP() {
+    comparison::Fit fit;
+    for (const auto& [g, p, d] :
+         {std::tuple{0.1L, 0.2, 0.5}, std::tuple{0.2L, 0.6, 9.0}, std::tuple{0.4L, 0.01, 30.0}}) {
+      comparison::FitRow row;
+      row.G = g;
+      row.p = p;
+      row.contrast = d;
+      row.accepted = p > 0.05;
+      fit.rows.push_back(row);
+    }
+    fit.best = 1;
+    fit.level = 0.95;
+    const QString summary = app::FitSummary(fit, {});
+    QVERIFY2(summary.contains(QString("Подбор G: глобальный ранговый тест G(r) и L(r) вместе (ERL) "
+                                      "на уровне %1; G согласуется с колонией, когда p больше %2.")
+                                  .arg(Local("0.95"), Local("0.05"))),
+             qPrintable(summary));
+    QVERIFY2(summary.contains(
+                 QString("Лучшее G = %1: наибольшее p = %2.").arg(Local("0.2"), Local("0.6"))),
+             qPrintable(summary));
+    QVERIFY2(!summary.contains("расхождение"), qPrintable(summary));
+  }
+
+  // The window's plot is in Russian: of Latin words, only the symbols and the tests' abbreviations.
+  void plotHasNoEnglishWords() {
+    const presentation::ComparisonPlotInput plot = app::RussianPlotInput(MakeResult({}));
+    const presentation::PlotWords words = app::RussianPlotWords();
+    std::vector<std::string> texts = {plot.title,    plot.rowsNote,    words.distanceAxis,
+                                      words.lAxis,   words.pointwise,  words.global,
+                                      words.outside, words.quantiles,  words.simulatedMean,
+                                      words.colony,  words.simulations};
+    texts.insert(texts.end(), plot.warnings.begin(), plot.warnings.end());
+    if (plot.fit) {
+      for (const std::string* text :
+           {&plot.fit->heading, &plot.fit->pTitle, &plot.fit->contrastTitle, &plot.fit->gAxis,
+            &plot.fit->pAxis, &plot.fit->contrastAxis, &plot.fit->pName, &plot.fit->contrastName,
+            &plot.fit->alphaName, &plot.fit->acceptedName, &plot.fit->bestName}) {
+        texts.push_back(*text);
+      }
+    }
+    for (const presentation::ComparisonPlotRow& row : plot.rows) {
+      for (const std::string* text :
+           {&row.heading, &row.verdict, &row.note, &row.G.title, &row.G.note, &row.L.title,
+            &row.L.note, &row.meanNN.title, &row.meanNN.axis, &row.clarkEvans.title,
+            &row.clarkEvans.axis}) {
+        texts.push_back(*text);
+      }
+    }
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    const QStringList symbols = {"M", "G", "L", "r", "p", "D", "sigma2", "ERL", "DCLF", "MAD"};
+    for (const std::string& text : texts) {
+      // The colony's file keeps its own name.
+      const QString shown = QString::fromStdString(text).remove("colony.csv");
+      for (const QRegularExpressionMatch& word : latin.globalMatch(shown)) {
+        QVERIFY2(symbols.contains(word.captured()), qPrintable(shown));
+      }
+    }
+    QVERIFY2(QString::fromStdString(plot.rows[0].G.title).startsWith("G(r): ERL p = "),
+             plot.rows[0].G.title.c_str());
+    QVERIFY2(QString::fromStdString(plot.rows[0].L.title).contains("(G и L вместе: "),
+             plot.rows[0].L.title.c_str());
   }
 
   // An outcome that is no result leaves the placeholder, and nothing to export.

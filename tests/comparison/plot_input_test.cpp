@@ -165,12 +165,119 @@ TEST(PlotOfAScan, FitPanelShadesTheAcceptedRunsOnTheLogScale) {
   ASSERT_TRUE(fit.best);
   EXPECT_EQ(*fit.best, 64);  // the largest p
   EXPECT_NE(fit.bestName.find("64"), std::string::npos);
-  EXPECT_NE(fit.heading.find("G(r) and L(r) extreme rank length"), std::string::npos)
+  EXPECT_NE(fit.heading.find("global ERL test of G(r) and L(r) together"), std::string::npos)
       << fit.heading;
+  EXPECT_NE(fit.heading.find("the best G has the largest p"), std::string::npos) << fit.heading;
   // The test asked for names the panel.
   const presentation::ComparisonPlotInput byG = PlotInput(report, nullptr, FitTest::GDclf);
   ASSERT_TRUE(byG.fit);
   EXPECT_NE(byG.fit->heading.find("G(r) DCLF"), std::string::npos) << byG.fit->heading;
+}
+
+// A comparison whose joined extreme rank test has the envelope 0.4 to 0.6 over G's distances and
+// 0.8 to 1.2 over L's, about the colony's G of 0.5 and L of 1, with p `p`; `leave` moves the
+// envelope off the colony where it should leave it: above it in G at grid points 10 to 12 and
+// below it in L at 100 and 101.
+GResult Enveloped(double p, bool leave) {
+  GResult result = At(0.1L, p);
+  analysis::ErlTest joined;
+  joined.used = 19;
+  joined.p = p;
+  const std::size_t n = analysis::DistanceGrid::kGridSize;
+  joined.lo.assign(n, 0.4);
+  joined.hi.assign(n, 0.6);
+  joined.lo.resize(2 * n, 0.8);
+  joined.hi.resize(2 * n, 1.2);
+  if (leave) {
+    for (const std::size_t k : {10u, 11u, 12u}) {
+      joined.hi[k] = 0.45;
+    }
+    for (const std::size_t k : {100u, 101u}) {
+      joined.lo[n + k] = 1.1;
+    }
+  }
+  result.tests->erlGL = joined;
+  analysis::ErlTest alone;
+  alone.p = 0.2;
+  result.tests->erlG = alone;
+  alone.p = 0.3;
+  result.tests->erlL = alone;
+  result.tests->G.dclfP = 0.04;
+  return result;
+}
+
+// Each function's panel draws the part of the joined test's envelope over its own distances, with
+// the stretches where the colony leaves it; the titles lead with the function's own extreme rank
+// p-value, then the joined test's, and the row says the verdict.
+TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColonyLeavesIt) {
+  const struct {
+    const char* what;
+    double p;
+    bool leave;
+    std::string verdict;
+  } cases[] = {
+      {"rejected, leaving the envelope", 0.01, true,
+       "Global test of G(r) and L(r) together (ERL): p = 0.01 <= 0.05, the model is rejected"},
+      {"not rejected, within it", 0.5, false,
+       "Global test of G(r) and L(r) together (ERL): p = 0.5 > 0.05, the model is not rejected"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ComparisonResult report = Report({Enveloped(c.p, c.leave)});
+    const presentation::ComparisonPlotInput input = PlotInput(report, nullptr);
+    ASSERT_EQ(input.rows.size(), 1u);
+    const presentation::ComparisonPlotRow& row = input.rows[0];
+    EXPECT_EQ(row.verdict, c.verdict);
+    const analysis::ErlTest& joined = *report.results[0].tests->erlGL;
+    const auto n = static_cast<std::ptrdiff_t>(analysis::DistanceGrid::kGridSize);
+    EXPECT_EQ(row.G.globalLo, std::vector<double>(joined.lo.begin(), joined.lo.begin() + n));
+    EXPECT_EQ(row.G.globalHi, std::vector<double>(joined.hi.begin(), joined.hi.begin() + n));
+    EXPECT_EQ(row.L.globalLo, std::vector<double>(joined.lo.begin() + n, joined.lo.end()));
+    EXPECT_EQ(row.L.globalHi, std::vector<double>(joined.hi.begin() + n, joined.hi.end()));
+    const std::string p = sampling::Readable(c.p, 3);
+    EXPECT_EQ(row.G.title, "G(r): ERL p = 0.2 (joined: " + p + "), DCLF p = 0.04");
+    EXPECT_EQ(row.L.title, "L(r): ERL p = 0.3 (joined: " + p + "), DCLF p = " + p);
+    ASSERT_EQ(row.G.outside.size(), c.leave ? 1u : 0u);
+    ASSERT_EQ(row.L.outside.size(), c.leave ? 1u : 0u);
+    if (c.leave) {
+      EXPECT_EQ(row.G.outside[0].from, report.gridG.r[10]);
+      EXPECT_EQ(row.G.outside[0].to, report.gridG.r[12]);
+      EXPECT_EQ(row.L.outside[0].from, report.gridL.r[100]);
+      EXPECT_EQ(row.L.outside[0].to, report.gridL.r[101]);
+    }
+  }
+}
+
+// A colony without L is judged by the test of G alone: its envelope is G's band, the title has no
+// joined p-value, and the verdict says which test it is; without any extreme rank test there is no
+// global band, and the verdict says it was not computed.
+TEST(PlotOfAComparison, AColonyWithoutLIsJudgedByGAlone) {
+  ComparisonResult report = Report({At(0.1L, kNaN)});
+  report.colonyMeasures.L.reset();
+  const presentation::ComparisonPlotInput untested = PlotInput(report, nullptr);
+  EXPECT_TRUE(untested.rows[0].G.globalLo.empty());
+  EXPECT_EQ(untested.rows[0].verdict, "Global test (ERL): not computed");
+
+  analysis::ErlTest alone;
+  alone.used = 19;
+  alone.p = 0.05;
+  alone.lo.assign(analysis::DistanceGrid::kGridSize, 0.6);
+  alone.hi.assign(analysis::DistanceGrid::kGridSize, 0.7);
+  report.results[0].tests->erlG = alone;
+  const presentation::ComparisonPlotInput input = PlotInput(report, nullptr);
+  const presentation::ComparisonPlotRow& row = input.rows[0];
+  EXPECT_EQ(row.verdict,
+            "Global test of G(r) alone (the colony has no L(r)) (ERL): p = 0.05 <= 0.05, the "
+            "model is rejected");
+  EXPECT_EQ(row.G.title.rfind("G(r): ERL p = 0.05, DCLF p = ", 0), 0u) << row.G.title;
+  EXPECT_EQ(row.G.globalLo, alone.lo);
+  EXPECT_EQ(row.G.globalHi, alone.hi);
+  // The colony's G of 0.5 lies below the band everywhere: one stretch, over the whole grid.
+  ASSERT_EQ(row.G.outside.size(), 1u);
+  EXPECT_EQ(row.G.outside[0].from, report.gridG.r.front());
+  EXPECT_EQ(row.G.outside[0].to, report.gridG.r.back());
+  EXPECT_FALSE(row.L.defined);
+  EXPECT_TRUE(row.L.outside.empty());
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ ComparisonPlotRow SampleRow() {
   ComparisonPlotRow row;
   row.heading = "G = 0.05: 99 simulations";
   row.G.function = "G";
-  row.G.title = "G(r): MAD p = 0.03, DCLF p = 0.01";
+  row.G.title = "G(r): ERL p = 0.03 (joined: 0.02), DCLF p = 0.01";
   row.L.function = "L";
-  row.L.title = "L(r): MAD p = 0.2, DCLF p = 0.1";
+  row.L.title = "L(r): ERL p = 0.2 (joined: 0.02), DCLF p = 0.1";
   for (EnvelopePanel* panel : {&row.G, &row.L}) {
     for (int i = 0; i < 513; ++i) {
       const double r = 2.5 * i / 512;
@@ -67,10 +67,11 @@ std::string Contents(const std::string& path) {
 struct SvgShape {
   QString tag;
   QString stroke, fill;
-  QTransform toPage;            // from the shape's own coordinates to the page's
-  std::vector<QPointF> points;  // the vertices of a path or polyline, the corners of a rect
-  QString clip;                 // the id of the clip path in force, or empty
-  QString text;                 // for a text
+  QTransform toPage;  // from the shape's own coordinates to the page's
+  // The vertices of a path or polyline, the corners of a rect, the centre of a circle.
+  std::vector<QPointF> points;
+  QString clip;  // the id of the clip path in force, or empty
+  QString text;  // for a text
 };
 
 struct SvgPage {
@@ -155,6 +156,8 @@ SvgPage ReadSvg(const std::string& path) {
       shape.points = Pairs(a.value("d").toString());
     } else if (shape.tag == "polyline" || shape.tag == "polygon") {
       shape.points = Pairs(a.value("points").toString());
+    } else if (shape.tag == "circle") {
+      shape.points = {QPointF(a.value("cx").toDouble(), a.value("cy").toDouble())};
     } else if (shape.tag == "rect") {
       const QRectF r(a.value("x").toDouble(), a.value("y").toDouble(), a.value("width").toDouble(),
                      a.value("height").toDouble());
@@ -419,8 +422,130 @@ TEST(ComparisonPlot, EachEnvelopePanelHasItsOwnDistanceAxis) {
   std::remove(svg.c_str());
 }
 
-// A row's note shows under the row's heading and above its panels, wrapped when it is longer than
-// the page is wide, and makes the row taller.
+// The global envelope is the darker band, the pointwise one a lighter band over it, each named in
+// full in the legend; where the colony's curve leaves the global envelope it is drawn over in
+// orange, from half-way to the distances either side of each stretch and nowhere else, with a
+// ring round the middle of a stretch too short to see. A panel without a global envelope has
+// neither band nor name.
+TEST(ComparisonPlot, GlobalEnvelopeAndWhereTheColonyLeavesItAreDrawnAndNamed) {
+  ComparisonPlotRow row = SampleRow();
+  const std::vector<double>& r = row.G.r;
+  const std::vector<double>& observed = row.G.observed;
+  row.G.outside = {{r[100], r[120]}, {r[300], r[300]}};
+  row.L.globalLo.clear();
+  row.L.globalHi.clear();
+  const ComparisonPlotInput input{"Colony", "95%", {row}};
+  const std::string svg = testing::TempDir() + "comparison_plot_global.svg";
+  std::string error;
+  ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
+  const SvgPage page = ReadSvg(svg);
+  std::remove(svg.c_str());
+  const std::vector<QRectF> areas = SortedPlotAreas(page);
+  ASSERT_EQ(areas.size(), 4u);
+  const QRectF& area = areas[0];  // G's: its distances from 0 to r.back(), its values from 0 to 1
+  const auto onPage = [&](double at, double value) {
+    return QPointF(area.left() + at / r.back() * area.width(),
+                   area.bottom() - value * area.height());
+  };
+  const auto between = [&](std::size_t i, std::size_t j) {
+    return onPage((r[i] + r[j]) / 2, (observed[i] + observed[j]) / 2);
+  };
+
+  // The bands by their fills: the global one's edges are the global envelope's.
+  std::map<QString, std::vector<QPointF>> fills;
+  for (const SvgShape* shape : SeriesIn(page, area)) {
+    if (shape->fill != "none") {
+      const std::vector<QPointF> points = page.OnPage(*shape);
+      fills[shape->fill].insert(fills[shape->fill].end(), points.begin(), points.end());
+    }
+  }
+  const QString global = "#bebebe";
+  const QString pointwise = "#e4e4e4";
+  ASSERT_EQ(fills.count(global), 1u);
+  ASSERT_EQ(fills.count(pointwise), 1u);
+  for (const std::size_t i : {std::size_t{150}, std::size_t{250}}) {
+    for (const double edge : {row.G.globalLo[i], row.G.globalHi[i]}) {
+      const QPointF expected = onPage(r[i], edge);
+      EXPECT_TRUE(std::any_of(fills[global].begin(), fills[global].end(),
+                              [&](QPointF p) { return QLineF(p, expected).length() < 0.1; }))
+          << "no edge of the global band at r " << r[i];
+    }
+  }
+  // Its edges drawn over the pointwise band too, which could hide it.
+  std::vector<QPointF> edges;
+  for (const SvgShape* shape : SeriesIn(page, area)) {
+    if (shape->stroke == "#8c8c8c") {
+      const std::vector<QPointF> points = page.OnPage(*shape);
+      edges.insert(edges.end(), points.begin(), points.end());
+    }
+  }
+  for (const double edge : {row.G.globalLo[250], row.G.globalHi[250]}) {
+    const QPointF expected = onPage(r[250], edge);
+    EXPECT_TRUE(std::any_of(edges.begin(), edges.end(),
+                            [&](QPointF p) { return QLineF(p, expected).length() < 0.1; }))
+        << "no edge line of the global envelope at " << edge;
+  }
+  for (const SvgShape* shape : SeriesIn(page, areas[1])) {
+    EXPECT_NE(shape->fill, global) << "a global band in L's panel, which has none";
+    EXPECT_NE(shape->stroke, "#8c8c8c") << "a global envelope's edge in L's panel";
+    EXPECT_NE(shape->stroke, "#e65100") << "L's curve leaves no envelope";
+  }
+
+  // The orange over the colony's curve: every vertex on it, within a stretch; both stretches' ends.
+  std::vector<QPointF> orange;
+  for (const SvgShape* shape : SeriesIn(page, area)) {
+    if (shape->stroke == "#e65100" && shape->fill == "none") {
+      const std::vector<QPointF> points = page.OnPage(*shape);
+      orange.insert(orange.end(), points.begin(), points.end());
+    }
+  }
+  ASSERT_FALSE(orange.empty());
+  const std::pair<QPointF, QPointF> stretches[] = {{between(99, 100), between(120, 121)},
+                                                   {between(299, 300), between(300, 301)}};
+  for (const QPointF& p : orange) {
+    EXPECT_TRUE(std::any_of(
+        std::begin(stretches), std::end(stretches),
+        [&](const auto& s) { return p.x() > s.first.x() - 0.05 && p.x() < s.second.x() + 0.05; }))
+        << "orange at x " << p.x() << " outside every stretch";
+    const auto nearest = static_cast<std::size_t>(
+        std::lround((p.x() - area.left()) / area.width() * (static_cast<double>(r.size()) - 1)));
+    if (std::fabs(onPage(r[nearest], 0).x() - p.x()) < 0.05) {
+      EXPECT_NEAR(p.y(), onPage(r[nearest], observed[nearest]).y(), 0.05) << "at r " << r[nearest];
+    }
+  }
+  for (const auto& [from, to] : stretches) {
+    for (const QPointF& end : {from, to}) {
+      EXPECT_TRUE(std::any_of(orange.begin(), orange.end(),
+                              [&](QPointF p) { return QLineF(p, end).length() < 0.1; }))
+          << "no orange at " << end.x() << ", " << end.y();
+    }
+  }
+  std::vector<QPointF> rings;
+  for (const SvgShape& shape : page.shapes) {
+    if (shape.tag == "circle" && shape.stroke == "#e65100") {
+      rings.push_back(page.OnPage(shape).front());
+    }
+  }
+  // The chart puts a marker within a pixel or two of its point; 20 of 512 distances need none.
+  ASSERT_EQ(rings.size(), 1u);
+  EXPECT_LT(QLineF(rings[0], onPage(r[300], observed[300])).length(), 2);
+
+  // Every name whole, the global envelope's and the orange's in G's panel only.
+  std::map<std::string, int> names;
+  for (const SvgShape& shape : page.shapes) {
+    if (shape.tag == "text") {
+      ++names[shape.text.toStdString()];
+    }
+  }
+  EXPECT_EQ(names["95% global envelope (ERL test)"], 1);
+  EXPECT_EQ(names["pointwise 95%"], 2);
+  EXPECT_EQ(names["outside the global envelope"], 1);
+  EXPECT_EQ(names["simulated mean"], 2);
+  EXPECT_EQ(names["colony"], 4);  // in the histograms too
+}
+
+// A row's verdict and note show under the row's heading and above its panels, the verdict first,
+// wrapped when longer than the page is wide, and make the row taller.
 TEST(ComparisonPlot, RowNoteShowsBetweenHeadingAndPanels) {
   const std::string sentence =
       "Nests that found no place: in 45% of the simulations, 0.6 per simulation on average; a "
@@ -435,6 +560,9 @@ TEST(ComparisonPlot, RowNoteShowsBetweenHeadingAndPanels) {
   for (const std::string& note : notes) {
     SCOPED_TRACE(note);
     ComparisonPlotRow row = SampleRow();
+    row.verdict =
+        "Global test of G(r) and L(r) together (ERL): p = 0.02 <= 0.05, the model is "
+        "rejected";
     row.note = note;
     const ComparisonPlotInput input{"Colony", "95%", {row}};
     ASSERT_TRUE(WriteComparisonPlot(input, png, error)) << error;
@@ -464,7 +592,7 @@ TEST(ComparisonPlot, RowNoteShowsBetweenHeadingAndPanels) {
         EXPECT_LT(baseline + 5, panelsTop) << "overlaps the panels";
       }
     }
-    EXPECT_EQ(lines.join(' ').simplified().toStdString(), note);
+    EXPECT_EQ(lines.join(' ').simplified().toStdString(), row.verdict + " " + note);
   }
   std::remove(png.c_str());
   std::remove(svg.c_str());

@@ -1,0 +1,138 @@
+#include "app/global_test_text.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "app/result_table_text.h"
+#include "app/russian_plural.h"
+
+namespace app {
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("app::GlobalTest", text);
+}
+
+// Stretches named for one function and side; the rest are counted.
+constexpr std::size_t kMostStretches = 3;
+
+QString FunctionName(comparison::CurveFunction function) {
+  return function == comparison::CurveFunction::G ? QStringLiteral("G(r)") : QStringLiteral("L(r)");
+}
+
+// What leaving the envelope on one side says about the colony at those distances.
+QString Meaning(comparison::CurveFunction function, comparison::EnvelopeSide side) {
+  const bool above = side == comparison::EnvelopeSide::Above;
+  if (function == comparison::CurveFunction::G) {
+    return above ? Tr("ближайшие соседи ближе, чем в модели, — там колония скученнее")
+                 : Tr("ближайшие соседи дальше, чем в модели, — там колония регулярнее");
+  }
+  return above ? Tr("соседей в пределах r больше, чем в модели, — там колония скученнее")
+               : Tr("соседей в пределах r меньше, чем в модели, — там колония регулярнее");
+}
+
+// A dash between the ends: a comma is the decimal separator here.
+QString Stretch(const comparison::EnvelopeExit& exit) {
+  return exit.from == exit.to
+             ? ShownNumber(exit.from, 3)
+             : ShownNumber(exit.from, 3) + QStringLiteral("–") + ShownNumber(exit.to, 3);
+}
+
+QString TestedName(const comparison::GlobalTest& global) {
+  return global.joined ? Tr("G(r) и L(r) вместе") : Tr("G(r) (у колонии нет L(r))");
+}
+
+}  // namespace
+
+QString GlobalTestLine(const comparison::ComparisonResult& report,
+                       const comparison::GlobalTest& global, bool runs) {
+  const analysis::ErlTest& test = global.test;
+  QString how = QStringLiteral("ERL");
+  if (runs) {
+    how += QStringLiteral(", ") + RunCount(test.used + test.rankedBelow);
+    if (test.rankedBelow > 0) {
+      how += Tr(", у %1 место нашлось каждому гнезду").arg(test.used);
+    }
+  }
+  if (!std::isfinite(test.p)) {
+    return Tr("Глобальный тест %1 (%2): не вычисляется — нет моделирований, среди которых "
+              "можно ранжировать колонию")
+        .arg(TestedName(global), how);
+  }
+  const QString alpha = ShownNumber(1 - report.level, 4);
+  const QString p = ShownNumber(test.p, 4);
+  return (global.rejected ? Tr("Глобальный тест %1 (%2): p = %3 ≤ %4 — модель отвергается")
+                          : Tr("Глобальный тест %1 (%2): p = %3 > %4 — модель не отвергается"))
+      .arg(TestedName(global), how, p, alpha);
+}
+
+QString ExitsSentence(const std::vector<comparison::EnvelopeExit>& exits) {
+  QStringList sentences;
+  for (const comparison::CurveFunction function :
+       {comparison::CurveFunction::G, comparison::CurveFunction::L}) {
+    for (const comparison::EnvelopeSide side :
+         {comparison::EnvelopeSide::Above, comparison::EnvelopeSide::Below}) {
+      QStringList stretches;
+      std::size_t more = 0;
+      for (const comparison::EnvelopeExit& exit : exits) {
+        if (exit.function != function || exit.side != side) {
+          continue;
+        }
+        if (static_cast<std::size_t>(stretches.size()) < kMostStretches) {
+          stretches.append(Stretch(exit));
+        } else {
+          ++more;
+        }
+      }
+      if (stretches.isEmpty()) {
+        continue;
+      }
+      // Stretches apart by semicolons, which a decimal comma cannot be taken for.
+      QString at = stretches.join(QStringLiteral("; "));
+      if (more == 0 && stretches.size() > 1) {
+        at.replace(at.lastIndexOf(QStringLiteral("; ")), 2, Tr(" и "));
+      }
+      at += Tr(" м");
+      if (more > 0) {
+        at += Tr(" и ещё на %1 %2")
+                  .arg(more)
+                  .arg(Tr(PluralForm(more, "отрезке", "отрезках", "отрезках")));
+      }
+      sentences.append((side == comparison::EnvelopeSide::Above
+                            ? Tr("%1 выше огибающей при r %2: %3.")
+                            : Tr("%1 ниже огибающей при r %2: %3."))
+                           .arg(FunctionName(function), at, Meaning(function, side)));
+    }
+  }
+  return sentences.join(QLatin1Char(' '));
+}
+
+QString GlobalTestText(const comparison::ComparisonResult& report,
+                       const comparison::GResult& result) {
+  if (!result.tests) {
+    return {};
+  }
+  const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
+  if (!global) {
+    return Tr("Глобальный тест (ERL): не вычислен");
+  }
+  const QString line = GlobalTestLine(report, *global);
+  if (!std::isfinite(global->test.p)) {
+    return line;
+  }
+  QString where = ExitsSentence(global->exits);
+  if (where.isEmpty()) {
+    where = global->rejected && global->test.rankedBelow > 0
+                ? Tr("Кривые колонии всюду в пределах огибающей; модель отвергают моделирования, "
+                     "где часть гнёзд поставлена в центр (%1 из %2): они считаются ниже колонии.")
+                      .arg(global->test.rankedBelow)
+                      .arg(global->test.used + global->test.rankedBelow)
+                : Tr("Кривые колонии всюду в пределах огибающей.");
+  }
+  return line + QLatin1Char('\n') + where;
+}
+
+}  // namespace app
