@@ -257,15 +257,16 @@ class ComparisonResultsTest : public QObject {
     QVERIFY(window->resultsView->isVisible());
     QVERIFY(!window->resultsPlaceholder->isVisible());
     // With radii: the extreme rank tests of G and L together, G and L, 3 scalars x 2 sides, 2
-    // functions x 2 tests and the unplaced nests, per G completed; the stopped G has none.
-    QCOMPARE(rows.size(), std::size_t{2 * 14});
+    // functions x 2 tests, the unplaced nests and the simulations' number, per G completed; the
+    // stopped G has none.
+    QCOMPARE(rows.size(), std::size_t{2 * 15});
     QCOMPARE(table->rowCount(), static_cast<int>(rows.size()) + 2 * 2);
     QCOMPARE(table->columnCount(), 9);
     QCOMPARE(table->horizontalHeaderItem(5)->text(), Local("Квантиль\n2.5 %"));
     QCOMPARE(table->horizontalHeaderItem(6)->text(), Local("Квантиль\n97.5 %"));
     // Each G's global test: the verdict in bold, then where the colony leaves the envelope, each
     // across the table and as tall as its wrapped text.
-    const int headings[] = {0, 16};
+    const int headings[] = {0, 17};
     for (std::size_t g = 0; g < std::size(headings); ++g) {
       const QStringList text = (Local(g == 0 ? "G = 0.05" : "G = 0.1") + ". " +
                                 app::GlobalTestText(result, result.results[g]))
@@ -305,7 +306,9 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(table->item(15, 2)->text(), QString("число"));
     QCOMPARE(table->item(15, 3)->text(), QString("—"));  // no colony value for this row
     QVERIFY(table->item(15, 8)->text().isEmpty());       // nor a reading
-    QCOMPARE(table->item(18, 0)->text(), Local("0.1"));
+    QCOMPARE(table->item(16, 1)->text(), QString("Моделирований"));
+    QCOMPARE(table->item(16, 3)->text(), QString("19"));
+    QCOMPARE(table->item(19, 0)->text(), Local("0.1"));
     const std::vector<int> detail = DetailRows(*table);
     QCOMPARE(detail.size(), rows.size());
     for (std::size_t k = 0; k < detail.size(); ++k) {
@@ -348,6 +351,7 @@ class ComparisonResultsTest : public QObject {
         {"G", "Функция G(r)"},
         {"L", "Функция L(r)"},
         {"unplaced_nests", "Гнёзда без свободного места"},
+        {"simulations", "Моделирований"},
         {"less", "меньше"},
         {"greater", "больше"},
         {"mad", "MAD"},
