@@ -1,7 +1,8 @@
 // The whole compare command, from the colony file to the report, as `nestsampler-cli compare`
 // runs it with --jobs 2: 999 simulations of a 20-nest colony at the window's defaults, of a
-// 68-nest colony of large nests compared within 15 m (at its own G, and over the scan of
-// `--G auto`), and of a 1000-nest colony. Real time is what a user waits for.
+// 68-nest colony of large nests compared within 15 m and of a 600-nest colony (each at its own
+// G, and over the scan of `--G auto`), and of a 1000-nest colony. Real time is what a user waits
+// for.
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,16 @@ BENCHMARK_CAPTURE(Compare, Colony68 / Jobs2, "colony68", 4.0L, 1.0L, 68, 0.02L, 
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(Compare, Colony68Auto / Jobs2, "colony68auto", 4.0L, 1.0L, 68, 0.02L, 15.0, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+// The automatic fit's cost beside one comparison of the same colony at its own G: a 600-nest
+// colony the model made, compared with its true M and sigma2.
+BENCHMARK_CAPTURE(Compare, Colony600 / Jobs2, "colony600", 1.0L, 0.1L, 600, 0.8L)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Compare, Colony600Auto / Jobs2, "colony600auto", 1.0L, 0.1L, 600, 0.8L,
+                  std::nullopt, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

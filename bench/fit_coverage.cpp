@@ -45,6 +45,8 @@ struct Settings {
   double level = 0.95;
   // x,y only with the true M and sigma2 given, instead of the colony's radii.
   bool givenModel = false;
+  // Every G with all its simulations, as a short list is compared: the screening's share.
+  bool unscreened = false;
 };
 
 // What became of one colony's fit.
@@ -122,7 +124,9 @@ std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::st
   }
   bool complete = true;
   // As compare --G auto fits: values far from the level decided with their first simulations.
-  const auto screening = comparison::ScreeningFor(report->runs, report->level);
+  const auto screening = settings.unscreened
+                             ? std::nullopt
+                             : comparison::ScreeningFor(report->runs, report->level);
   const auto compareAt = [&](long double g) {
     complete &= comparison::CompareScreened(*report, g, seed, settings.jobs, {}, kTest, screening)
                     .simulations.complete;
@@ -258,12 +262,13 @@ bool ReadPositive(std::string_view text, long double& value) {
 
 constexpr const char* kUsage =
     "Usage: fit_coverage [--N K[,K...]] [--colonies K] [--runs K] [--jobs J] [--M X]\n"
-    "                    [--sigma2 X] [--G X] [--given-model]\n"
-    "Fits colonies made by the model at a known G with the passes of compare --G auto (L(r)\n"
-    "DCLF, level 0.95) and prints a Markdown table of how often the accepted set holds the\n"
-    "true G. Defaults: --N 30,100 --colonies 100 --runs 199 --jobs 2 --M 1 --sigma2 0.1\n"
-    "--G 0.8. --given-model fits x,y with the true M and sigma2 given instead of the colony's\n"
-    "radii in a random order (M from their mean). One line per colony goes to stderr.\n";
+    "                    [--sigma2 X] [--G X] [--given-model] [--unscreened]\n"
+    "Fits colonies made by the model at a known G with the passes of compare --G auto (the\n"
+    "global extreme rank test of G and L, level 0.95) and prints a Markdown table of how often\n"
+    "the accepted set holds the true G. Defaults: --N 30,100 --colonies 100 --runs 199 --jobs 2\n"
+    "--M 1 --sigma2 0.1 --G 0.8. --given-model fits x,y with the true M and sigma2 given instead\n"
+    "of the colony's radii in a random order (M from their mean); --unscreened gives every G all\n"
+    "its simulations. One line per colony goes to stderr.\n";
 
 // nullopt (and the reason on `err`) for arguments it cannot use.
 std::optional<Settings> ParseArguments(int argc, char** argv, std::ostream& err) {
@@ -272,6 +277,10 @@ std::optional<Settings> ParseArguments(int argc, char** argv, std::ostream& err)
     const std::string_view name = argv[i];
     if (name == "--given-model") {
       settings.givenModel = true;
+      continue;
+    }
+    if (name == "--unscreened") {
+      settings.unscreened = true;
       continue;
     }
     if (name == "--help") {
@@ -333,8 +342,11 @@ int Run(int argc, char** argv) {
             << (settings.givenModel
                     ? "x,y with the true M and sigma2 given"
                     : "with radii (the colony's own radii in a random order, M from their mean)")
-            << "; fit: --G auto, the global extreme rank test of G(r) and L(r), values far from "
-               "the level decided with their first simulations, level "
+            << "; fit: --G auto, the global extreme rank test of G(r) and L(r), "
+            << (settings.unscreened ? "every G with all its simulations"
+                                    : "values far from the level decided with their first "
+                                      "simulations")
+            << ", level "
             << study::Fixed(settings.level, 2) << ", "
             << settings.runs << " simulations per G, --jobs " << settings.jobs
             << ". Shares with Clopper-Pearson 95 % intervals.\n\n"
