@@ -156,8 +156,12 @@ class RankRows {
  public:
   static constexpr std::size_t kSortedFirst = 64;
 
-  RankRows(std::size_t curves, std::size_t points, const Rows& rows, int jobs)
-      : points_(points), ranks_(curves * points), whole_(curves, 0) {
+  // `storage` holds the ranks; kept by the caller from one test to the next, its pages are not
+  // made and cleared afresh for every comparison of a scan.
+  RankRows(std::size_t curves, std::size_t points, const Rows& rows, int jobs,
+           std::vector<TwiceRank>& storage)
+      : points_(points), ranks_(storage), whole_(curves, 0) {
+    ranks_.resize(curves * points);
     Share(points, jobs, [&](std::size_t from, std::size_t to) {
       RankDistances(curves, points, rows, from, to, ranks_);
     });
@@ -189,7 +193,7 @@ class RankRows {
 
  private:
   std::size_t points_;
-  std::vector<TwiceRank> ranks_;
+  std::vector<TwiceRank>& ranks_;
   std::vector<char> whole_;  // per row: sorted whole
 };
 
@@ -258,6 +262,12 @@ class SortedRows {
   RankRows& first_;
   RankRows* second_;
 };
+
+// Storage for the ranks of one function (0) and of a second joined to it (1), kept per thread.
+std::vector<TwiceRank>& RankStorage(int which) {
+  thread_local std::vector<TwiceRank> storage[2];
+  return storage[which];
+}
 
 ErlTest Undecided(std::size_t curves, std::size_t points, std::size_t rankedBelow) {
   ErlTest test;
@@ -357,7 +367,7 @@ ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
   if (curves == 1) {
     return Undecided(curves, points, rankedBelow);
   }
-  RankRows ranks(curves, points, rows, jobs);
+  RankRows ranks(curves, points, rows, jobs, RankStorage(0));
   return TestRanked(curves, points, SortedRows(ranks), rows, rankedBelow, level);
 }
 
@@ -379,8 +389,8 @@ ErlTests TestErlBoth(std::size_t curves, std::size_t pointsFirst, const CurveAt&
   }
   const Rows rowsFirst = PieceOf(rows, false, pointsFirst);
   const Rows rowsSecond = PieceOf(rows, true, pointsSecond);
-  RankRows ranksFirst(curves, pointsFirst, rowsFirst, jobs);
-  RankRows ranksSecond(curves, pointsSecond, rowsSecond, jobs);
+  RankRows ranksFirst(curves, pointsFirst, rowsFirst, jobs, RankStorage(0));
+  RankRows ranksSecond(curves, pointsSecond, rowsSecond, jobs, RankStorage(1));
   ErlTests tests;
   tests.first =
       TestRanked(curves, pointsFirst, SortedRows(ranksFirst), rowsFirst, rankedBelow, level);
