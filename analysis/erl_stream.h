@@ -11,23 +11,25 @@
 namespace analysis {
 
 // The extreme rank length test (erl_test.h) of curves handed over twice, one at a time, for when
-// they are too many to keep: what it keeps grows with their number only by a few values per
-// distance and curve in the tails.
+// they are too many to keep. Of the curves' values it keeps only each distance's most extreme
+// ones: as many as the pointwise envelope keeps, or what a budget allows beyond that.
 //
 // First pass: each distance's `depth` smallest and largest simulated values (ExtremeValues, shared
 // with the pointwise envelope). Second pass: which curve holds each of them (TailOwners). That
-// fixes the exact extreme rank of every value in a tail, the colony's among them, and a bound
-// below which every rank is one of those: each curve's ranks up to that depth D are known exactly
-// and the others only to lie beyond D. Curves are ordered by their known ranks, from the smallest,
-// one whose known ranks run out counting as having a rank beyond D there. That order is the exact
-// order wherever it tells two curves apart; curves whose known ranks are the same and run out
-// alike cannot be told apart and share their average position, as curves that tie do. So
-// a tie of this kind only ever counts a curve as at least as extreme as the colony where the
-// exact order might not: the p-value is never below the exact one, and is exact when no other
-// curve shares the colony's known ranks (or the colony's ranks are all known). Likewise the curves
-// left out of the envelope are those of the exact test, or fewer, and the envelope is the exact
-// one, or wider. Every value of the envelope is in a tail: its curve is the first at that distance
-// not left out.
+// fixes the exact extreme rank of every value in a tail, the colony's among them, and a depth D
+// such that every rank up to D is one of those: each curve's ranks up to D are known exactly, the
+// others only to lie beyond D. A run of equal values cut short by the tail (G's zeros at small
+// distances) is known to rank at least as deep as its first value plus half its length, and
+// holds D below that. Curves are ordered by their known ranks, from the smallest, a curve whose
+// known ranks run out counting as having a rank beyond D there. That order is the exact order
+// wherever it tells two curves apart; curves whose known ranks are the same and run out alike
+// cannot be told apart and share their average position, as curves that tie do. So a tie of this
+// kind only ever counts a curve as at least as extreme as the colony where the exact order might
+// not: the p-value is never below the exact one, and is exact when no other curve shares the
+// colony's known ranks (or the colony's ranks are all known). Likewise the curves left out of the
+// envelope are those of the exact test, or fewer, and the envelope is the exact one, or wider.
+// The envelope's value at a distance is the first value in the tail whose curve is not left out;
+// should the tail hold none, its innermost value stands in, and the envelope is marked inexact.
 
 // The second pass's record of one function's tails: which curve holds each value kept.
 class TailOwners {

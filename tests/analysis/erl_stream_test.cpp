@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "analysis/erl_test.h"
+#include "erl_agreement.h"
 
 namespace analysis {
 namespace {
@@ -76,56 +76,6 @@ ErlTest InMemory(const Rows& rows, const std::vector<char>& inTest, std::size_t 
       rankedBelow, level);
 }
 
-bool Same(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-struct Tally {
-  int complete = 0;  // tails holding every curve
-  int pExact = 0;
-  int pBound = 0;
-  int envelopeExact = 0;
-  int envelopeWider = 0;
-};
-
-// The streamed test is the in-memory one to the bit where it says so, and a bound on the safe
-// side where it does not: a p-value no smaller, a lower bound no larger, an envelope no narrower;
-// a colony it rejects the exact test rejects too.
-void ExpectAgrees(const ErlTest& streamed, const ErlTest& exact, double level, Tally& tally) {
-  ASSERT_EQ(streamed.used, exact.used);
-  ASSERT_EQ(streamed.rankedBelow, exact.rankedBelow);
-  if (streamed.pExact) {
-    ++tally.pExact;
-    EXPECT_TRUE(Same(streamed.p, exact.p)) << streamed.p << " " << exact.p;
-    EXPECT_TRUE(Same(streamed.measure, exact.measure)) << streamed.measure << " " << exact.measure;
-    EXPECT_TRUE(Same(streamed.pLower, streamed.p));
-  } else {
-    ++tally.pBound;
-    EXPECT_GE(streamed.p, exact.p);
-    EXPECT_LE(streamed.pLower, exact.p);
-  }
-  if (streamed.p <= 1 - level) {
-    EXPECT_LE(exact.p, 1 - level);
-  }
-  ASSERT_EQ(streamed.lo.size(), exact.lo.size());
-  if (streamed.envelopeExact) {
-    ++tally.envelopeExact;
-    EXPECT_TRUE(Same(streamed.criticalMeasure, exact.criticalMeasure))
-        << streamed.criticalMeasure << " " << exact.criticalMeasure;
-    for (std::size_t k = 0; k < exact.lo.size(); ++k) {
-      ASSERT_TRUE(Same(streamed.lo[k], exact.lo[k]) && Same(streamed.hi[k], exact.hi[k]))
-          << "at " << k << ": " << streamed.lo[k] << " " << exact.lo[k] << ", " << streamed.hi[k]
-          << " " << exact.hi[k];
-    }
-  } else {
-    ++tally.envelopeWider;
-    for (std::size_t k = 0; k < exact.lo.size(); ++k) {
-      ASSERT_LE(streamed.lo[k], exact.lo[k]) << "at " << k;
-      ASSERT_GE(streamed.hi[k], exact.hi[k]) << "at " << k;
-    }
-  }
-}
-
 // Curves like the ones compared: random walks (distinct values, neighbouring distances alike),
 // step functions from 0 to 1 in steps of 1/8 as G of eight nests (runs of equal values, every
 // curve 0 at the first distance and 1 at the last), and values on a lattice of four or of two
@@ -186,7 +136,7 @@ TEST(ErlStream, AgreesWithTheTestInMemory) {
       {"lattice, 300", Family::Lattice, 300, 6},
   };
   for (const Case& c : cases) {
-    Tally tally;
+    ErlTally tally;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
       std::mt19937_64 random(seed);
       const Rows rows = MakeRows(c.family, c.curves, c.points, random);
@@ -200,7 +150,7 @@ TEST(ErlStream, AgreesWithTheTestInMemory) {
           SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed) + ", level " +
                        std::to_string(level) + ", depth " + std::to_string(depth));
           const ErlTest streamed = Streamed(rows, {0, c.points}, {all}, all, depth, below, level);
-          ExpectAgrees(streamed, exact, level, tally);
+          ExpectErlAgrees(streamed, exact, level, tally);
           if (depth == K) {  // every value in the tails: nothing is left unknown
             EXPECT_TRUE(streamed.pExact && streamed.envelopeExact);
             ++tally.complete;
@@ -225,7 +175,7 @@ TEST(ErlStream, AgreesWithTheTestInMemory) {
 // from two parts whose tails hold different simulations (as G and L when one is undefined on a
 // simulation the other is defined on): the test ranks only the simulations both hold.
 TEST(ErlStream, SmallSetsAtEveryDepth) {
-  Tally tally;
+  ErlTally tally;
   for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
     std::mt19937_64 random(seed);
     const auto family = static_cast<Family>(seed % 4);
@@ -250,7 +200,8 @@ TEST(ErlStream, SmallSetsAtEveryDepth) {
       for (const std::size_t depth : {std::size_t{1}, std::size_t{2}, std::size_t{3}, K}) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", level " + std::to_string(level) +
                      ", depth " + std::to_string(depth));
-        ExpectAgrees(Streamed(rows, splits, holds, both, depth, below, level), exact, level, tally);
+        ExpectErlAgrees(Streamed(rows, splits, holds, both, depth, below, level), exact, level,
+                        tally);
         if (HasFailure()) {
           return;
         }
