@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <thread>
@@ -23,21 +24,42 @@ double CheckedLevel(const Measures& colony, double level) {
   return level;
 }
 
+// The depth of the tails each function keeps from the first pass: none without the global tests
+// in the passes, and never none with them, so that the tails are there to record.
+std::size_t FirstPassDepth(const std::optional<ComparisonBuilder::GlobalInPasses>& passes,
+                           const Measures& colony, const DistanceGrid& gridG,
+                           const DistanceGrid& gridL, double level) {
+  if (!passes) {
+    return 0;
+  }
+  const std::size_t points = gridG.r.size() + (colony.L ? gridL.r.size() : 0);
+  return std::max<std::size_t>(1, ErlTailDepth(passes->simulations, points, level, passes->budget));
+}
+
+bool Finite(std::span<const double> curve) {
+  return !curve.empty() &&
+         std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG,
-                                     const DistanceGrid& gridL, double level)
+                                     const DistanceGrid& gridL, double level,
+                                     std::optional<GlobalInPasses> passes)
     : colony_{colony.hullArea, colony.meanNN, colony.clarkEvans, colony.meanNNGap, {}, {}},
       level_(CheckedLevel(colony, level)),
-      G_(colony.G, gridG, level),
+      inPasses_(passes.has_value()),
+      G_(colony.G, gridG, level, FirstPassDepth(passes, colony, gridG, gridL, level)),
       colonyG_(colony.G),
       colonyL_(colony.L) {
   if (colony.L) {
-    L_.emplace(*colony.L, gridL, level);
+    L_.emplace(*colony.L, gridL, level, FirstPassDepth(passes, colony, gridG, gridL, level));
   }
 }
 
 void ComparisonBuilder::Add(const Measures& simulation, bool rankedBelow) {
+  defined_.push_back(static_cast<char>((Finite(simulation.G) ? kG : 0) |
+                                       (L_ && simulation.L && Finite(*simulation.L) ? kL : 0)));
   marks_.push_back(rankedBelow ? 1 : 0);
   scalars_.meanNN.push_back(simulation.meanNN);
   scalars_.clarkEvans.push_back(simulation.clarkEvans);
@@ -50,14 +72,21 @@ void ComparisonBuilder::Add(const Measures& simulation, bool rankedBelow) {
 }
 
 void ComparisonBuilder::AddAgain(const Measures& simulation) {
+  EndFirstPass();
+  const std::size_t index = again_++;
   G_.AddAgain(&simulation.G);
+  RecordG(index, simulation.G);
   if (L_) {
     L_->AddAgain(simulation.L ? &*simulation.L : nullptr);
+    if (simulation.L) {
+      RecordL(index, *simulation.L);
+    }
   }
 }
 
 void ComparisonBuilder::Add(const Measures& scalars, std::span<const double> G,
                             std::span<const double> L, bool rankedBelow) {
+  defined_.push_back(static_cast<char>((Finite(G) ? kG : 0) | (L_ && Finite(L) ? kL : 0)));
   marks_.push_back(rankedBelow ? 1 : 0);
   scalars_.meanNN.push_back(scalars.meanNN);
   scalars_.clarkEvans.push_back(scalars.clarkEvans);
@@ -74,6 +103,24 @@ void ComparisonBuilder::EndFirstPass() {
   if (L_) {
     L_->EndFirstPass();
   }
+  if (inPasses_ && !ownersG_) {
+    ownersG_.emplace(G_.Tails());
+    if (L_) {
+      ownersL_.emplace(L_->Tails());
+    }
+  }
+}
+
+void ComparisonBuilder::RecordG(std::size_t index, std::span<const double> G) {
+  if (ownersG_ && marks_[index] == 0 && (defined_[index] & kG) != 0) {
+    ownersG_->Add(static_cast<std::uint32_t>(index), G);
+  }
+}
+
+void ComparisonBuilder::RecordL(std::size_t index, std::span<const double> L) {
+  if (ownersL_ && marks_[index] == 0 && (defined_[index] & kL) != 0) {
+    ownersL_->Add(static_cast<std::uint32_t>(index), L);
+  }
 }
 
 ComparisonBuilder::Departures ComparisonBuilder::DeparturesOf(std::span<const double> G,
@@ -88,22 +135,31 @@ ComparisonBuilder::Departures ComparisonBuilder::DeparturesOf(std::span<const do
 
 void ComparisonBuilder::AddAgain(std::span<const double> G, std::span<const double> L,
                                  const Departures& departures) {
+  EndFirstPass();
+  const std::size_t index = again_++;
   G_.AddAgain(G, departures.G);
+  RecordG(index, G);
   if (L_) {
     L_->AddAgain(L, departures.L);
+    RecordL(index, L);
   }
 }
 
 void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, const CurveAt& G,
                                     const CurveAt& L, int jobs) {
+  EndFirstPass();
+  const std::size_t first = again_;
+  again_ += departures.size();
   const auto addG = [&] {
     for (std::size_t i = 0; i < departures.size(); ++i) {
       G_.AddAgain(G(i), departures[i].G);
+      RecordG(first + i, G(i));
     }
   };
   const auto addL = [&] {
     for (std::size_t i = 0; i < departures.size() && L_; ++i) {
       L_->AddAgain(L(i), departures[i].L);
+      RecordL(first + i, L(i));
     }
   };
   if (jobs < 2 || !L_) {
@@ -131,16 +187,10 @@ void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, cons
   }
 }
 
-namespace {
-
-bool Finite(std::span<const double> curve) {
-  return !curve.empty() &&
-         std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
-}
-
-}  // namespace
-
 void ComparisonBuilder::TestGlobally(const CurveAt& G, const CurveAt& L, int jobs) {
+  if (inPasses_) {
+    throw std::logic_error("the global tests are worked out in the passes");
+  }
   // Which simulations each test ranks: those not below the colony with the function defined.
   std::vector<std::size_t> withG;
   std::vector<std::size_t> withL;
@@ -193,8 +243,36 @@ void ComparisonBuilder::TestGlobally(const CurveAt& G, const CurveAt& L, int job
                          colonyL_->size(), at(withBoth, *colonyL_, L), below, level_, jobs);
 }
 
+void ComparisonBuilder::TestInPasses() {
+  // Which simulations each test ranks, as TestGlobally.
+  const std::size_t runs = marks_.size();
+  std::vector<char> withG(runs, 0);
+  std::vector<char> withL(runs, 0);
+  std::vector<char> withBoth(runs, 0);
+  for (std::size_t i = 0; i < runs; ++i) {
+    if (marks_[i] == 0) {
+      withG[i] = (defined_[i] & kG) != 0 ? 1 : 0;
+      withL[i] = (defined_[i] & kL) != 0 ? 1 : 0;
+      withBoth[i] = withG[i] != 0 && withL[i] != 0 ? 1 : 0;
+    }
+  }
+  const auto below = static_cast<std::size_t>(std::count(marks_.begin(), marks_.end(), 1));
+  const ErlTailPart partG{&*ownersG_, colonyG_};
+  erlG_ = TestErlFromTails(std::span(&partG, 1), withG, below, level_);
+  if (!colonyL_) {
+    return;
+  }
+  const ErlTailPart partL{&*ownersL_, *colonyL_};
+  erlL_ = TestErlFromTails(std::span(&partL, 1), withL, below, level_);
+  const ErlTailPart both[] = {partG, partL};
+  erlGL_ = TestErlFromTails(both, withBoth, below, level_);
+}
+
 Comparison ComparisonBuilder::Finish() {
   const RankedBelow below = marks_;
+  if (inPasses_) {
+    EndFirstPass();
+  }
   Comparison comparison;
   comparison.meanNN = TestScalar(colony_.meanNN, scalars_.meanNN, level_, below);
   if (colony_.clarkEvans) {
@@ -206,6 +284,9 @@ Comparison ComparisonBuilder::Finish() {
   comparison.G = G_.Finish();
   if (L_) {
     comparison.L = L_->Finish();
+  }
+  if (inPasses_) {
+    TestInPasses();
   }
   comparison.erlG = std::move(erlG_);
   comparison.erlL = std::move(erlL_);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/erl_stream.h"
 #include "analysis/erl_test.h"
 #include "analysis/function_test.h"
 #include "analysis/measures.h"
@@ -24,8 +25,9 @@ struct Comparison {
   FunctionTest G;
   std::optional<FunctionTest> L;  // nullopt when the colony's hull area is 0
   // The global extreme rank length tests of G, of L and of both joined into one curve (G's
-  // distances, then L's): nullopt when the simulations' curves were not at hand together
-  // (ComparisonBuilder::TestGlobally), L and both also when the colony has no L.
+  // distances, then L's): nullopt when neither the simulations' curves were at hand together
+  // (ComparisonBuilder::TestGlobally) nor the builder worked them out in its passes, L and both
+  // also when the colony has no L.
   std::optional<ErlTest> erlG;
   std::optional<ErlTest> erlL;
   std::optional<ErlTest> erlGL;
@@ -42,13 +44,27 @@ struct SimulatedScalars {
 // Builds the Comparison that Compare makes from simulations handed over one at a time, so that
 // their curves need not all be kept: every simulation once, in simulation order (Add), then the
 // same simulations again in the same order (AddAgain), then Finish. The numbers are Compare's bit
-// for bit. Kept: the scalar statistics and what each FunctionTestBuilder keeps.
+// for bit (the global tests worked out in the passes where their flags say so). Kept: the scalar
+// statistics and what each FunctionTestBuilder keeps.
 class ComparisonBuilder {
  public:
+  // The global tests worked out in the two passes (TestErlFromTails) rather than from every
+  // curve at once: each function keeps the tails of ErlTailDepth(simulations, G's and L's
+  // distances, level, budget) values from the first pass, shared with its pointwise envelope,
+  // and records their curves in the second. Finish gives the tests, exact or a bound on the safe
+  // side (ErlTest's flags). `simulations`: at least the number to come.
+  struct GlobalInPasses {
+    std::size_t simulations = 0;
+    std::size_t budget = 0;  // bytes of tails and records, beyond the least depth
+  };
+
   // `colony` measured with Measure on the grids the simulations are measured on. Throws
   // std::invalid_argument as TestFunction does for the level and the colony's curves.
   ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG, const DistanceGrid& gridL,
-                    double level);
+                    double level, std::optional<GlobalInPasses> passes = std::nullopt);
+  // The second pass's records point into the function tests' tails.
+  ComparisonBuilder(const ComparisonBuilder&) = delete;
+  ComparisonBuilder& operator=(const ComparisonBuilder&) = delete;
 
   // `rankedBelow`: the simulation ranks below the colony in every test (RankedBelow).
   void Add(const Measures& simulation, bool rankedBelow = false);
@@ -80,7 +96,8 @@ class ComparisonBuilder {
   // simulation has been added, from every simulation's curves at once: simulation i's G(i) and
   // L(i) (empty where it has none). A simulation ranked below the colony, or on which a function
   // is undefined, has no curve in that function's test; one without both has none in the joined
-  // test. The pointwise ranks are worked out on `jobs` threads.
+  // test. The pointwise ranks are worked out on `jobs` threads. Not for a builder that works
+  // them out in its passes.
   void TestGlobally(const CurveAt& G, const CurveAt& L, int jobs);
 
   const SimulatedScalars& Scalars() const { return scalars_; }
@@ -88,12 +105,25 @@ class ComparisonBuilder {
   SimulatedScalars TakeScalars() { return std::move(scalars_); }
 
  private:
+  // The global tests' record of simulation `index`'s curves in the second pass.
+  void RecordG(std::size_t index, std::span<const double> G);
+  void RecordL(std::size_t index, std::span<const double> L);
+  void TestInPasses();
+
   Measures colony_;  // without its curves
   double level_;
+  bool inPasses_;
   SimulatedScalars scalars_;
   std::vector<char> marks_;  // per simulation: ranked below the colony
+  // Per simulation, for the global tests in the passes: kG | kL for the functions defined on it.
+  static constexpr char kG = 1;
+  static constexpr char kL = 2;
+  std::vector<char> defined_;
+  std::size_t again_ = 0;  // simulations of the second pass so far
   FunctionTestBuilder G_;
   std::optional<FunctionTestBuilder> L_;  // when the colony has L
+  std::optional<TailOwners> ownersG_;     // the global tests in the passes, second pass on
+  std::optional<TailOwners> ownersL_;
   std::vector<double> colonyG_;
   std::optional<std::vector<double>> colonyL_;
   std::optional<ErlTest> erlG_;

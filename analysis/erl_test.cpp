@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 
+#include "analysis/erl_positions.h"
+
 namespace analysis {
 
 namespace {
@@ -279,6 +281,7 @@ ErlTest Undecided(std::size_t curves, std::size_t points, std::size_t rankedBelo
   if (curves == 1 && rankedBelow > 0) {
     test.p = static_cast<double>(1 / (static_cast<long double>(rankedBelow) + 1));
   }
+  test.pLower = test.p;
   return test;
 }
 
@@ -306,36 +309,11 @@ ErlTest TestRanked(std::size_t curves, std::size_t points, const SortedRows& sor
     }
     first = last + 1;
   }
-  const long double n = static_cast<long double>(curves);
-  const auto measureOf = [&](std::uint64_t twice) {
-    return static_cast<double>(static_cast<long double>(twice) / (2 * n));
-  };
-  const std::uint64_t colony = twicePosition[0];
-  test.measure = measureOf(colony);
-  const auto asExtreme = static_cast<std::size_t>(std::count_if(
-      twicePosition.begin(), twicePosition.end(), [&](std::uint64_t t) { return t <= colony; }));
-  test.p = static_cast<double>(static_cast<long double>(asExtreme) /
-                               (n + static_cast<long double>(rankedBelow)));
-
-  // The critical measure: the largest u with #{measures < u} <= (1 - level)(K + rankedBelow + 1),
-  // the count the p-value is a share of, so that the colony leaves the envelope when its p-value
-  // is at most 1 - level. The small allowance keeps a product such as 0.05 * 40 =
-  // 1.9999999999999998 from losing a curve.
-  const long double allowed = std::floor(
-      (1 - static_cast<long double>(level)) * (n + static_cast<long double>(rankedBelow)) + 1e-9L);
-  std::vector<std::uint64_t> ascending = twicePosition;
-  std::sort(ascending.begin(), ascending.end());
-  std::uint64_t critical = ascending.front();
-  for (std::size_t j = 1; j < curves; ++j) {
-    // ascending[j] has j measures before it; those below it are the ones of smaller value.
-    if (ascending[j] != ascending[j - 1]) {
-      if (static_cast<long double>(j) > allowed) {
-        break;
-      }
-      critical = ascending[j];
-    }
-  }
-  test.criticalMeasure = measureOf(critical);
+  const ErlVerdict verdict = VerdictFromPositions(twicePosition, rankedBelow, level);
+  test.p = test.pLower = verdict.p;
+  test.measure = verdict.measure;
+  test.criticalMeasure = verdict.criticalMeasure;
+  const std::uint64_t critical = verdict.criticalTwice;
   std::fill(test.lo.begin(), test.lo.end(), std::numeric_limits<double>::infinity());
   std::fill(test.hi.begin(), test.hi.end(), -std::numeric_limits<double>::infinity());
   for (std::size_t i = 0; i < curves; ++i) {

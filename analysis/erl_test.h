@@ -24,6 +24,10 @@ namespace analysis {
 // #{measures < u} <= (1 - level)(K + rankedBelow + 1). Without ties the colony lies outside it
 // somewhere when, and only when, p <= 1 - level (unless so many simulations rank below that the
 // colony is rejected whatever its curve: then only the least extreme curves are left).
+//
+// A test worked out from the curves' extreme values only (erl_stream.h) may not tell some curves
+// apart and then gives a bound: never a smaller p-value or a narrower envelope than the exact
+// test. The flags say which numbers are exact; TestErl's always are.
 struct ErlTest {
   std::size_t used = 0;         // simulated curves (K)
   std::size_t rankedBelow = 0;  // simulations ranked below the colony, without a curve here
@@ -33,6 +37,13 @@ struct ErlTest {
   // The envelope at each distance; NaN when K = 0.
   std::vector<double> lo;
   std::vector<double> hi;
+  // Whether p and the colony's measure are exact; when not, p is an upper bound of the exact
+  // p-value and pLower a lower one (pLower = p when exact).
+  bool pExact = true;
+  double pLower = 0;
+  // Whether the critical measure and the envelope are exact; when not, the envelope holds the
+  // exact one (it may be wider).
+  bool envelopeExact = true;
 };
 
 // The values of curve i at every distance: i = 0 the colony's, 1 to K the simulations'.

@@ -64,35 +64,16 @@ bool Finite(std::span<const double> curve) {
   return std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
 }
 
-// Keeps the `rank` smallest values handed to it in heap[0, rank) as a max-heap when `before` is
-// std::less, the `rank` largest as a min-heap when it is std::greater; `filled` values so far.
-// An equal value is not taken in: the multiset of values kept, and so the top, is the same.
-// `top` is a copy of heap[0]: most values are turned away by it, without a visit to the heap,
-// whose distances lie far apart in memory.
-template <typename Before>
-void KeepExtreme(double* heap, double& top, std::size_t rank, std::size_t filled, double value,
-                 Before before) {
-  if (filled < rank) {
-    heap[filled] = value;
-    std::push_heap(heap, heap + filled + 1, before);
-    top = heap[0];
-  } else if (before(value, top)) {
-    std::pop_heap(heap, heap + rank, before);
-    heap[rank - 1] = value;
-    std::push_heap(heap, heap + rank, before);
-    top = heap[0];
-  }
-}
-
 }  // namespace
 
 FunctionTestBuilder::FunctionTestBuilder(std::span<const double> observed, const DistanceGrid& grid,
-                                         double level)
+                                         double level, std::size_t firstPassDepth)
     : observed_(observed.begin(), observed.end()),
       points_(grid.r.size()),
       rmax_(grid.r.empty() ? 0 : grid.r.back()),
       share_(1 - static_cast<long double>(level)),
-      level_(level) {
+      level_(level),
+      firstPassTails_(firstPassDepth > 0) {
   if (!(level > 0 && level < 1)) {
     throw std::invalid_argument("the level must lie strictly between 0 and 1");
   }
@@ -103,6 +84,9 @@ FunctionTestBuilder::FunctionTestBuilder(std::span<const double> observed, const
     throw std::invalid_argument("the observed curve has a value that is not a finite number");
   }
   sum_.assign(points_, 0);
+  if (firstPassTails_) {
+    tails_ = ExtremeValues(points_, firstPassDepth);
+  }
 }
 
 bool FunctionTestBuilder::Defined(std::span<const double> curve) const {
@@ -144,6 +128,9 @@ void FunctionTestBuilder::Add(std::span<const double> curve, bool rankedBelow) {
   for (std::size_t k = 0; k < points_; ++k) {
     sum_[k] += curve[k];
   }
+  if (firstPassTails_) {
+    tails_.Add(curve);
+  }
 }
 
 void FunctionTestBuilder::EndFirstPass() {
@@ -155,19 +142,23 @@ void FunctionTestBuilder::EndFirstPass() {
 void FunctionTestBuilder::StartSecondPass() {
   secondPass_ = true;
   const std::size_t K = used_;
+  if (firstPassTails_) {
+    tails_.Sort();
+  }
   if (K == 0) {
     return;
   }
   pointwiseRank_ = RankFor(share_ / 2, K);
   globalRank_ = RankFor(share_, K);
+  if (!firstPassTails_) {
+    tails_ = ExtremeValues(points_, pointwiseRank_);
+  } else if (tails_.Kept() < pointwiseRank_) {
+    throw std::logic_error("the first pass kept too few values for the pointwise envelope");
+  }
   mean_.resize(points_);
   for (std::size_t k = 0; k < points_; ++k) {
     mean_[k] = sum_[k] / static_cast<long double>(K);
   }
-  smallest_.resize(points_ * pointwiseRank_);
-  largest_.resize(points_ * pointwiseRank_);
-  smallestTop_.resize(points_);
-  largestTop_.resize(points_);
   departure_.reserve(K);
   mads_.reserve(K);
   dclfs_.reserve(K);
@@ -236,10 +227,8 @@ void FunctionTestBuilder::AddAgain(std::span<const double> curve,
   if (curve.size() != points_) {
     throw std::invalid_argument("a simulated curve does not match the distance grid");
   }
-  const std::size_t j = pointwiseRank_;
-  for (std::size_t k = 0; k < points_; ++k) {
-    KeepExtreme(smallest_.data() + k * j, smallestTop_[k], j, usedAgain_, curve[k], std::less<>());
-    KeepExtreme(largest_.data() + k * j, largestTop_[k], j, usedAgain_, curve[k], std::greater<>());
+  if (!firstPassTails_) {
+    tails_.Add(curve);
   }
   ++usedAgain_;
   departure_.push_back(departures->largest);
@@ -278,10 +267,10 @@ FunctionTest FunctionTestBuilder::Finish() {
   }
 
   // Pointwise envelope: the pointwiseRank-th smallest and largest simulated value at each r.
-  const std::size_t j = pointwiseRank_;
+  tails_.Sort();
   for (std::size_t k = 0; k < points_; ++k) {
-    test.lo[k] = smallest_[k * j];
-    test.hi[k] = largest_[k * j];
+    test.lo[k] = tails_.Low(k)[pointwiseRank_ - 1];
+    test.hi[k] = tails_.High(k)[pointwiseRank_ - 1];
   }
 
   // Global envelope: m(r) -/+ the globalRank-th largest of the curves' largest departure from m.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/distance_grid.h"
+#include "analysis/extreme_values.h"
 #include "analysis/scalar_test.h"
 
 namespace analysis {
@@ -60,8 +61,13 @@ struct FunctionTest {
 class FunctionTestBuilder {
  public:
   // Throws std::invalid_argument unless 0 < level < 1 and the observed curve is finite and
-  // matches the grid.
-  FunctionTestBuilder(std::span<const double> observed, const DistanceGrid& grid, double level);
+  // matches the grid. With `firstPassDepth` above 0 the order statistics are kept from the first
+  // pass on, that many per distance and side, and can be read after it (Tails): callers that rank
+  // the curves by them in the second pass share them instead of keeping their own. It must be at
+  // least the pointwise rank of the curves to come (EndFirstPass throws std::logic_error
+  // otherwise).
+  FunctionTestBuilder(std::span<const double> observed, const DistanceGrid& grid, double level,
+                      std::size_t firstPassDepth = 0);
 
   // A null pointer, or a curve with a value that is not finite, marks a simulation on which the
   // function is undefined; `rankedBelow` one that ranks below the colony
@@ -97,6 +103,10 @@ class FunctionTestBuilder {
   // Throws std::logic_error when the second pass has not handed over every curve again.
   FunctionTest Finish();
 
+  // The values kept of the curves used, from the most extreme inwards: with a first-pass depth,
+  // after EndFirstPass; otherwise after Finish.
+  const ExtremeValues& Tails() const { return tails_; }
+
  private:
   void StartSecondPass();
   // Whether the curve is one the function is defined on; throws when it does not match the grid.
@@ -107,6 +117,7 @@ class FunctionTestBuilder {
   long double rmax_;
   long double share_;  // 1 - level
   double level_;
+  bool firstPassTails_;
   std::size_t seen_ = 0;         // first pass: every simulation
   std::size_t used_ = 0;         // first pass: curves with a value at every distance
   std::size_t rankedBelow_ = 0;  // first pass: simulations ranked below the colony
@@ -120,12 +131,9 @@ class FunctionTestBuilder {
   std::size_t pointwiseRank_ = 0;
   std::size_t globalRank_ = 0;
   std::vector<long double> mean_;
-  // Per distance, pointwiseRank_ slots: a max-heap of the smallest values so far (`smallest_`) and
-  // a min-heap of the largest (`largest_`); their tops are the pointwise envelope.
-  std::vector<double> smallest_;
-  std::vector<double> largest_;
-  std::vector<double> smallestTop_;  // each distance's smallest_ top, side by side
-  std::vector<double> largestTop_;
+  // The pointwiseRank_ smallest and largest values at each distance, or more from the first pass:
+  // the pointwiseRank_-th of each is the pointwise envelope.
+  ExtremeValues tails_;
   std::vector<long double> departure_;  // per curve: max_r |T_k - m|
   std::vector<double> mads_;
   std::vector<double> dclfs_;

@@ -307,9 +307,15 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
                        const SimulationSinks& sinks, std::size_t curveBudget,
                        const Checkpoint* checkpoint) {
   SimulationSet set;
-  analysis::ComparisonBuilder builder(colony, gridG, gridL, level);
   const bool twice = SimulationPasses(schedule.runs, gridG, gridL, curveBudget) == 2;
   const auto runs = static_cast<std::size_t>(std::max(schedule.runs, 0));
+  // Runs made twice give the global tests from the two passes, in tails as deep as the budget
+  // holds, or deeper when the level asks for it (ErlTailDepth).
+  std::optional<analysis::ComparisonBuilder::GlobalInPasses> inPasses;
+  if (twice) {
+    inPasses = analysis::ComparisonBuilder::GlobalInPasses{runs, curveBudget};
+  }
+  analysis::ComparisonBuilder builder(colony, gridG, gridL, level, inPasses);
   WorkspacePool pool;
   const RunContext context{model, gridG, gridL, withRadii, conditions.radii, seed, pool};
   // The runs' curves, when they fit in the budget: the second pass reads them here.

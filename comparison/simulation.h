@@ -50,12 +50,13 @@ struct Checkpoint {
 
 // Makes runs 1 to schedule.runs from `seed` on schedule.jobs threads (the result does not depend
 // on the number of threads), measures each, G on `gridG` and L on `gridL`, with the radii when
-// `withRadii`, and tests `colony` against them at `level` (analysis::Compare, bit for bit). The
-// radii are used as drawn, negative ones included, so that the samples' CSV gives the same
-// measures. Progress counts the runs of every pass (SimulationPasses of them in all). With a
-// `checkpoint` and the curves kept in one pass, the set may end at the checkpoint's runs, bit for
-// bit the set of schedule.runs = checkpoint->runs; with two passes the checkpoint is not looked
-// at.
+// `withRadii`, and tests `colony` against them at `level` (analysis::Compare, bit for bit; when
+// the runs are made twice, the global tests where their flags say so, bounds on the safe side
+// elsewhere). The radii are used as drawn, negative ones included, so that the samples' CSV gives
+// the same measures. Progress counts the runs of every pass (SimulationPasses of them in all).
+// With a `checkpoint` and the curves kept in one pass, the set may end at the checkpoint's runs,
+// bit for bit the set of schedule.runs = checkpoint->runs; with two passes the checkpoint is not
+// looked at.
 SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
                        std::uint32_t seed, const analysis::Measures& colony,
                        const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,

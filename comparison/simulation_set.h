@@ -41,7 +41,9 @@ std::optional<UnplacedSummary> SummariseUnplaced(const std::vector<int>& unplace
 // runs are made a second time instead, from the same seed (the same runs: the model is
 // deterministic), so that memory does not grow with the number of simulations. The global
 // extreme rank tests rank kept curves in half as many bytes again: 40 MiB keeps the whole
-// comparison under 100 MB.
+// comparison under 100 MB. Runs made twice keep each distance's extreme values instead, in as
+// many bytes, or more when the level needs them (analysis::ErlTailDepth), and the global tests
+// rank the curves by them (analysis/erl_stream.h).
 inline constexpr std::size_t kCurveBudget = std::size_t{40} << 20;
 
 // How often each run of one value of G is made: 1 when the runs' curves fit in `curveBudget`

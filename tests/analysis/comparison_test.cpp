@@ -2,19 +2,43 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "erl_agreement.h"
+
 namespace analysis {
 namespace {
 
 Pattern Square(double side, std::vector<double> radii = {}) {
   return {{{0, 0}, {side, 0}, {0, side}, {side, side}, {side / 2, side / 2}}, std::move(radii)};
+}
+
+// Two function tests the same to the last bit.
+void ExpectSameTest(const FunctionTest& a, const FunctionTest& b) {
+  EXPECT_EQ(a.used, b.used);
+  for (const auto& [x, y] : {std::pair{a.madP, b.madP},
+                             {a.dclfP, b.dclfP},
+                             {a.madSimLo, b.madSimLo},
+                             {a.dclfSimHi, b.dclfSimHi},
+                             {a.madObserved, b.madObserved}}) {
+    EXPECT_TRUE(SameBits(x, y)) << x << " " << y;
+  }
+  for (const auto& [x, y] : {std::pair{&a.lo, &b.lo},
+                             {&a.hi, &b.hi},
+                             {&a.mean, &b.mean},
+                             {&a.globalLo, &b.globalLo},
+                             {&a.globalHi, &b.globalHi}}) {
+    ASSERT_EQ(x->size(), y->size());
+    for (std::size_t k = 0; k < x->size(); ++k) {
+      ASSERT_TRUE(SameBits((*x)[k], (*y)[k])) << "at " << k;
+    }
+  }
 }
 
 // Simulations on which a statistic is undefined are counted and left out of that statistic only.
@@ -72,27 +96,6 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
     sims.push_back(Measure(i % 9 == 4 ? Pattern{{{0, 0}, {1, 1}, {2, 2}}, {}} : p, grid));
   }
   const Comparison expected = Compare(colony, sims, grid, 0.9);
-  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-  const auto expectSameTest = [&](const FunctionTest& a, const FunctionTest& b) {
-    EXPECT_EQ(a.used, b.used);
-    for (const auto& [x, y] : {std::pair{a.madP, b.madP},
-                               {a.dclfP, b.dclfP},
-                               {a.madSimLo, b.madSimLo},
-                               {a.dclfSimHi, b.dclfSimHi},
-                               {a.madObserved, b.madObserved}}) {
-      EXPECT_EQ(bits(x), bits(y));
-    }
-    for (const auto& [x, y] : {std::pair{&a.lo, &b.lo},
-                               {&a.hi, &b.hi},
-                               {&a.mean, &b.mean},
-                               {&a.globalLo, &b.globalLo},
-                               {&a.globalHi, &b.globalHi}}) {
-      ASSERT_EQ(x->size(), y->size());
-      for (std::size_t k = 0; k < x->size(); ++k) {
-        ASSERT_EQ(bits((*x)[k]), bits((*y)[k])) << "at " << k;
-      }
-    }
-  };
   const auto curveG = [&](std::size_t i) { return std::span<const double>(sims[i].G); };
   const auto curveL = [&](std::size_t i) {
     return sims[i].L ? std::span<const double>(*sims[i].L) : std::span<const double>();
@@ -114,9 +117,9 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
     ComparisonBuilder builder(colony, grid, grid, 0.9);
     builder.AddAllAgain(departuresAfterFirstPass(builder), curveG, curveL, jobs);
     const Comparison c = builder.Finish();
-    expectSameTest(c.G, expected.G);
+    ExpectSameTest(c.G, expected.G);
     ASSERT_TRUE(c.L && expected.L);
-    expectSameTest(*c.L, *expected.L);
+    ExpectSameTest(*c.L, *expected.L);
   }
   // An L curve that was undefined in the first pass comes back defined.
   for (const int jobs : {1, 2}) {
@@ -128,6 +131,75 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
             departures, curveG, [&](std::size_t i) { return curveL(i == 4 ? 0 : i); }, jobs),
         std::logic_error);
   }
+}
+
+// Worked out in the two passes, the global tests are those of every curve at once: to the bit
+// with tails that hold every curve, and wherever the shallowest tails say so; otherwise bounds on
+// the safe side. The function tests, whose pointwise envelope comes from the same tails, do not
+// change. Among the simulations some rank below the colony and some lie on a line (no L).
+TEST(ComparisonBuilder, GlobalTestsInThePasses) {
+  const DistanceGrid gridG = MakeGrid(3);
+  const DistanceGrid gridL = MakeGrid(2.5);
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> uniform(0, 10);
+  const auto pattern = [&](bool onALine) {
+    Pattern p;
+    for (int n = 0; n < 12; ++n) {
+      const double x = uniform(random);
+      p.centres.push_back({x, onALine ? x : uniform(random)});
+    }
+    return p;
+  };
+  const Measures colony = Measure(pattern(false), gridG, gridL);
+  std::vector<Measures> sims;
+  std::vector<char> below;
+  for (int i = 0; i < 300; ++i) {
+    sims.push_back(Measure(pattern(i % 37 == 5), gridG, gridL));
+    below.push_back(i % 11 == 3 ? 1 : 0);
+  }
+  const double level = 0.9;
+  const Comparison expected = Compare(colony, sims, gridG, gridL, level, below);
+  ASSERT_TRUE(expected.erlG && expected.erlL && expected.erlGL && expected.L);
+  ErlTally tally;
+  for (const std::size_t budget : {std::size_t{0}, std::size_t{1} << 30}) {
+    SCOPED_TRACE("budget " + std::to_string(budget));
+    ComparisonBuilder builder(colony, gridG, gridL, level,
+                              ComparisonBuilder::GlobalInPasses{sims.size(), budget});
+    for (std::size_t i = 0; i < sims.size(); ++i) {
+      builder.Add(sims[i], below[i] != 0);
+    }
+    if (budget == 0) {
+      for (const Measures& m : sims) {
+        builder.AddAgain(m);
+      }
+    } else {  // the second pass at once, on two threads
+      builder.EndFirstPass();
+      const auto curveG = [&](std::size_t i) { return std::span<const double>(sims[i].G); };
+      const auto curveL = [&](std::size_t i) {
+        return sims[i].L ? std::span<const double>(*sims[i].L) : std::span<const double>();
+      };
+      std::vector<ComparisonBuilder::Departures> departures;
+      for (std::size_t i = 0; i < sims.size(); ++i) {
+        departures.push_back(builder.DeparturesOf(curveG(i), curveL(i)));
+      }
+      builder.AddAllAgain(departures, curveG, curveL, 2);
+      EXPECT_THROW(builder.TestGlobally(curveG, curveL, 1), std::logic_error);
+    }
+    const Comparison c = builder.Finish();
+    ExpectSameTest(c.G, expected.G);
+    ASSERT_TRUE(c.L);
+    ExpectSameTest(*c.L, *expected.L);
+    for (const auto& [streamed, exact] : {std::pair{&c.erlG, &expected.erlG},
+                                          {&c.erlL, &expected.erlL},
+                                          {&c.erlGL, &expected.erlGL}}) {
+      ASSERT_TRUE(streamed->has_value());
+      ExpectErlAgrees(**streamed, **exact, level, tally);
+      if (budget > 0) {
+        EXPECT_TRUE((*streamed)->pExact && (*streamed)->envelopeExact);
+      }
+    }
+  }
+  EXPECT_GT(tally.pExact + tally.envelopeExact, 6);  // some exact from the shallowest tails too
 }
 
 }  // namespace

@@ -273,14 +273,43 @@ TEST(FunctionTest, PointwiseEnvelopeIsTheOrderStatistics) {
       const FunctionTest t = TestFunction(observed, sims, grid, level);
       const std::size_t j = t.pointwiseRank;
       ASSERT_GE(j, 1u);
+      std::vector<std::vector<double>> columns(DistanceGrid::kGridSize);
       for (std::size_t k = 0; k < DistanceGrid::kGridSize; ++k) {
-        std::vector<double> column;
         for (const std::vector<double>& curve : storage) {
-          column.push_back(curve[k]);
+          columns[k].push_back(curve[k]);
         }
-        std::sort(column.begin(), column.end());
-        ASSERT_EQ(t.lo[k], column[j - 1]) << "at " << k;
-        ASSERT_EQ(t.hi[k], column[K - j]) << "at " << k;
+        std::sort(columns[k].begin(), columns[k].end());
+        ASSERT_EQ(t.lo[k], columns[k][j - 1]) << "at " << k;
+        ASSERT_EQ(t.hi[k], columns[k][K - j]) << "at " << k;
+      }
+      // Kept from the first pass, deeper than the envelope needs or just deep enough, the order
+      // statistics give the same envelope, and the tails are each distance's extreme values.
+      for (const std::size_t depth : {j, j + 3, static_cast<std::size_t>(K) + 5}) {
+        FunctionTestBuilder builder(observed, grid, level, depth);
+        for (const std::vector<double>* curve : sims) {
+          builder.Add(curve);
+        }
+        builder.EndFirstPass();
+        const ExtremeValues& tails = builder.Tails();
+        ASSERT_EQ(tails.Kept(), std::min<std::size_t>(depth, K));
+        for (std::size_t k = 0; k < DistanceGrid::kGridSize; ++k) {
+          const std::vector<double>& column = columns[k];
+          ASSERT_TRUE(std::equal(tails.Low(k).begin(), tails.Low(k).end(), column.begin()));
+          ASSERT_TRUE(std::equal(tails.High(k).begin(), tails.High(k).end(), column.rbegin()));
+        }
+        for (const std::vector<double>* curve : sims) {
+          builder.AddAgain(curve);
+        }
+        const FunctionTest kept = builder.Finish();
+        ASSERT_EQ(kept.lo, t.lo);
+        ASSERT_EQ(kept.hi, t.hi);
+      }
+      if (j > 1) {
+        FunctionTestBuilder shallow(observed, grid, level, j - 1);
+        for (const std::vector<double>* curve : sims) {
+          shallow.Add(curve);
+        }
+        EXPECT_THROW(shallow.EndFirstPass(), std::logic_error);
       }
     }
   }

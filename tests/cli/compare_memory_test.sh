@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Memory does not grow with --runs: `compare --runs 100000` on a colony of 20 nests keeps its peak
 # resident memory under a generous bound (the runs' curves alone would take 820 MB; they are made
-# again for the tests instead of being kept).
+# again for the tests instead of being kept), the global test and its envelope included.
 #   compare_memory_test.sh CLI
 set -u
 cli=$1
@@ -38,6 +38,11 @@ failures=0
 grep -q '^  simulations  *100000  *per G$' "$work/report.txt" ||
   { echo "FAIL the report does not give 100000 simulations"; failures=1; }
 [ "$(wc -l <"$work/curves.csv")" = $((1 + 2 * 513)) ] || { echo "FAIL the curves"; failures=1; }
+if ! grep -q '^  Global test of' "$work/report.txt" || grep -q 'not computed' "$work/report.txt"; then
+  echo "FAIL the report has no global test"
+  failures=1
+fi
+grep -q ',NA' "$work/curves.csv" && { echo "FAIL the curves lack the global envelope"; failures=1; }
 if [ -z "$peak" ] || [ "$peak" -le 0 ]; then
   echo "FAIL the peak memory could not be measured"
   failures=1

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../analysis/erl_agreement.h"
+
 namespace cli {
 namespace {
 
@@ -86,7 +88,8 @@ struct Made {
 
 // Runs whose curves do not fit in the budget are made a second time for the tests instead of being
 // kept: the tests, the scalars and the counts must be those of the runs kept, to the last bit, for
-// every level, K, colony and number of threads, and the samples' rows must go out once.
+// every level, K, colony and number of threads (the global tests where they say they are exact),
+// and the samples' rows must go out once.
 TEST(Simulate, RunsMadeTwiceGiveWhatKeptRunsGive) {
   const analysis::Pattern withRadii = {
       {{0, 0}, {3.5, 0.5}, {-2, 4}, {5, 6}, {-4.5, -3}, {1, -5}, {7, -2}, {-6, 2}, {2.5, 8}},
@@ -113,6 +116,7 @@ TEST(Simulate, RunsMadeTwiceGiveWhatKeptRunsGive) {
       {"no hull area, K 99, level 0.9", &onALine, 0.9, 99, 2, 1, true},
       {"refused", &withRadii, 0.95, 19, 2, 1e6L, false},
   };
+  analysis::ErlTally tally;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto rmaxes = analysis::DefaultRmaxes(*c.colony);
@@ -175,11 +179,21 @@ TEST(Simulate, RunsMadeTwiceGiveWhatKeptRunsGive) {
     ExpectSameTest(a.meanNNGap, b.meanNNGap, "mean NN gap");
     ExpectSameTest(a.G, b.G, "G");
     ExpectSameTest(a.L, b.L, "L");
+    // The global tests of runs made twice come from the tails of the shallowest depth: those of
+    // the runs kept where they say they are exact, bounds on the safe side where not.
+    for (const auto& [once, again] :
+         {std::pair{&a.erlG, &b.erlG}, {&a.erlL, &b.erlL}, {&a.erlGL, &b.erlGL}}) {
+      ASSERT_EQ(once->has_value(), again->has_value());
+      if (*once) {
+        analysis::ExpectErlAgrees(**again, **once, c.level, tally);
+      }
+    }
     // The colony's statistics decide which tests there are.
     EXPECT_EQ(a.clarkEvans.has_value(), colony.clarkEvans.has_value());
     EXPECT_EQ(a.L.has_value(), colony.L.has_value());
     EXPECT_EQ(a.meanNNGap.has_value(), !c.colony->radii.empty());
   }
+  EXPECT_GT(tally.pExact, 0);
 }
 
 }  // namespace
