@@ -63,9 +63,14 @@ QString GlobalTestLine(const comparison::ComparisonResult& report,
         .arg(TestedName(global), how);
   }
   const QString alpha = ShownNumber(1 - report.level, 4);
-  const QString p = ShownNumber(test.p, 4);
-  return (global.rejected ? Tr("Глобальный тест %1 (%2): p = %3 ≤ %4 — модель отвергается")
-                          : Tr("Глобальный тест %1 (%2): p = %3 > %4 — модель не отвергается"))
+  // Where the ranks kept could not tell some curves apart, p is an upper bound.
+  const QString p = test.pExact ? QStringLiteral("= ") + ShownNumber(test.p, 4)
+                                : QStringLiteral("≤ ") + ShownNumber(test.p, 4) +
+                                      Tr(" (не меньше %1: часть кривых не различить по "
+                                         "сохранённым рангам)")
+                                          .arg(ShownNumber(test.pLower, 4));
+  return (global.rejected ? Tr("Глобальный тест %1 (%2): p %3 ≤ %4 — модель отвергается")
+                          : Tr("Глобальный тест %1 (%2): p %3 > %4 — модель не отвергается"))
       .arg(TestedName(global), how, p, alpha);
 }
 

@@ -28,6 +28,16 @@ const char* Meaning(comparison::CurveFunction function, comparison::EnvelopeSide
                : "fewer neighbours within r than in the model, more regular there";
 }
 
+// "= 0.043", or where the ranks kept could not tell some curves apart (more simulations than
+// their curves can be kept for) the bounds: "<= 0.0169 (at least 0.015 ...)".
+std::string PText(const analysis::ErlTest& test) {
+  if (test.pExact) {
+    return "= " + Readable(test.p, 4);
+  }
+  return "<= " + Readable(test.p, 4) + " (at least " + Readable(test.pLower, 4) +
+         ": the ranks kept could not tell some curves apart)";
+}
+
 std::string Stretch(const comparison::EnvelopeExit& exit) {
   return exit.from == exit.to ? Readable(exit.from, 3)
                               : Readable(exit.from, 3) + "-" + Readable(exit.to, 3);
@@ -63,12 +73,13 @@ std::string ExitsSentence(const std::vector<comparison::EnvelopeExit>& exits) {
                                                         : ", ") +
               stretches[i];
       }
+      at += " m";
       if (more > 0) {
         at += " and " + std::to_string(more) + " more stretch" + (more == 1 ? "" : "es");
       }
       sentence += std::string(sentence.empty() ? "" : "; ") + FunctionName(function) + " " +
                   (side == comparison::EnvelopeSide::Above ? "above" : "below") +
-                  " the envelope at r " + at + " m: " + Meaning(function, side);
+                  " the envelope at r " + at + ": " + Meaning(function, side);
     }
   }
   return sentence.empty() ? sentence : sentence + ".";
@@ -92,8 +103,8 @@ void WriteGlobalTest(const comparison::ComparisonResult& report, const compariso
     simulations += ", " + std::to_string(test.used) + " with every nest placed";
   }
   std::string line = std::string("Global test of ") + what + " (extreme rank length envelope, " +
-                     simulations + "): p = " + Readable(test.p, 4) +
-                     (global->rejected ? " <= " : " > ") + Readable(alpha, 4) + ": " +
+                     simulations + "): p " + PText(test) + (global->rejected ? " <= " : " > ") +
+                     Readable(alpha, 4) + ": " +
                      (global->rejected ? "the model is rejected" : "the model is not rejected") +
                      " at level " + Readable(report.level) + ".";
   WriteWrapped(line, "  ", "    ", kWidth, out);
