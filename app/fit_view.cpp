@@ -35,11 +35,12 @@ FitView::FitView(QWidget* parent) : QWidget(parent) {
   summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(summary);
-  table = new QTableWidget(0, 5);
+  table = new QTableWidget(0, 6);
   table->setObjectName(QStringLiteral("fitTable"));
-  table->setHorizontalHeaderLabels({tr("G"), tr("p-значение"), tr("Расхождение D"),
-                                    tr("Доля моделирований\nс гнёздами в центре"),
-                                    tr("Согласуется")});
+  // Values far from the level are decided with their first simulations: each row says how many.
+  table->setHorizontalHeaderLabels(
+      {tr("G"), tr("p-значение"), tr("Моделирований"), tr("Расхождение D"),
+       tr("Доля моделирований\nс гнёздами в центре"), tr("Согласуется")});
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->verticalHeader()->setVisible(false);
@@ -59,10 +60,11 @@ void FitView::Show(const comparison::ComparisonResult& result,
     const QString g = WriteLocaleNumber(static_cast<double>(row.G));
     table->setItem(i, 0, Cell(g, g));
     table->setItem(i, 1, NumberCell(row.p, 3));
-    table->setItem(i, 2, NumberCell(row.contrast, 4));
-    table->setItem(i, 3,
+    table->setItem(i, 2, Cell(QString::number(row.runs)));
+    table->setItem(i, 3, NumberCell(row.contrast, 4));
+    table->setItem(i, 4,
                    row.unplacedShare ? Cell(PercentText(*row.unplacedShare)) : Cell(QString()));
-    table->setItem(i, 4, Cell(row.accepted ? tr("да") : tr("нет")));
+    table->setItem(i, 5, Cell(row.accepted ? tr("да") : tr("нет")));
     if (fit.best == static_cast<std::size_t>(i)) {
       for (int column = 0; column < table->columnCount(); ++column) {
         table->item(i, column)->setBackground(best);

@@ -422,6 +422,12 @@ class ComparisonEngineWindowTest : public QObject {
     QCOMPARE(window->resultsView->fitView->table->rowCount(),
              static_cast<int>(shown->results.size()));
     QVERIFY(window->resultsView->fitView->summary->text().contains("L(r) DCLF"));
+    QVERIFY(window->resultsView->fitView->summary->text().contains(
+        "глобальный ранговый тест G(r) и L(r) вместе (ERL)"));
+    // Each row says how many simulations its p-value rests on.
+    QCOMPARE(window->resultsView->fitView->table->horizontalHeaderItem(2)->text(),
+             QString("Моделирований"));
+    QCOMPARE(window->resultsView->fitView->table->item(0, 2)->text(), QString("19"));
     // Any row is that G compared alone.
     for (const std::size_t i : {std::size_t{0}, shown->results.size() / 2}) {
       Fields alone = fields;
