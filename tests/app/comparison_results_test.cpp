@@ -774,6 +774,7 @@ class ComparisonResultsTest : public QObject {
       double p;
       bool runs;
       QString line;
+      double pLower = -1;  // at or above 0: p is a bound, the exact p-value at least this
     } cases[] = {
         {"rejected", true, 999, 0, 0.043, true,
          QString("Глобальный тест G(r) и L(r) вместе (ERL, 999 моделирований): p = %1 ≤ %2 — "
@@ -790,6 +791,12 @@ class ComparisonResultsTest : public QObject {
         {"under a heading that counts them", true, 19, 0, 0.05, false,
          QString("Глобальный тест G(r) и L(r) вместе (ERL): p = %1 ≤ %1 — модель отвергается")
              .arg(Local("0.05"))},
+        {"curves the ranks kept cannot tell apart", true, 99999, 0, 0.03, true,
+         QString("Глобальный тест G(r) и L(r) вместе (ERL, 99999 моделирований): p ≤ %1 (не "
+                 "меньше %2: часть кривых не различить по сохранённым рангам) ≤ %3 — модель "
+                 "отвергается")
+             .arg(Local("0.03"), Local("0.025"), Local("0.05")),
+         0.025},
         {"no simulation", true, 0, 0, NAN, true,
          "Глобальный тест G(r) и L(r) вместе (ERL, 0 моделирований): не вычисляется — нет "
          "моделирований, среди которых можно ранжировать колонию"},
@@ -800,6 +807,8 @@ class ComparisonResultsTest : public QObject {
       global.test.used = c.used;
       global.test.rankedBelow = c.below;
       global.test.p = c.p;
+      global.test.pExact = c.pLower < 0;
+      global.test.pLower = c.pLower < 0 ? c.p : c.pLower;
       global.rejected = c.p <= 1 - report.level;
       QVERIFY2(app::GlobalTestLine(report, global, c.runs) == c.line,
                qPrintable(QString(c.what) + ": " + app::GlobalTestLine(report, global, c.runs)));
