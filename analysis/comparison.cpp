@@ -75,11 +75,13 @@ void ComparisonBuilder::AddAgain(const Measures& simulation) {
   EndFirstPass();
   const std::size_t index = again_++;
   G_.AddAgain(&simulation.G);
-  RecordG(index, simulation.G);
+  if (RecordsG(index)) {
+    ownersG_->Add(static_cast<std::uint32_t>(index), simulation.G);
+  }
   if (L_) {
     L_->AddAgain(simulation.L ? &*simulation.L : nullptr);
-    if (simulation.L) {
-      RecordL(index, *simulation.L);
+    if (RecordsL(index)) {
+      ownersL_->Add(static_cast<std::uint32_t>(index), *simulation.L);
     }
   }
 }
@@ -111,24 +113,28 @@ void ComparisonBuilder::EndFirstPass() {
   }
 }
 
-void ComparisonBuilder::RecordG(std::size_t index, std::span<const double> G) {
-  if (ownersG_ && marks_[index] == 0 && (defined_[index] & kG) != 0) {
-    ownersG_->Add(static_cast<std::uint32_t>(index), G);
-  }
+bool ComparisonBuilder::RecordsG(std::size_t index) const {
+  return ownersG_ && index < marks_.size() && marks_[index] == 0 && (defined_[index] & kG) != 0;
 }
 
-void ComparisonBuilder::RecordL(std::size_t index, std::span<const double> L) {
-  if (ownersL_ && marks_[index] == 0 && (defined_[index] & kL) != 0) {
-    ownersL_->Add(static_cast<std::uint32_t>(index), L);
-  }
+bool ComparisonBuilder::RecordsL(std::size_t index) const {
+  return ownersL_ && index < marks_.size() && marks_[index] == 0 && (defined_[index] & kL) != 0;
 }
 
-ComparisonBuilder::Departures ComparisonBuilder::DeparturesOf(std::span<const double> G,
+ComparisonBuilder::Departures ComparisonBuilder::DeparturesOf(std::size_t index,
+                                                              std::span<const double> G,
                                                               std::span<const double> L) const {
   Departures departures;
   departures.G = G_.DeparturesOf(G);
   if (L_) {
     departures.L = L_->DeparturesOf(L);
+  }
+  // Locating the values only reads the records, which the second pass fills in turn.
+  if (departures.G && RecordsG(index)) {
+    departures.tailsG = ownersG_->Locate(G);
+  }
+  if (departures.L && RecordsL(index)) {
+    departures.tailsL = ownersL_->Locate(L);
   }
   return departures;
 }
@@ -138,10 +144,14 @@ void ComparisonBuilder::AddAgain(std::span<const double> G, std::span<const doub
   EndFirstPass();
   const std::size_t index = again_++;
   G_.AddAgain(G, departures.G);
-  RecordG(index, G);
+  if (RecordsG(index)) {
+    ownersG_->Add(static_cast<std::uint32_t>(index), departures.tailsG);
+  }
   if (L_) {
     L_->AddAgain(L, departures.L);
-    RecordL(index, L);
+    if (RecordsL(index)) {
+      ownersL_->Add(static_cast<std::uint32_t>(index), departures.tailsL);
+    }
   }
 }
 
@@ -153,13 +163,17 @@ void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, cons
   const auto addG = [&] {
     for (std::size_t i = 0; i < departures.size(); ++i) {
       G_.AddAgain(G(i), departures[i].G);
-      RecordG(first + i, G(i));
+      if (RecordsG(first + i)) {
+        ownersG_->Add(static_cast<std::uint32_t>(first + i), departures[i].tailsG);
+      }
     }
   };
   const auto addL = [&] {
     for (std::size_t i = 0; i < departures.size() && L_; ++i) {
       L_->AddAgain(L(i), departures[i].L);
-      RecordL(first + i, L(i));
+      if (RecordsL(first + i)) {
+        ownersL_->Add(static_cast<std::uint32_t>(first + i), departures[i].tailsL);
+      }
     }
   };
   if (jobs < 2 || !L_) {

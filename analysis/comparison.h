@@ -78,12 +78,17 @@ class ComparisonBuilder {
   struct Departures {
     std::optional<FunctionTestBuilder::Departures> G;
     std::optional<FunctionTestBuilder::Departures> L;
+    // Where the curves' values fall in the tails, for the global tests in the passes.
+    TailOwners::Places tailsG;
+    TailOwners::Places tailsL;
   };
   // Add with the curves given apart; those of `scalars` are not read.
   void Add(const Measures& scalars, std::span<const double> G, std::span<const double> L,
            bool rankedBelow = false);
   void EndFirstPass();
-  Departures DeparturesOf(std::span<const double> G, std::span<const double> L) const;
+  // `index`: the simulation's place in the order of Add.
+  Departures DeparturesOf(std::size_t index, std::span<const double> G,
+                          std::span<const double> L) const;
   void AddAgain(std::span<const double> G, std::span<const double> L, const Departures& departures);
   // AddAgain of every simulation in turn, simulation i's curves given by G(i) and L(i): with
   // `jobs` above 1 the two functions take their turns on two threads, as neither reads the
@@ -105,9 +110,9 @@ class ComparisonBuilder {
   SimulatedScalars TakeScalars() { return std::move(scalars_); }
 
  private:
-  // The global tests' record of simulation `index`'s curves in the second pass.
-  void RecordG(std::size_t index, std::span<const double> G);
-  void RecordL(std::size_t index, std::span<const double> L);
+  // Whether the global tests in the passes record simulation `index`'s G (L) in the second pass.
+  bool RecordsG(std::size_t index) const;
+  bool RecordsL(std::size_t index) const;
   void TestInPasses();
 
   Measures colony_;  // without its curves

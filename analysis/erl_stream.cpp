@@ -15,48 +15,39 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// A record slot with this bit holds the fill count of its group instead of a curve (Place).
+// A record slot with this bit holds the fill count of its run instead of a curve (TailOwners::Add).
 constexpr std::uint32_t kCount = std::uint32_t{1} << 31;
 
-// Readies the record of one tail: the last slot of each run of equal values counts the curves of
-// that run placed so far.
-void Prepare(std::span<const double> values, std::uint32_t* owners) {
-  for (std::size_t first = 0; first < values.size();) {
-    std::size_t last = first + 1;
-    while (last < values.size() && values[last] == values[first]) {
-      ++last;
+// Readies the record of one tail: the first slot of each run of equal values counts the curves of
+// that run placed so far (Add). Returns the first slot of the innermost run.
+std::uint32_t Prepare(std::span<const double> values, std::uint32_t* owners) {
+  std::size_t first = 0;
+  for (std::size_t slot = 0; slot < values.size(); ++slot) {
+    if (slot == 0 || values[slot] != values[slot - 1]) {
+      owners[slot] = kCount;
+      first = slot;
     }
-    owners[last - 1] = kCount;
-    first = last;
   }
+  return static_cast<std::uint32_t>(first);
 }
 
-// Puts curve `id` in the next free slot of the run of values equal to `value` in one tail. Runs
-// fill from their first slot; the run's last slot holds the count until it is filled itself, so
-// that a run of many equal values (G's zeros) costs no search. A value equal to the innermost kept
-// one finds the run full when the tail cut its group short: it is counted in `beyond`.
+// Where Locate puts a value that lies inside a tail but was not kept there.
+constexpr std::uint64_t kNotKept = std::numeric_limits<std::uint64_t>::max();
+
+// The slot of a run's first value, as Locate gives it: its place in the record of all distances,
+// and the tail (1: the high one).
+std::uint64_t SlotOf(std::size_t k, std::size_t kept, std::size_t first, bool high) {
+  return static_cast<std::uint64_t>(k * kept + first) << 1 | (high ? 1 : 0);
+}
+
 template <typename Before>
-void Place(std::span<const double> values, std::uint32_t* owners, double value, double inner,
-           std::uint32_t id, std::uint32_t& beyond, Before before) {
-  const auto [from, to] = std::equal_range(values.begin(), values.end(), value, before);
-  if (from == to) {
-    throw std::logic_error("a value of the second pass was not kept in the first");
+std::uint64_t Find(std::span<const double> values, double value, std::size_t k, std::size_t kept,
+                   bool high, Before before) {
+  const auto found = std::lower_bound(values.begin(), values.end(), value, before);
+  if (found == values.end() || *found != value) {
+    return kNotKept;
   }
-  const auto first = static_cast<std::size_t>(from - values.begin());
-  const auto last = static_cast<std::size_t>(to - values.begin()) - 1;
-  const std::uint32_t mark = owners[last];
-  if ((mark & kCount) == 0) {
-    if (value != inner) {
-      throw std::logic_error("a value came more often in the second pass than in the first");
-    }
-    ++beyond;
-    return;
-  }
-  const std::size_t slot = first + (mark & ~kCount);
-  owners[slot] = id;
-  if (slot != last) {
-    owners[last] = mark + 1;
-  }
+  return SlotOf(k, kept, static_cast<std::size_t>(found - values.begin()), high);
 }
 
 }  // namespace
@@ -67,37 +58,78 @@ TailOwners::TailOwners(const ExtremeValues& tails) : tails_(&tails) {
   }
   const std::size_t points = tails.Points();
   const std::size_t kept = tails.Kept();
-  low_.assign(points * kept, 0);
-  high_.assign(points * kept, 0);
   lowInner_.assign(points, -kInfinity);
   highInner_.assign(points, kInfinity);
+  lowInnerFirst_.assign(points, 0);
+  highInnerFirst_.assign(points, 0);
+  low_.assign(points * kept, 0);
+  high_.assign(points * kept, 0);
   lowBeyond_.assign(points, 0);
   highBeyond_.assign(points, 0);
   for (std::size_t k = 0; k < points && kept > 0; ++k) {
-    Prepare(tails.Low(k), low_.data() + k * kept);
-    Prepare(tails.High(k), high_.data() + k * kept);
+    lowInnerFirst_[k] = Prepare(tails.Low(k), low_.data() + k * kept);
+    highInnerFirst_[k] = Prepare(tails.High(k), high_.data() + k * kept);
     lowInner_[k] = tails.Low(k).back();
     highInner_[k] = tails.High(k).back();
   }
 }
 
-void TailOwners::Add(std::uint32_t id, std::span<const double> curve) {
-  if ((id & kCount) != 0) {
-    throw std::invalid_argument("a curve's id is too large for the tails' record");
-  }
+// Each value inside a tail is found there by one search, the innermost value (every curve's,
+// where G is 0 for nearly all) by none: its slot is the first of its run.
+TailOwners::Places TailOwners::Locate(std::span<const double> curve) const {
   if (curve.size() != tails_->Points()) {
     throw std::invalid_argument("a curve does not match the tails' distances");
   }
   const std::size_t kept = tails_->Kept();
+  Places places;
   for (std::size_t k = 0; k < curve.size(); ++k) {
     const double value = curve[k];
-    if (value <= lowInner_[k]) {
-      Place(tails_->Low(k), low_.data() + k * kept, value, lowInner_[k], id, lowBeyond_[k],
-            std::less<>());
+    if (value == lowInner_[k]) {
+      places.found.push_back(SlotOf(k, kept, lowInnerFirst_[k], false));
+    } else if (value < lowInner_[k]) {
+      places.found.push_back(Find(tails_->Low(k), value, k, kept, false, std::less<>()));
     }
-    if (value >= highInner_[k]) {
-      Place(tails_->High(k), high_.data() + k * kept, value, highInner_[k], id, highBeyond_[k],
-            std::greater<>());
+    if (value == highInner_[k]) {
+      places.found.push_back(SlotOf(k, kept, highInnerFirst_[k], true));
+    } else if (value > highInner_[k]) {
+      places.found.push_back(Find(tails_->High(k), value, k, kept, true, std::greater<>()));
+    }
+  }
+  return places;
+}
+
+// A run's curves fill the slots after its first, and its first slot last, so that no search
+// finds the next free slot. A value whose run is full is one of the innermost run that the tail
+// cut short: it is counted in `beyond`.
+void TailOwners::Add(std::uint32_t id, const Places& places) {
+  if ((id & kCount) != 0) {
+    throw std::invalid_argument("a curve's id is too large for the tails' record");
+  }
+  const std::size_t kept = tails_->Kept();
+  for (const std::uint64_t place : places.found) {
+    if (place == kNotKept) {
+      throw std::logic_error("a value of the second pass was not kept in the first");
+    }
+    const bool high = (place & 1) != 0;
+    const auto at = static_cast<std::size_t>(place >> 1);
+    const std::size_t k = at / kept;
+    const std::size_t first = at % kept;
+    std::uint32_t* owners = (high ? high_ : low_).data() + k * kept;
+    const std::span<const double> values = high ? tails_->High(k) : tails_->Low(k);
+    const std::uint32_t mark = owners[first];
+    if ((mark & kCount) == 0) {
+      if (first != (high ? highInnerFirst_[k] : lowInnerFirst_[k])) {
+        throw std::logic_error("a value came more often in the second pass than in the first");
+      }
+      ++(high ? highBeyond_ : lowBeyond_)[k];
+      continue;
+    }
+    const std::size_t slot = first + 1 + (mark & ~kCount);
+    if (slot < kept && values[slot] == values[first]) {
+      owners[slot] = id;
+      owners[first] = mark + 1;
+    } else {
+      owners[first] = id;
     }
   }
 }

@@ -37,10 +37,19 @@ class TailOwners {
   // `tails`: sorted, of the curves to come; it must outlive the record.
   explicit TailOwners(const ExtremeValues& tails);
 
-  // Curve `id` (below 2^31, each curve its own) with the values it had in the first pass. Throws
-  // std::invalid_argument when the curve does not match the tails or the id is too large,
-  // std::logic_error when a value inside a tail was not kept there (not the first pass's curve).
-  void Add(std::uint32_t id, std::span<const double> curve);
+  // Where a curve's values fall in the tails. Finding them is the bulk of the record's work and
+  // only reads it: callers with many curves at hand may locate them on several threads, while
+  // Add takes others.
+  struct Places {
+    std::vector<std::uint64_t> found;  // see Locate in the .cpp
+  };
+  // Throws std::invalid_argument when the curve does not match the tails.
+  Places Locate(std::span<const double> curve) const;
+  // Curve `id` (below 2^31, each curve its own) with the values it had in the first pass, located
+  // by Locate. Throws std::invalid_argument when the id is too large, std::logic_error when a value
+  // inside a tail was not kept there or comes too often (not the first pass's curve).
+  void Add(std::uint32_t id, const Places& places);
+  void Add(std::uint32_t id, std::span<const double> curve) { Add(id, Locate(curve)); }
 
   const ExtremeValues& Tails() const { return *tails_; }
   // Distance k's kept values' curves, in the order of Tails().Low(k) and High(k).
@@ -55,10 +64,14 @@ class TailOwners {
 
  private:
   const ExtremeValues* tails_;
-  std::vector<std::uint32_t> low_;  // per distance Kept() curves; see Place in the .cpp
-  std::vector<std::uint32_t> high_;
+  // Fixed from the tails.
   std::vector<double> lowInner_;  // each distance's innermost kept values, side by side
   std::vector<double> highInner_;
+  std::vector<std::uint32_t> lowInnerFirst_;  // the first slot of their runs
+  std::vector<std::uint32_t> highInnerFirst_;
+  // Filled by Add.
+  std::vector<std::uint32_t> low_;  // per distance Kept() curves; see Add in the .cpp
+  std::vector<std::uint32_t> high_;
   std::vector<std::uint32_t> lowBeyond_;
   std::vector<std::uint32_t> highBeyond_;
 };

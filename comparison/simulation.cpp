@@ -199,9 +199,9 @@ Simulation Execute(const RunContext& context, int run, std::uint32_t startState,
           simulation.measures.meanNNGap = measures.meanNNGap;
         }
         if (again != nullptr) {
-          simulation.departures =
-              again->DeparturesOf(measures.G, measures.L ? std::span<const double>(*measures.L)
-                                                         : std::span<const double>());
+          simulation.departures = again->DeparturesOf(
+              static_cast<std::size_t>(run - 1), measures.G,
+              measures.L ? std::span<const double>(*measures.L) : std::span<const double>());
         }
         if (keepRows != nullptr) {
           simulation.rows = keepRows->format(run, nests);
@@ -223,7 +223,7 @@ void AddKeptAgain(analysis::ComparisonBuilder& builder, const CurveStore& store,
   std::vector<analysis::ComparisonBuilder::Departures> departures(runs);
   const auto work = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      departures[i] = builder.DeparturesOf(store.G(i), store.L(i));
+      departures[i] = builder.DeparturesOf(i, store.G(i), store.L(i));
     }
   };
   const std::size_t threads = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)),

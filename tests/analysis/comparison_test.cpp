@@ -108,7 +108,7 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
     builder.EndFirstPass();
     std::vector<ComparisonBuilder::Departures> departures;
     for (std::size_t i = 0; i < sims.size(); ++i) {
-      departures.push_back(builder.DeparturesOf(curveG(i), curveL(i)));
+      departures.push_back(builder.DeparturesOf(i, curveG(i), curveL(i)));
     }
     return departures;
   };
@@ -180,7 +180,7 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
       };
       std::vector<ComparisonBuilder::Departures> departures;
       for (std::size_t i = 0; i < sims.size(); ++i) {
-        departures.push_back(builder.DeparturesOf(curveG(i), curveL(i)));
+        departures.push_back(builder.DeparturesOf(i, curveG(i), curveL(i)));
       }
       builder.AddAllAgain(departures, curveG, curveL, 2);
       EXPECT_THROW(builder.TestGlobally(curveG, curveL, 1), std::logic_error);
