@@ -778,7 +778,8 @@ void ComparisonWindow::StartComparison(bool fitG) {
   }
   auto state = std::make_shared<RunState>();
   state->total = static_cast<int>(static_cast<std::size_t>(request->runs) *
-                                  (fitG ? 2 * comparison::kAutoPassValues : request->G.size()));
+                                  (fitG ? comparison::kAutoPassValues + comparison::kAutoFineValues
+                                        : request->G.size()));
   std::shared_ptr<ComparisonJob> job = job_;
   runningRequest_ = *request;
   try {

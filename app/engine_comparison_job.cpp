@@ -122,8 +122,9 @@ std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::FitG(
   const long long perG =
       static_cast<long long>(result->runs) *
           comparison::SimulationPasses(result->runs, result->gridG, result->gridL) +
-      (screening ? screening->runs : 0);
-  const long long total = perG * 2 * static_cast<long long>(comparison::kAutoPassValues);
+      (screening ? comparison::RunsMadeApart(*screening) : 0);
+  const long long total =
+      perG * static_cast<long long>(comparison::kAutoPassValues + comparison::kAutoFineValues);
   long long before = 0;
   const auto compareAt = [&](long double g) {
     comparison::SimulationSinks sinks;

@@ -270,11 +270,12 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
           : std::nullopt;
   const auto compareAt = [&](long double g) {
     // Runs too many to keep their curves are made twice; the bar counts both passes, and the
-    // first, smaller comparison of a screened scan.
+    // smaller comparisons of a screened scan's stages.
     const int passes = comparison::SimulationPasses(options.runs, report.gridG, report.gridL);
     ProgressBar bar(err, progressBar,
                     "G " + Shortest(static_cast<double>(g)) + (passes > 1 ? " (2 passes)" : ""),
-                    options.runs * passes + (screening && passes > 1 ? screening->runs : 0));
+                    options.runs * passes +
+                        (screening && passes > 1 ? comparison::RunsMadeApart(*screening) : 0));
     comparison::SimulationSinks sinks;
     sinks.progress = [&bar](int done) { bar.Update(done); };
     if (samples) {

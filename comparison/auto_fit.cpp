@@ -36,7 +36,7 @@ std::vector<GPass> CompareAutoG(ComparisonResult& result, const std::vector<long
     const Fit fit = FitG(result, test);
     if (const auto range = FineRange(fit)) {
       const std::vector<long double> fine = FineGrid(range->from, range->to, coarse);
-      passes.push_back({GPass::Kind::Fine, range->from, range->to, kAutoPassValues, fine.size(),
+      passes.push_back({GPass::Kind::Fine, range->from, range->to, kAutoFineValues, fine.size(),
                         fit.accepted.intervals.empty()});
       compareAll(fine);
     }

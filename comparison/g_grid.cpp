@@ -120,7 +120,7 @@ std::vector<long double> CoarseGrid(long double largestG) {
 std::vector<long double> FineGrid(long double below, long double above,
                                   const std::vector<long double>& done) {
   std::vector<long double> values;
-  for (const long double g : LogSpacedG(below, above, kAutoPassValues)) {
+  for (const long double g : LogSpacedG(below, above, kAutoFineValues)) {
     if (std::find(done.begin(), done.end(), g) == done.end() &&
         std::find(values.begin(), values.end(), g) == values.end()) {
       values.push_back(g);

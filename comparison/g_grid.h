@@ -26,14 +26,18 @@ std::optional<long double> LargestAcceptedG(const sampling::ModelParameters& par
 // that must stay within the model's limit.
 long double GAtMost(long double bound);
 
-// How --G auto looks for the values of G a colony is consistent with.
+// How --G auto looks for the values of G a colony is consistent with: the coarse pass's values
+// and the fine pass's. The fine pass's steps (about an eighth of the accepted set's span on a
+// log scale) are finer than the p-values' noise from one G to the next; each value near an end of
+// the set costs every simulation.
 inline constexpr std::size_t kAutoPassValues = 25;
+inline constexpr std::size_t kAutoFineValues = 13;
 inline constexpr long double kAutoRange = 1000;  // the coarse pass spans [Gmax / 1000, Gmax]
 
 // The coarse pass of --G auto under the largest accepted G.
 std::vector<long double> CoarseGrid(long double largestG);
 
-// The fine pass: kAutoPassValues values from `below` to `above`, the coarse values around what the
+// The fine pass: kAutoFineValues values from `below` to `above`, the coarse values around what the
 // coarse pass found, leaving out the values in `done` (already compared: the same seed gives the
 // same result).
 std::vector<long double> FineGrid(long double below, long double above,

@@ -41,11 +41,12 @@ struct ColonyConditions {
   bool rankPilesBelow = false;
 };
 
-// A point in a set of simulations where its first `runs` may already decide: when `decides` says
-// so of their tests, the set ends there, as the set of those runs alone would be.
+// Points in a set of simulations where its first runs may already decide: at each of `runs`
+// (increasing), when `decides` says so of the tests of that many runs, the set ends there, as the
+// set of those runs alone would be.
 struct Checkpoint {
-  int runs = 0;
-  std::function<bool(const analysis::Comparison& tests)> decides;
+  std::vector<int> runs;
+  std::function<bool(int runs, const analysis::Comparison& tests)> decides;
 };
 
 // Makes runs 1 to schedule.runs from `seed` on schedule.jobs threads (the result does not depend
@@ -54,8 +55,8 @@ struct Checkpoint {
 // the runs are made twice, the global tests where their flags say so, bounds on the safe side
 // elsewhere). The radii are used as drawn, negative ones included, so that the samples' CSV gives
 // the same measures. Progress counts the runs of every pass (SimulationPasses of them in all).
-// With a `checkpoint` and the curves kept in one pass, the set may end at the checkpoint's runs,
-// bit for bit the set of schedule.runs = checkpoint->runs; with two passes the checkpoint is not
+// With a `checkpoint` and the curves kept in one pass, the set may end at one of the checkpoint's
+// runs, bit for bit the set of schedule.runs = that many; with two passes the checkpoint is not
 // looked at.
 SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
                        std::uint32_t seed, const analysis::Measures& colony,

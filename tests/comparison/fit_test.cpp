@@ -323,7 +323,7 @@ TEST(GGrid, LargestAcceptedGIsTheModelsLimit) {
 
 TEST(GGrid, FinePassLeavesOutWhatIsDone) {
   const std::vector<long double> fine = FineGrid(0.1L, 1, {0.1L, 1, 2});
-  ASSERT_EQ(fine.size(), kAutoPassValues - 2);
+  ASSERT_EQ(fine.size(), kAutoFineValues - 2);
   for (std::size_t i = 0; i < fine.size(); ++i) {
     EXPECT_GT(fine[i], 0.1L);
     EXPECT_LT(fine[i], 1);
@@ -370,7 +370,7 @@ TEST(GGrid, AutoScanComparesEachValueOnceAndSortsTheResults) {
       EXPECT_EQ(passes[1].kind, GPass::Kind::Fine) << c.what;
       EXPECT_EQ(passes[1].from, c.fine->from) << c.what;
       EXPECT_EQ(passes[1].to, c.fine->to) << c.what;
-      EXPECT_EQ(passes[1].values, kAutoPassValues) << c.what;
+      EXPECT_EQ(passes[1].values, kAutoFineValues) << c.what;
       EXPECT_EQ(passes[1].added, fine.size()) << c.what;
       EXPECT_EQ(passes[1].aroundBest, c.aroundBest) << c.what;
       EXPECT_EQ(std::vector<long double>(calls.begin() + coarse.size(), calls.end()), fine)

@@ -17,44 +17,63 @@ TEST(Screening, RuleForRunsAndLevel) {
   const struct {
     int runs;
     double level;
-    std::optional<int> screened;  // nullopt: no screening
-    double rejectAtMost, acceptAbove;
+    std::vector<ScreeningStage> stages;  // none: no screening
   } cases[] = {
-      {999, 0.95, 99, 0.01, 0.25},
-      {199, 0.95, 99, 0.01, 0.25},  // 99 of 199: the first are at most half
-      {197, 0.95, std::nullopt, 0, 0},
-      {19, 0.95, std::nullopt, 0, 0},
-      {9999, 0.99, 499, 0.002, 0.05},
-      {999, 0.99, 499, 0.002, 0.05},
-      {19, 0.5, 9, 0.1, 1},  // never accepted early: p cannot exceed 1
+      {999, 0.95, {{99, 0.01, 0.25}, {399, 0.025, 1}}},
+      {798, 0.95, {{99, 0.01, 0.25}, {399, 0.025, 1}}},  // 399 of 798: at most half
+      {797, 0.95, {{99, 0.01, 0.25}}},
+      {199, 0.95, {{99, 0.01, 0.25}}},  // 99 of 199: the first are at most half
+      {197, 0.95, {}},
+      {19, 0.95, {}},
+      {9999, 0.99, {{499, 0.002, 0.05}, {1999, 0.005, 1}}},
+      {999, 0.99, {{499, 0.002, 0.05}}},
+      {19, 0.5, {{9, 0.1, 1}}},  // never accepted early: p cannot exceed 1
   };
   for (const auto& c : cases) {
     const std::optional<ScreeningRule> rule = ScreeningFor(c.runs, c.level);
-    ASSERT_EQ(rule.has_value(), c.screened.has_value()) << c.runs << " " << c.level;
-    if (rule) {
-      EXPECT_EQ(rule->runs, *c.screened) << c.runs << " " << c.level;
-      EXPECT_NEAR(rule->rejectAtMost, c.rejectAtMost, 1e-12) << c.runs << " " << c.level;
-      EXPECT_NEAR(rule->acceptAbove, c.acceptAbove, 1e-12) << c.runs << " " << c.level;
+    ASSERT_EQ(rule.has_value(), !c.stages.empty()) << c.runs << " " << c.level;
+    if (!rule) {
+      continue;
     }
+    ASSERT_EQ(rule->stages.size(), c.stages.size()) << c.runs << " " << c.level;
+    int apart = 0;
+    for (std::size_t i = 0; i < c.stages.size(); ++i) {
+      const ScreeningStage& stage = rule->stages[i];
+      EXPECT_EQ(stage.runs, c.stages[i].runs) << c.runs << " " << c.level << " " << i;
+      EXPECT_NEAR(stage.rejectAtMost, c.stages[i].rejectAtMost, 1e-12) << c.runs << " " << i;
+      EXPECT_NEAR(stage.acceptAbove, c.stages[i].acceptAbove, 1e-12) << c.runs << " " << i;
+      apart += c.stages[i].runs;
+    }
+    EXPECT_EQ(RunsMadeApart(*rule), apart) << c.runs << " " << c.level;
   }
   EXPECT_TRUE(ScreensScan(1, true));
   EXPECT_FALSE(ScreensScan(kScreenedScanFrom - 1, false));
   EXPECT_TRUE(ScreensScan(kScreenedScanFrom, false));
 }
 
-// Far below the level, far above it and near it, as the first simulations' p-value says.
+// Far below the level, far above it and near it, as each stage's p-value says: the second stage
+// only rejects.
 TEST(Screening, DecisionOfTheFirstSimulations) {
   const ScreeningRule rule = *ScreeningFor(999, 0.95);
+  ASSERT_EQ(rule.stages.size(), 2u);
   const struct {
     double p;
-    Screened decided;
+    Screened first, second;
   } cases[] = {
-      {0.001, Screened::Rejected}, {0.01, Screened::Rejected},          {0.02, Screened::Undecided},
-      {0.05, Screened::Undecided}, {0.25, Screened::Undecided},         {0.26, Screened::Accepted},
-      {1, Screened::Accepted},     {std::nan(""), Screened::Undecided},
+      {0.001, Screened::Rejected, Screened::Rejected},
+      {0.01, Screened::Rejected, Screened::Rejected},
+      {0.02, Screened::Undecided, Screened::Rejected},
+      {0.025, Screened::Undecided, Screened::Rejected},
+      {0.03, Screened::Undecided, Screened::Undecided},
+      {0.05, Screened::Undecided, Screened::Undecided},
+      {0.25, Screened::Undecided, Screened::Undecided},
+      {0.26, Screened::Accepted, Screened::Undecided},
+      {1, Screened::Accepted, Screened::Undecided},
+      {std::nan(""), Screened::Undecided, Screened::Undecided},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ScreenedBy(rule, c.p), c.decided) << c.p;
+    EXPECT_EQ(ScreenedBy(rule.stages[0], c.p), c.first) << c.p;
+    EXPECT_EQ(ScreenedBy(rule.stages[1], c.p), c.second) << c.p;
   }
 }
 
@@ -95,23 +114,37 @@ void ExpectSame(const GResult& a, const GResult& b, const std::string& what) {
   EXPECT_EQ(x.erlG->measure, y.erlG->measure) << what;
 }
 
-// A set that ends at its checkpoint is the set of that many runs; one that goes on is the whole
-// set; and a screened comparison is one or the other, with any number of threads.
+// A set that ends at a checkpoint is the set of that many runs; one that goes on is the whole
+// set; and a screened comparison is one of them, with any number of threads.
 TEST(Screening, TheFirstRunsAreTheComparisonOfThatManyRuns) {
   for (int jobs : {1, 2}) {
-    ComparisonResult result = Prepared(199);
-    const GResult few = CompareAtG(result, 0.8L, 5, jobs, {}, 99);
+    ComparisonResult result = Prepared(999);
+    const GResult first = CompareAtG(result, 0.8L, 5, jobs, {}, 99);
+    const GResult second = CompareAtG(result, 0.8L, 5, jobs, {}, 399);
     const GResult all = CompareAtG(result, 0.8L, 5, jobs, {});
-    const Checkpoint always{99, [](const analysis::Comparison&) { return true; }};
-    const Checkpoint never{99, [](const analysis::Comparison&) { return false; }};
-    ExpectSame(CompareAtG(result, 0.8L, 5, jobs, {}, std::nullopt, &always), few,
-               "decided at the checkpoint");
-    ExpectSame(CompareAtG(result, 0.8L, 5, jobs, {}, std::nullopt, &never), all, "gone on past it");
+    const auto at = [](int decidingRuns) {
+      return Checkpoint{{99, 399},
+                        [decidingRuns](int runs, const analysis::Comparison&) {
+                          return runs == decidingRuns;
+                        }};
+    };
+    const Checkpoint atFirst = at(99);
+    const Checkpoint atSecond = at(399);
+    const Checkpoint never = at(0);
+    ExpectSame(CompareAtG(result, 0.8L, 5, jobs, {}, std::nullopt, &atFirst), first,
+               "decided at the first checkpoint");
+    ExpectSame(CompareAtG(result, 0.8L, 5, jobs, {}, std::nullopt, &atSecond), second,
+               "decided at the second checkpoint");
+    ExpectSame(CompareAtG(result, 0.8L, 5, jobs, {}, std::nullopt, &never), all, "gone on past them");
 
-    const std::optional<ScreeningRule> rule = ScreeningFor(199, 0.95);
+    const std::optional<ScreeningRule> rule = ScreeningFor(999, 0.95);
     const GResult screened = CompareScreened(result, 0.8L, 5, jobs, {}, FitTest::Erl, rule);
-    const bool early = ScreenedBy(*rule, few.tests->erlGL->p) != Screened::Undecided;
-    ExpectSame(screened, early ? few : all, "screened");
+    const GResult& expected =
+        ScreenedBy(rule->stages[0], first.tests->erlGL->p) != Screened::Undecided ? first
+        : ScreenedBy(rule->stages[1], second.tests->erlGL->p) != Screened::Undecided
+            ? second
+            : all;
+    ExpectSame(screened, expected, "screened");
     // So few places that every run piles nests at the centre: rejected with the first runs.
     const GResult crowded = CompareScreened(result, 0.001L, 5, jobs, {}, FitTest::Erl, rule);
     EXPECT_EQ(crowded.simulations.runs, 99u);
