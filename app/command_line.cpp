@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "comparison/run_limits.h"
 #include "sampling/parameter_text.h"
 #include "version/version.h"
 
@@ -11,8 +12,7 @@ namespace app {
 namespace {
 
 constexpr const char* kProgram = "nestsampler";
-// As `nestsampler-cli compare` allows: every simulation's curves are kept until the tests end.
-constexpr long long kMaxRuns = 100000;
+constexpr long long kMaxRuns = comparison::kMaxRuns;
 
 std::string Usage() {
   return std::string("Usage: ") + kProgram +

@@ -28,12 +28,12 @@
 #include "app/locale_number.h"
 #include "comparison/colony_radii.h"
 #include "comparison/g_grid.h"
+#include "comparison/run_limits.h"
 
 namespace app {
 namespace {
 
-// As the batch tool's `compare` allows: every simulation's curves are kept until the tests end.
-constexpr std::int64_t kMaxRuns = 100000;
+constexpr std::int64_t kMaxRuns = comparison::kMaxRuns;
 // A scan longer than this is a typing slip rather than a study, and would overflow the count of
 // simulations the progress bar shows.
 constexpr std::size_t kMaxGValues = 1000;
@@ -721,9 +721,24 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
     fail(runsField, tr("Целое число от 1 до %1").arg(kMaxRuns));
   }
 
+  // The level as the tests will use it: a level just below 1 may round to 1 as a double.
   const sampling::ParsedNumber level = ReadLocaleDecimal(levelField->text());
-  if (level.ok() && level.value > 0 && level.value < 1) {
-    request.level = static_cast<double>(level.value);
+  if (const auto value = static_cast<double>(level.value); level.ok() && value > 0 && value < 1) {
+    request.level = value;
+    const std::optional<int> fewest = comparison::FewestRunsToReject(value);
+    if (!fewest) {
+      fail(levelField, tr("При таком уровне ни один тест не может отвергнуть модель даже при %1 "
+                          "моделированиях; укажите уровень не больше %2")
+                           .arg(kMaxRuns)
+                           .arg(WriteLocaleNumber(0.99999)));
+    } else if (ErrorOf(runsField).isEmpty() && request.runs < *fewest) {
+      fail(runsField, tr("Слишком мало моделирований для уровня %1: при числе меньше %2 "
+                         "p-значение не может опуститься до %3, и ни один тест не отвергнет "
+                         "модель; укажите %2 или больше")
+                          .arg(levelField->text().trimmed())
+                          .arg(*fewest)
+                          .arg(WriteLocaleNumber(std::round((1 - value) * 1e9) / 1e9)));
+    }
   } else {
     fail(levelField, tr("Число больше 0 и меньше 1, например %1").arg(WriteLocaleNumber(0.95)));
   }

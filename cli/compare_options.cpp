@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "comparison/g_grid.h"
+#include "comparison/run_limits.h"
 
 #include "cli/option_values.h"
 #include "cli/report_text.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";
 constexpr int kMaxJobs = 256;
-// Every simulation's curves are kept until the tests are done: about 8 kB each.
-constexpr int kMaxRuns = 100000;
 
 std::string Help() {
   return CompareUsage() +
@@ -47,7 +46,9 @@ std::string Help() {
          "                     batch tool does (the default without radii: give --M and\n"
          "                     --sigma2); with M and sigma2 taken from the radii the tests\n"
          "                     are conservative\n"
-         "  --runs K           simulations per G (1 to 100000, default 999)\n"
+         "  --runs K           simulations per G (default 999, at most 100000), at least the\n"
+         "                     fewest with which a test can reject at the level: 19 at 0.95,\n"
+         "                     99 at 0.99\n"
          "  --seed STATE       uniform generator state before the first simulation of each G\n"
          "                     (0 to 4294967295); without it the state comes from the clock and\n"
          "                     is written to stderr\n"
@@ -248,7 +249,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
       }
     }
     if (runs) {
-      options.runs = static_cast<int>(WholeNumber("runs", *runs, 1, kMaxRuns));
+      options.runs = static_cast<int>(WholeNumber("runs", *runs, 1, comparison::kMaxRuns));
     }
     if (seed) {
       options.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, 4294967295LL));
@@ -260,11 +261,26 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
       options.rmax = static_cast<double>(RealParameter("rmax", *rmax, false));
     }
     if (level) {
-      const long double value = RealParameter("level", *level, false);
-      if (!(value < 1)) {
+      // Checked as the tests will use it: a level just below 1 may round to 1 as a double.
+      const auto value = static_cast<double>(RealParameter("level", *level, false));
+      if (!(value > 0 && value < 1)) {
         throw BadArgument{"--level: " + *level + " is out of range (between 0 and 1)"};
       }
-      options.level = static_cast<double>(value);
+      options.level = value;
+    }
+    if (const std::optional<int> fewest = comparison::FewestRunsToReject(options.level);
+        !fewest || options.runs < *fewest) {
+      const std::string alpha = sampling::Readable(1 - options.level);
+      throw BadArgument{
+          fewest ? "--runs " + std::to_string(options.runs) + ": too few simulations for level " +
+                       sampling::Readable(options.level) + ": with fewer than " + std::to_string(*fewest) +
+                       " no p-value can fall to " + alpha +
+                       ", so no test could reject; give --runs " + std::to_string(*fewest) +
+                       " or more"
+                 : "--level " + (level ? *level : sampling::Shortest(options.level)) + ": no test could reject even with " +
+                       std::to_string(comparison::kMaxRuns) + " simulations (the most --runs " +
+                       "allows); give a level of at most " +
+                       sampling::Readable(1 - 1.0 / (comparison::kMaxRuns + 1))};
     }
     if (format) {
       if (*format == "text") {

@@ -400,7 +400,17 @@ class ComparisonWindowTest : public QObject {
                                    << "100001"
                                    << "от 1 до 100000";
     QTest::newRow("runs decimal") << "runs" << Local("9.5") << "от 1 до 100000";
+    QTest::newRow("runs too few to reject") << "runs"
+                                            << "9"
+                                            << "укажите 19 или больше";
+    QTest::newRow("runs the fewest that can reject") << "runs"
+                                                     << "19"
+                                                     << "";
     QTest::newRow("level") << "level" << Local("0.9") << "";
+    QTest::newRow("level rounding to one") << "level" << Local("0.99999999999999999")
+                                           << "больше 0 и меньше 1";
+    QTest::newRow("level beyond every number of runs")
+        << "level" << Local("0.999999") << "ни один тест не может отвергнуть модель";
     QTest::newRow("level one") << "level"
                                << "1"
                                << "больше 0 и меньше 1";

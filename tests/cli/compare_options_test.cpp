@@ -74,6 +74,18 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
       {{"c", "--G", "1", "--jobs", "257"}, "--jobs: 257 is out of range"},
       {{"c", "--G", "1", "--rmax", "0"}, "--rmax: 0 is out of range"},
       {{"c", "--G", "1", "--level", "1"}, "--level: 1 is out of range (between 0 and 1)"},
+      // Read as an extended number it is below 1, but the tests work with its double: 1.
+      {{"c", "--G", "1", "--level", "0.99999999999999999"},
+       "--level: 0.99999999999999999 is out of range (between 0 and 1)"},
+      {{"c", "--G", "1", "--runs", "9"},
+       "--runs 9: too few simulations for level 0.95: with fewer than 19 no p-value can fall to "
+       "0.05, so no test could reject; give --runs 19 or more"},
+      {{"c", "--G", "auto", "--runs", "1"}, "--runs 1: too few simulations for level 0.95"},
+      {{"c", "--G", "1", "--runs", "98", "--level", "0.99"},
+       "--runs 98: too few simulations for level 0.99: with fewer than 99"},
+      {{"c", "--G", "1", "--level", "0.999999"},
+       "--level 0.999999: no test could reject even with 100000 simulations (the most --runs "
+       "allows); give a level of at most 0.99999"},
       {{"c", "--G", "1", "--format", "json"}, "--format: 'json' is neither text nor csv"},
       {{"c", "--G", "1", "--plot", "p.pdf"}, "--plot: 'p.pdf' ends neither in .png nor in .svg"},
       {{"c", "--G", "1.0,2", "--samples", "s.csv"}, "--samples: only with a single value of --G"},
@@ -106,6 +118,17 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
     EXPECT_EQ(early.err.rfind(std::string("nestsampler-cli compare: ") + "", 0), 0u) << early.err;
     EXPECT_NE(early.err.find(c.reason), std::string::npos) << early.err;
     EXPECT_TRUE(early.err.ends_with(CompareUsage())) << early.err;
+  }
+}
+
+// The fewest simulations with which a test at the level can reject are enough.
+TEST(CompareOptions, TakesTheFewestSimulationsThatCanReject) {
+  for (const auto& [runs, level] : std::vector<std::pair<std::string, std::string>>{
+           {"19", "0.95"}, {"10", "0.9"}, {"99", "0.99"}, {"100000", "0.99999"}}) {
+    const auto parsed = ParseCompareOptions({"c", "--G", "1", "--runs", runs, "--level", level});
+    ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed))
+        << std::get<EarlyExit>(parsed).err;
+    EXPECT_EQ(std::to_string(std::get<CompareOptions>(parsed).runs), runs);
   }
 }
 

@@ -151,12 +151,12 @@ grep -q '^0.3,mean_nn,less' "$work/out" || fail "refused run: the other G is not
 [ -s "$work/err" ] && fail "stderr not empty without a terminal: $(cat "$work/err")"
 
 # Qt is loaded for the plot only, from the batch tool's Qt module.
-if LD_DEBUG=libs "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 9 --seed 1 \
+if LD_DEBUG=libs "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 19 --seed 1 \
   2>&1 >/dev/null | grep -qi 'libQt'; then
   fail "compare loads Qt without a plot"
 fi
 if ! LD_DEBUG=libs env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 \
-  --runs 9 --seed 1 --plot "$work/module.png" 2>&1 >/dev/null | grep -q 'nestsampler-cli-qt'; then
+  --runs 19 --seed 1 --plot "$work/module.png" 2>&1 >/dev/null | grep -q 'nestsampler-cli-qt'; then
   fail "the plot does not come from the Qt module"
 fi
 
