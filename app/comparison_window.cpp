@@ -792,9 +792,9 @@ void ComparisonWindow::StartComparison(bool fitG) {
     return;
   }
   auto state = std::make_shared<RunState>();
-  state->total = static_cast<int>(static_cast<std::size_t>(request->runs) *
-                                  (fitG ? comparison::kAutoPassValues + comparison::kAutoFineValues
-                                        : request->G.size()));
+  state->total = static_cast<int>(
+      static_cast<std::size_t>(request->runs) *
+      (fitG ? comparison::kAutoPassValues + comparison::kAutoFineValues : request->G.size()));
   std::shared_ptr<ComparisonJob> job = job_;
   runningRequest_ = *request;
   try {

@@ -17,6 +17,7 @@
 #include "cli/colony_model.h"
 #include "cli/compare_report.h"
 #include "cli/output_file.h"
+#include "cli/output_targets.h"
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
@@ -82,12 +83,6 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
   return text;
 }
 
-// True when `output` names the colony's own file: writing it would destroy the colony.
-bool IsColonyFile(const std::string& output, const std::string& colony) {
-  std::error_code error;
-  return colony != "-" && std::filesystem::equivalent(output, colony, error);
-}
-
 // Why `path` cannot be written, or empty when it can: an existing file must be writable, a new one
 // must have a folder to go in. Nothing is created or changed, so that the check can run before the
 // simulations, whose results the file will hold.
@@ -134,12 +129,15 @@ std::unique_ptr<OutputFile> StartOutput(const std::optional<std::string>& name, 
   return file;
 }
 
-// Completes an output file; a failure is one line with the system's reason and exit status 1.
-void FinishOutput(OutputFile& file, const std::string& name, std::ostream& err, int& status) {
-  if (std::string why; !file.Finish(why)) {
+// Writes out an output file under its temporary name; a failure is one line with the system's
+// reason and exit status 1, and the file is then gone.
+bool CompleteOutput(OutputFile& file, const std::string& name, std::ostream& err, int& status) {
+  if (std::string why; !file.Complete(why)) {
     err << kPrefix << Printable(name) << ": cannot write the file: " << why << '\n';
     status = 1;
+    return false;
   }
+  return true;
 }
 
 // CSV as a Russian spreadsheet opens it: semicolons between fields, decimal commas. The tool's
@@ -190,6 +188,25 @@ std::string ErrorText(const comparison::ComparisonError& error, std::size_t Gs) 
 
 int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& out,
                std::ostream& err, bool progressBar, const PlotRenderer& renderPlot) {
+  // Where every output goes is settled before the colony is read: one that would overwrite
+  // another, the colony or the report costs nothing.
+  const auto planned = PlanOutputs({{"--samples", options.samples},
+                                    {"--curves", options.curves},
+                                    {"--plot", options.plot, false},
+                                    {"--fit-csv", options.fitCsv}},
+                                   options.colony);
+  if (const auto* why = std::get_if<std::string>(&planned)) {
+    err << kPrefix << *why << '\n';
+    return 2;
+  }
+  const std::vector<Destination>& destinations = std::get<std::vector<Destination>>(planned);
+  const auto fileNamed = [&destinations](std::size_t i, const std::optional<std::string>& name) {
+    return destinations[i] == Destination::File ? name : std::nullopt;
+  };
+  const bool samplesToOut = destinations[0] == Destination::StandardOutput;
+  const bool curvesToOut = destinations[1] == Destination::StandardOutput;
+  const bool fitToOut = destinations[3] == Destination::StandardOutput;
+
   ComparisonReport report;
   report.colonyName = options.colony == "-" ? "<stdin>" : Printable(options.colony);
   std::optional<std::string> text = ReadAll(options.colony, in);
@@ -234,18 +251,14 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     }
     Gs = *coarse;
   }
-  for (const auto* output : {&options.samples, &options.curves, &options.plot, &options.fitCsv}) {
-    if (*output && IsColonyFile(**output, options.colony)) {
-      err << kPrefix << Printable(**output)
-          << ": is the colony file; the output would overwrite it\n";
-      return 2;
-    }
-  }
   bool outputFailed = false;
-  const auto samples = StartOutput(options.samples, err, outputFailed);
-  const auto curves = StartOutput(options.curves, err, outputFailed);
-  const auto plot = StartOutput(options.plot, err, outputFailed);
-  const auto fitCsv = StartOutput(options.fitCsv, err, outputFailed);
+  const auto samples = StartOutput(fileNamed(0, options.samples), err, outputFailed);
+  const auto curves = StartOutput(fileNamed(1, options.curves), err, outputFailed);
+  const auto plot = StartOutput(fileNamed(2, options.plot), err, outputFailed);
+  const auto fitCsv = StartOutput(fileNamed(3, options.fitCsv), err, outputFailed);
+  // The samples stream as the runs are made: to their file, or to standard output ahead of the
+  // report.
+  std::ostream* const samplesStream = samples ? &samples->Stream() : samplesToOut ? &out : nullptr;
   if (outputFailed) {
     return 2;
   }
@@ -278,14 +291,14 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
                         (screening && passes > 1 ? comparison::RunsMadeApart(*screening) : 0));
     comparison::SimulationSinks sinks;
     sinks.progress = [&bar](int done) { bar.Update(done); };
-    if (samples) {
+    if (samplesStream != nullptr) {
       sinks.format = CsvRows;
       sinks.rows = [&](const std::string& rows) {
         if (!samplesHeader) {
-          samples->Stream() << ForSpreadsheet("run,nest,x,y,r\n", options.decimalComma);
+          *samplesStream << ForSpreadsheet("run,nest,x,y,r\n", options.decimalComma);
           samplesHeader = true;
         }
-        samples->Stream() << ForSpreadsheet(rows, options.decimalComma);
+        *samplesStream << ForSpreadsheet(rows, options.decimalComma);
       };
     }
     const GComparison& result =
@@ -319,21 +332,29 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   } else {
     WriteTextReport(report, out, fit);
   }
-  if (fitCsv) {
+  // Outputs on standard output follow the report: the fit's CSV, then the curves.
+  if (fitCsv || fitToOut) {
     std::ostringstream csv;
     WriteFitCsv(comparison::FitG(report, options.fit), csv);
-    fitCsv->Stream() << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
-    FinishOutput(*fitCsv, *options.fitCsv, err, status);
+    (fitCsv ? fitCsv->Stream() : out) << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
   }
-  if (curves) {
+  if (curves || curvesToOut) {
     std::ostringstream csv;
     WriteCurves(report, csv);
-    curves->Stream() << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
-    FinishOutput(*curves, *options.curves, err, status);
+    (curves ? curves->Stream() : out) << ForSpreadsheet(std::move(csv).str(), options.decimalComma);
   }
-  if (samples) {
-    FinishOutput(*samples, *options.samples, err, status);
-  }
+  // Each file is written out under its temporary name first; they take their names together at
+  // the end, so that an interrupt before then leaves none of them.
+  std::vector<std::pair<OutputFile*, const std::string*>> written;
+  const auto complete = [&](const std::unique_ptr<OutputFile>& file,
+                            const std::optional<std::string>& name) {
+    if (file && CompleteOutput(*file, *name, err, status)) {
+      written.emplace_back(file.get(), &*name);
+    }
+  };
+  complete(fitCsv, options.fitCsv);
+  complete(curves, options.curves);
+  complete(samples, options.samples);
   if (plot) {
     const auto format = options.plot->ends_with(".svg") ? presentation::PlotFormat::Svg
                                                         : presentation::PlotFormat::Png;
@@ -357,9 +378,21 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     }
     if (renderPlot && renderPlot(input, format, bytes, error)) {
       plot->Stream() << bytes;
-      FinishOutput(*plot, *options.plot, err, status);
+      complete(plot, options.plot);
     } else {
       err << kPrefix << Printable(error) << '\n';
+      status = 1;
+    }
+  }
+  std::vector<OutputFile*> files;
+  for (const auto& [file, name] : written) {
+    files.push_back(file);
+  }
+  const std::vector<std::string> failures = CommitTogether(files);
+  for (std::size_t i = 0; i < failures.size(); ++i) {
+    if (!failures[i].empty()) {
+      err << kPrefix << Printable(*written[i].second) << ": cannot write the file: " << failures[i]
+          << '\n';
       status = 1;
     }
   }

@@ -86,7 +86,13 @@ std::string Help() {
          "A colony the model cannot simulate at any G asked (too many places on average) is\n"
          "refused before it is measured. Exit status: 0 done, 1 the model refused the colony, a\n"
          "model run was refused or failed or an output could not be written (that file is then\n"
-         "absent), 2 bad arguments or input.\n";
+         "absent), 2 bad arguments or input.\n"
+         "\n"
+         "FILE may be - (or /dev/stdout) for --samples, --curves and --fit-csv: they then go to\n"
+         "stdout in this order: the samples as they are made, the report, the fit, the curves.\n"
+         "Two outputs naming one file, an output naming the colony or the file stdout goes to\n"
+         "are refused. The files take their names together at the end; an interrupt before\n"
+         "then leaves none of them.\n";
 }
 
 // The values of --G, each greater than 0 (at G = 0 there are no places and every nest goes to the
@@ -272,15 +278,15 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
         !fewest || options.runs < *fewest) {
       const std::string alpha = sampling::Readable(1 - options.level);
       throw BadArgument{
-          fewest ? "--runs " + std::to_string(options.runs) + ": too few simulations for level " +
-                       sampling::Readable(options.level) + ": with fewer than " + std::to_string(*fewest) +
-                       " no p-value can fall to " + alpha +
-                       ", so no test could reject; give --runs " + std::to_string(*fewest) +
-                       " or more"
-                 : "--level " + (level ? *level : sampling::Shortest(options.level)) + ": no test could reject even with " +
-                       std::to_string(comparison::kMaxRuns) + " simulations (the most --runs " +
-                       "allows); give a level of at most " +
-                       sampling::Readable(1 - 1.0 / (comparison::kMaxRuns + 1))};
+          fewest
+              ? "--runs " + std::to_string(options.runs) + ": too few simulations for level " +
+                    sampling::Readable(options.level) + ": with fewer than " +
+                    std::to_string(*fewest) + " no p-value can fall to " + alpha +
+                    ", so no test could reject; give --runs " + std::to_string(*fewest) + " or more"
+              : "--level " + (level ? *level : sampling::Shortest(options.level)) +
+                    ": no test could reject even with " + std::to_string(comparison::kMaxRuns) +
+                    " simulations (the most --runs " + "allows); give a level of at most " +
+                    sampling::Readable(1 - 1.0 / (comparison::kMaxRuns + 1))};
     }
     if (format) {
       if (*format == "text") {

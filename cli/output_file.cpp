@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +28,9 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads the fla
 Slot slots[kSlots];
 std::mutex slotsMutex;  // between threads that register; the handler does not take it
 
-// A terminal's Ctrl+C, a kill, a closed terminal, and a reader of a pipe gone away: each ends the
-// program, and none may leave a temporary file behind.
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// A terminal's Ctrl+C and Ctrl+\, a kill, a closed terminal, and a reader of a pipe gone away:
+// each ends the program, and none may leave a temporary file behind.
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT};
 
 extern "C" void RemoveTemporariesAndDie(int signal) {
   for (Slot& slot : slots) {
@@ -317,7 +318,10 @@ void OutputFile::Discard() {
   slot_ = -1;
 }
 
-bool OutputFile::Finish(std::string& error) {
+bool OutputFile::Complete(std::string& error) {
+  if (descriptor_ < 0) {
+    return true;  // completed before
+  }
   if (const int failure = stream_.Finish(); failure != 0) {
     error = SystemReason(failure);
     Discard();
@@ -335,6 +339,13 @@ bool OutputFile::Finish(std::string& error) {
   if (closed != 0) {
     error = SystemReason(errno);
     Discard();
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::Commit(std::string& error) {
+  if (descriptor_ >= 0 && !Complete(error)) {
     return false;
   }
   if (temporary_.empty()) {
@@ -356,6 +367,26 @@ bool OutputFile::Finish(std::string& error) {
     ::close(folder);
   }
   return true;
+}
+
+std::vector<std::string> CommitTogether(const std::vector<OutputFile*>& files) {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kCleanedSignals) {
+    sigaddset(&held, signal);
+  }
+  sigset_t before;
+  const bool blocked = ::pthread_sigmask(SIG_BLOCK, &held, &before) == 0;
+  std::vector<std::string> errors(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i] != nullptr && !files[i]->Commit(errors[i]) && errors[i].empty()) {
+      errors[i] = SystemReason(EIO);
+    }
+  }
+  if (blocked) {
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  return errors;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {

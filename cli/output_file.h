@@ -58,8 +58,8 @@ class DescriptorStream : public std::ostream {
 
 // A file the tool writes, complete or absent: the text goes to a temporary file beside the final
 // one, which takes the final name only once all of it is written and on disk. Until then an
-// interrupt (SIGINT, SIGTERM, SIGHUP, SIGPIPE), an error or an exception removes the temporary
-// file and leaves whatever was under the final name as it was.
+// interrupt (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT), an error or an exception removes the
+// temporary file and leaves whatever was under the final name as it was.
 //
 // A name that is a symbolic link is followed: the file it leads to is replaced and the link stays.
 // A name that leads to no regular file (a device such as /dev/null or /dev/full, a named pipe, or
@@ -77,7 +77,13 @@ class OutputFile {
 
   // Writes out what is left, puts the file on disk and gives it its final name. False with the
   // system's reason in `error` when any of that failed; the temporary file is then gone.
-  bool Finish(std::string& error);
+  bool Finish(std::string& error) { return Complete(error) && Commit(error); }
+
+  // The two halves of Finish, so that several files can take their names together
+  // (CommitTogether): Complete writes out what is left and puts it on disk under the temporary
+  // name, which an interrupt still removes; Commit gives it its final name.
+  bool Complete(std::string& error);
+  bool Commit(std::string& error);
 
  private:
   OutputFile(int descriptor, std::string temporary, std::string final, int slot);
@@ -89,6 +95,12 @@ class OutputFile {
   int slot_;  // in the registry of temporary files an interrupt removes; -1 for none
   DescriptorStream stream_;
 };
+
+// Gives every completed file of `files` its final name with the interrupts held back, so that an
+// interrupt leaves all of them or none: one that arrives meanwhile ends the program only once
+// every file has its name. Returns, for each file, the system's reason it failed, empty where
+// it took its name.
+std::vector<std::string> CommitTogether(const std::vector<OutputFile*>& files);
 
 // Writes `bytes` as the whole file `path`, complete or absent. False with the system's reason in
 // `error`.

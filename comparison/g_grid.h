@@ -27,11 +27,11 @@ std::optional<long double> LargestAcceptedG(const sampling::ModelParameters& par
 long double GAtMost(long double bound);
 
 // How --G auto looks for the values of G a colony is consistent with: the coarse pass's values
-// and the fine pass's. The fine pass's steps (about an eighth of the accepted set's span on a
-// log scale) are finer than the p-values' noise from one G to the next; each value near an end of
-// the set costs every simulation.
+// and the fine pass's. Each fine value near an end of the accepted set costs every simulation;
+// with fewer than these the set held the true G of the model's own colonies less often
+// (bench/fit_coverage).
 inline constexpr std::size_t kAutoPassValues = 25;
-inline constexpr std::size_t kAutoFineValues = 13;
+inline constexpr std::size_t kAutoFineValues = 19;
 inline constexpr long double kAutoRange = 1000;  // the coarse pass spans [Gmax / 1000, Gmax]
 
 // The coarse pass of --G auto under the largest accepted G.

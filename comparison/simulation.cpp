@@ -359,8 +359,8 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         progress(++set.runs);
         if (looksBack) {
           const std::vector<int>& looks = checkpoint->runs;
-          while (nextLook < looks.size() && (looks[nextLook] <= 0 ||
-                                             static_cast<std::size_t>(looks[nextLook]) < set.runs)) {
+          while (nextLook < looks.size() &&
+                 (looks[nextLook] <= 0 || static_cast<std::size_t>(looks[nextLook]) < set.runs)) {
             ++nextLook;
           }
           if (nextLook < looks.size() && looks[nextLook] < schedule.runs &&

@@ -407,8 +407,8 @@ class ComparisonWindowTest : public QObject {
                                                      << "19"
                                                      << "";
     QTest::newRow("level") << "level" << Local("0.9") << "";
-    QTest::newRow("level rounding to one") << "level" << Local("0.99999999999999999")
-                                           << "больше 0 и меньше 1";
+    QTest::newRow("level rounding to one")
+        << "level" << Local("0.99999999999999999") << "больше 0 и меньше 1";
     QTest::newRow("level beyond every number of runs")
         << "level" << Local("0.999999") << "ни один тест не может отвергнуть модель";
     QTest::newRow("level one") << "level"

@@ -126,8 +126,7 @@ TEST(CompareOptions, TakesTheFewestSimulationsThatCanReject) {
   for (const auto& [runs, level] : std::vector<std::pair<std::string, std::string>>{
            {"19", "0.95"}, {"10", "0.9"}, {"99", "0.99"}, {"100000", "0.99999"}}) {
     const auto parsed = ParseCompareOptions({"c", "--G", "1", "--runs", runs, "--level", level});
-    ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed))
-        << std::get<EarlyExit>(parsed).err;
+    ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
     EXPECT_EQ(std::to_string(std::get<CompareOptions>(parsed).runs), runs);
   }
 }

@@ -276,11 +276,11 @@ rows=$(grep -c '>G = [0-9.e+-]*: 49 simulations[^(<]*(' "$work/auto.svg")
 [ "$rows" -ge 1 ] && [ "$rows" -le 4 ] && grep -q "below for $rows of the " "$work/auto.svg" ||
   fail "--G auto: the plot draws $rows rows without saying which"
 grep -q '^  passes    coarse: 25 values from ' "$work/auto.txt" || fail "--G auto: no coarse pass"
-added=$(sed -n 's/^            fine: 13 values from .* (\([0-9]*\) new)$/\1/p' "$work/auto.txt")
+added=$(sed -n 's/^            fine: 19 values from .* (\([0-9]*\) new)$/\1/p' "$work/auto.txt")
 [ -n "$added" ] || fail "--G auto: no fine pass"
 [ "${added:-0}" -gt 0 ] && [ "$(($(wc -l <"$work/auto.csv") - 1))" = "$((25 + added))" ] ||
   fail "--G auto: rows"
-fine=$(sed -n 's/^            fine: 13 values from \([^ ]*\) to .*/\1/p' "$work/auto.txt")
+fine=$(sed -n 's/^            fine: 19 values from \([^ ]*\) to .*/\1/p' "$work/auto.txt")
 g=$(awk -F, -v from="$fine" '$1 == from { getline; print $1; exit }' "$work/auto.csv")
 "$cli" compare "$colonies/radii_semicolon.csv" --G "$g" --runs 49 --seed 5 --fit clark-evans \
   --fit-csv "$work/single.csv" >/dev/null 2>&1 || fail "--G auto: G $g alone: exit $?"

@@ -5,7 +5,7 @@
 # (or the signal's), and no file under the final name that is not complete, nor any temporary file.
 #   output_faults_test.sh CLI
 set -u
-cli=$1
+cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 failures=0
 work=$(mktemp -d)
 mounted=
@@ -123,12 +123,12 @@ fi
 
 # An interrupt in the middle of a long comparison, once the samples are being written: the
 # signal's own status, and neither the samples, nor the curves, nor a temporary file left.
-for signal in INT:130 TERM:143; do
+for signal in INT:130 TERM:143 HUP:129 QUIT:131; do
   name=${signal%%:*} expected=${signal##*:}
   folder=$work/interrupted
   mkdir "$folder"
   # A background job of a script starts with SIGINT ignored; the user's Ctrl+C is not.
-  env --default-signal=INT "$cli" compare "$work/colony.csv" --G 0.05 --runs 99999 --seed 1 \
+  env --default-signal=INT,QUIT "$cli" compare "$work/colony.csv" --G 0.05 --runs 99999 --seed 1 \
     --samples "$folder/S.csv" --curves "$folder/C.csv" >"$work/out" 2>"$work/err" &
   pid=$!
   for _ in $(seq 600); do
@@ -140,6 +140,84 @@ for signal in INT:130 TERM:143; do
   status=$?
   [ "$status" = "$expected" ] || fail "SIG$name: exit $status, expected $expected"
   [ -z "$(ls "$folder")" ] || fail "SIG$name left files: $(ls "$folder")"
+  rm -rf "$folder"
+done
+
+# Outputs that would overwrite one another, the colony or the report: refused before any work,
+# exit status 2, one line naming both, nothing written.
+collide=$work/collide
+mkdir "$collide"
+cp "$work/colony.csv" "$collide/colony.csv"
+cd "$collide" || exit 1
+ln -s /dev/stdout out.png
+while IFS='|' read -r redirect words expected; do
+  rm -f x.csv s.png same.txt
+  read -ra args <<<"$words"
+  if [ "$redirect" = stdin ]; then
+    "$cli" "${args[@]}" <colony.csv >/dev/null 2>"$work/err"
+  elif [ "$redirect" = same ]; then
+    "$cli" "${args[@]}" >same.txt 2>"$work/err"
+  else
+    "$cli" "${args[@]}" >/dev/null 2>"$work/err"
+  fi
+  status=$?
+  [ "$status" = 2 ] && grep -qF -- "$expected" "$work/err" ||
+    fail "$words: exit $status, $(head -c 300 "$work/err")"
+  [ "$(cat colony.csv)" = "$(cat "$work/colony.csv")" ] || fail "$words: the colony was changed"
+  [ -e x.csv ] || [ -e s.png ] && fail "$words: an output was written"
+  [ -n "$(find . -name '*.part')" ] && fail "$words: a temporary file is left"
+done <<'CASES'
+none|compare colony.csv --G 0.05 --runs 19 --curves x.csv --fit-csv x.csv|--curves x.csv and --fit-csv x.csv name one file
+none|compare colony.csv --G 0.05 --runs 19 --curves s.png --plot s.png --samples s.png|--samples s.png and --curves s.png name one file
+none|compare colony.csv --G 0.05 --runs 19 --curves ./x.csv --fit-csv x.csv|--curves ./x.csv and --fit-csv x.csv name one file
+none|compare colony.csv --G 0.05 --runs 19 --samples colony.csv|colony.csv: is the colony file
+stdin|compare - --G 0.05 --runs 19 --samples colony.csv|colony.csv: is the colony read from standard input
+same|compare colony.csv --G 0.05 --runs 19 --curves same.txt|--curves same.txt: is the file standard output goes to
+none|compare colony.csv --G 0.05 --runs 19 --plot -|--plot: '-' ends neither in .png nor in .svg
+none|compare colony.csv --G 0.05 --runs 19 --plot out.png|--plot out.png: standard output carries the report
+CASES
+# Standard output named as an output: the report first, then the fit's table, then the curves,
+# each whole.
+for name in /dev/stdout /dev/fd/1 /proc/self/fd/1 -; do
+  "$cli" compare colony.csv --G 0.05 --runs 19 --seed 1 --fit-csv "$name" --curves "$name" \
+    >both.txt 2>"$work/err" || fail "--curves $name: exit $?"
+  "$cli" compare colony.csv --G 0.05 --runs 19 --seed 1 --fit-csv fit.csv --curves curves.csv \
+    >report.txt 2>/dev/null
+  cat report.txt fit.csv curves.csv | cmp -s - both.txt ||
+    fail "--fit-csv $name --curves $name: not the report, the fit and the curves in turn"
+  [ -e - ] && fail "--curves $name: a file named -"
+done
+"$cli" compare colony.csv --G 0.05 --runs 19 --seed 1 --samples - >samples.txt 2>/dev/null
+"$cli" compare colony.csv --G 0.05 --runs 19 --seed 1 --samples samples.csv >report.txt 2>/dev/null
+cat samples.csv report.txt | cmp -s - samples.txt || fail "--samples -: not the samples, then the report"
+"$cli" compare colony.csv --G 0.05 --runs 19 --seed 1 --curves /dev/null --fit-csv /dev/null \
+  >/dev/null 2>"$work/err" || fail "two outputs to /dev/null: exit $?, $(cat "$work/err")"
+cd "$work" || exit 1
+
+# An interrupt once the fit's table and the curves are written out but while the plot is drawn:
+# they take their names only with the plot, so none of them is left.
+for signal in INT:130 QUIT:131; do
+  name=${signal%%:*} expected=${signal##*:}
+  folder=$work/late
+  mkdir "$folder"
+  env --default-signal=INT,QUIT env -u DISPLAY "$cli" compare "$work/colony.csv" --G 0.02:0.2:40 \
+    --runs 199 --seed 1 --fit-csv "$folder/F.csv" --curves "$folder/C.csv" \
+    --plot "$folder/P.png" >"$work/out" 2>"$work/err" &
+  pid=$!
+  for _ in $(seq 3000); do
+    [ -n "$(find "$folder" -name 'F.csv*.part' -size +0)" ] && break
+    [ -e "$folder/F.csv" ] && break  # named on its own, before the plot
+    sleep 0.01
+  done
+  kill -"$name" "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  if [ "$status" = 0 ]; then
+    echo "skipped: SIG$name came after the run had finished"
+  else
+    [ "$status" = "$expected" ] || fail "SIG$name while the plot is drawn: exit $status"
+    [ -z "$(ls "$folder")" ] || fail "SIG$name while the plot is drawn left files: $(ls "$folder")"
+  fi
   rm -rf "$folder"
 done
 

@@ -11,11 +11,13 @@ TEST(RunLimits, FewestSimulationsThatCanReject) {
     double level;
     std::optional<int> fewest;
   } cases[] = {
-      {0.95, 19},    // p = 1/20 = 0.05 <= 1 - 0.95 (0.050000000000000044)
-      {0.9, 10},  // 1 - 0.9 is just below 0.1, which 9 simulations cannot go under
-      {0.99, 99},  {0.5, 1},  {0.999, 999},
-      {0.96, 24},    // 1 - 0.96 = 0.040000000000000036: 1/25 fits, 1/24 not
-      {0.99999, 100000},  // 1 - 0.99999 is just below 1e-5
+      {0.95, 19},  // p = 1/20 = 0.05 <= 1 - 0.95 (0.050000000000000044)
+      {0.9, 10},   // 1 - 0.9 is just below 0.1, which 9 simulations cannot go under
+      {0.99, 99},
+      {0.5, 1},
+      {0.999, 999},
+      {0.96, 24},                // 1 - 0.96 = 0.040000000000000036: 1/25 fits, 1/24 not
+      {0.99999, 100000},         // 1 - 0.99999 is just below 1e-5
       {0.999999, std::nullopt},  // would need 999,999
       {0.1, 1},
   };

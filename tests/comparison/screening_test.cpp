@@ -123,8 +123,7 @@ TEST(Screening, TheFirstRunsAreTheComparisonOfThatManyRuns) {
     const GResult second = CompareAtG(result, 0.8L, 5, jobs, {}, 399);
     const GResult all = CompareAtG(result, 0.8L, 5, jobs, {});
     const auto at = [](int decidingRuns) {
-      return Checkpoint{{99, 399},
-                        [decidingRuns](int runs, const analysis::Comparison&) {
+      return Checkpoint{{99, 399}, [decidingRuns](int runs, const analysis::Comparison&) {
                           return runs == decidingRuns;
                         }};
     };
@@ -135,15 +134,15 @@ TEST(Screening, TheFirstRunsAreTheComparisonOfThatManyRuns) {
                "decided at the first checkpoint");
     ExpectSame(CompareAtG(result, 0.8L, 5, jobs, {}, std::nullopt, &atSecond), second,
                "decided at the second checkpoint");
-    ExpectSame(CompareAtG(result, 0.8L, 5, jobs, {}, std::nullopt, &never), all, "gone on past them");
+    ExpectSame(CompareAtG(result, 0.8L, 5, jobs, {}, std::nullopt, &never), all,
+               "gone on past them");
 
     const std::optional<ScreeningRule> rule = ScreeningFor(999, 0.95);
     const GResult screened = CompareScreened(result, 0.8L, 5, jobs, {}, FitTest::Erl, rule);
     const GResult& expected =
-        ScreenedBy(rule->stages[0], first.tests->erlGL->p) != Screened::Undecided ? first
-        : ScreenedBy(rule->stages[1], second.tests->erlGL->p) != Screened::Undecided
-            ? second
-            : all;
+        ScreenedBy(rule->stages[0], first.tests->erlGL->p) != Screened::Undecided    ? first
+        : ScreenedBy(rule->stages[1], second.tests->erlGL->p) != Screened::Undecided ? second
+                                                                                     : all;
     ExpectSame(screened, expected, "screened");
     // So few places that every run piles nests at the centre: rejected with the first runs.
     const GResult crowded = CompareScreened(result, 0.001L, 5, jobs, {}, FitTest::Erl, rule);
