@@ -13,6 +13,7 @@
 #include "app/engine_comparison_job.h"
 #include "app/form1.h"
 #include "app/handler_guard.h"
+#include "app/platform_start.h"
 #include "app/qt_message_box.h"
 #include "common/run_main.h"
 #include "presentation/qt_clipboard.h"
@@ -52,7 +53,9 @@ int Main(int argc, char** argv) {
   // Qt sees only the program's name, never the arguments read above.
   int qtArgc = 1;
   char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("nestsampler"), nullptr};
+  app::StartPlatform();
   QApplication application(qtArgc, qtArgv);
+  app::PlatformStarted();
   const QString title = app::ApplicationTitle(QString::fromLocal8Bit(qtArgv[0]));
   QApplication::setApplicationName(title);
 

@@ -59,6 +59,16 @@ done <<CASES
 0|Usage: nestsampler [--help] [--version]||--compare --help
 CASES
 
+# A display that is named but cannot be opened, and a platform that does not exist: one line and
+# status 1, never an abort.
+for setting in DISPLAY=:55 QT_QPA_PLATFORM=bogus; do
+  env -u WAYLAND_DISPLAY -u DISPLAY -u QT_QPA_PLATFORM "$setting" "$app" >"$out" 2>"$err" </dev/null
+  got=$?
+  [ "$got" = 1 ] && [ "$(wc -l <"$err")" = 1 ] &&
+    grep -q '^nestsampler: cannot show the window: ' "$err" ||
+    { echo "FAIL $setting: exit $got:"; cat "$err"; failures=$((failures + 1)); }
+done
+
 # The version line is the whole of stdout.
 [ "$("$app" --version)" = "nestsampler $version" ] ||
   { echo "FAIL --version: not exactly 'nestsampler $version'"; failures=$((failures + 1)); }
