@@ -110,6 +110,14 @@ std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::FitG(
   result->seed = seed;
   const auto coarse = comparison::AutoCoarseG(*result);
   if (!coarse) {
+    const auto why = comparison::WhyNoAutoG(*result);
+    if (why && why->kind == comparison::NoAutoG::PlotTooSmall) {
+      throw std::runtime_error(
+          Tr("Участок модели для этой колонии так мал (%1 м, 3·M·√N), что значения G для подбора "
+             "не помещаются в числа программы; проверьте M.")
+              .arg(app::WriteLocaleNumber(why->side))
+              .toStdString());
+    }
     throw std::runtime_error(
         Tr("Модель не может смоделировать эту колонию ни при каком G: её участок слишком велик "
            "даже для наименьшего G.")

@@ -244,6 +244,13 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   if (options.autoG) {
     const auto coarse = comparison::AutoCoarseG(report);
     if (!coarse) {
+      const auto why = comparison::WhyNoAutoG(report);
+      if (why && why->kind == comparison::NoAutoG::PlotTooSmall) {
+        err << kPrefix << report.colonyName << ": the model's plot for this colony is "
+            << Readable(why->side) << " m wide (3 x M x sqrt(N)), so small that the values of G "
+            << "--G auto would scan lie beyond the largest number G can take; check M\n";
+        return 2;
+      }
       err << kPrefix << report.colonyName
           << ": the model cannot simulate this colony at any G (its plot is too large for even "
              "the smallest G)\n";

@@ -123,6 +123,10 @@ std::vector<long double> GGrid(const std::string& text) {
   if (to < from) {
     throw BadArgument{"--G: " + text + ": B is below A (A:B:K goes from A up to B)"};
   }
+  if (to == from) {
+    throw BadArgument{"--G: " + text + ": A and B are one value, which a scan would compare " +
+                      "again and again; give it alone, --G " + text.substr(0, first)};
+  }
   if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) {
     throw BadArgument{"--G: " + text + ": K, the number of values, is not a whole number"};
   }

@@ -1,19 +1,49 @@
 #include "comparison/auto_fit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "comparison/g_grid.h"
+#include "sampling/generation_run.h"
 
 namespace comparison {
 
+namespace {
+
+std::optional<long double> LargestG(const ComparisonResult& prepared) {
+  return LargestAcceptedG({prepared.model.M.value, prepared.model.sigma2.value,
+                           static_cast<long double>(prepared.colony.nests.size()), 0});
+}
+
+// Every value a pass over [largest / kAutoRange, largest] would have is a normal double, as --G
+// reads it and the report writes it.
+bool WithinDoubles(long double largest) {
+  return largest <= std::numeric_limits<double>::max() &&
+         largest / kAutoRange >= std::numeric_limits<double>::min();
+}
+
+}  // namespace
+
 std::optional<std::vector<long double>> AutoCoarseG(const ComparisonResult& prepared) {
-  const auto largest =
-      LargestAcceptedG({prepared.model.M.value, prepared.model.sigma2.value,
-                        static_cast<long double>(prepared.colony.nests.size()), 0});
-  if (!largest) {
+  const auto largest = LargestG(prepared);
+  if (!largest || !WithinDoubles(*largest)) {
     return std::nullopt;
   }
   return CoarseGrid(*largest);
+}
+
+std::optional<NoAutoGReason> WhyNoAutoG(const ComparisonResult& prepared) {
+  const auto largest = LargestG(prepared);
+  if (largest && WithinDoubles(*largest)) {
+    return std::nullopt;
+  }
+  NoAutoGReason reason;
+  reason.side = sampling::PlotSideOf(static_cast<std::int32_t>(prepared.colony.nests.size()),
+                                     static_cast<double>(prepared.model.M.value));
+  reason.kind = largest && *largest > std::numeric_limits<double>::max() ? NoAutoG::PlotTooSmall
+                                                                         : NoAutoG::PlotTooLarge;
+  return reason;
 }
 
 std::vector<GPass> CompareAutoG(ComparisonResult& result, const std::vector<long double>& coarse,

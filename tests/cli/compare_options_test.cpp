@@ -93,6 +93,10 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
       {{"c", "--G", "0:1:5"}, "--G: 0 is out of range (must be greater than 0)"},
       {{"c", "--G", "-0.1:1:5"}, "--G: -0.1 is out of range (must be greater than 0)"},
       {{"c", "--G", "0.2:0.02:4"}, "--G: 0.2:0.02:4: B is below A"},
+      {{"c", "--G", "0.05:0.05:3"},
+       "--G: 0.05:0.05:3: A and B are one value, which a scan would compare again and again; "
+       "give it alone, --G 0.05"},
+      {{"c", "--G", "0.05:5e-2:3"}, "A and B are one value"},
       {{"c", "--G", "0.02:0.2:1"}, "--G: 0.02:0.2:1: K, the number of values, must be 2 or more"},
       {{"c", "--G", "0.02:0.2:0"}, "K, the number of values, must be 2 or more"},
       {{"c", "--G", "0.02:0.2:2.5"}, "--G: 0.02:0.2:2.5: K, the number of values, is not a whole"},
@@ -146,7 +150,6 @@ TEST(CompareOptions, AGridOfGIsLogSpacedWithItsEndsAsTyped) {
   for (const auto& [text, values] : std::vector<std::pair<std::string, std::vector<long double>>>{
            {"0.02:0.2:4", {0.02L, 0.0431L, 0.0928L, 0.2L}},
            {"1:1000:4", {1, 10, 100, 1000}},
-           {"0.1:0.1:3", {0.1L, 0.1L, 0.1L}},
            {"0.05:0.1:2", {0.05L, 0.1L}},
            {"1:1.001:3", {1, 1.0005L, 1.001L}},
            {"001e-2:1e-1:03", {0.01L, 0.0316L, 0.1L}}}) {

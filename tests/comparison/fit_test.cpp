@@ -321,6 +321,34 @@ TEST(GGrid, LargestAcceptedGIsTheModelsLimit) {
   EXPECT_FALSE(LargestAcceptedG({1e160L, 0, 2, 0}));
 }
 
+// The automatic fit's coarse pass, or why there is none: a plot too large for even the smallest
+// G, or so small that its values of G would be beyond a double.
+TEST(GGrid, AutoPassOrWhyNone) {
+  const struct {
+    long double M;
+    std::optional<NoAutoG> none;
+  } cases[] = {
+      {2, std::nullopt}, {1e-200L, NoAutoG::PlotTooSmall}, {1e160L, NoAutoG::PlotTooLarge}};
+  for (const auto& c : cases) {
+    ComparisonResult prepared;
+    prepared.colony.nests.resize(25);
+    prepared.model.M.value = c.M;
+    prepared.model.sigma2.value = 0.1L;
+    const auto coarse = AutoCoarseG(prepared);
+    const auto why = WhyNoAutoG(prepared);
+    EXPECT_EQ(coarse.has_value(), !c.none) << static_cast<double>(c.M);
+    ASSERT_EQ(why.has_value(), c.none.has_value()) << static_cast<double>(c.M);
+    if (why) {
+      EXPECT_EQ(why->kind, *c.none) << static_cast<double>(c.M);
+      EXPECT_DOUBLE_EQ(why->side, 15 * static_cast<double>(c.M));  // 3 x M x sqrt(25)
+    } else {
+      for (const long double g : *coarse) {
+        EXPECT_TRUE(std::isfinite(static_cast<double>(g)) && g > 0);
+      }
+    }
+  }
+}
+
 TEST(GGrid, FinePassLeavesOutWhatIsDone) {
   const std::vector<long double> fine = FineGrid(0.1L, 1, {0.1L, 1, 2});
   ASSERT_EQ(fine.size(), kAutoFineValues - 2);
