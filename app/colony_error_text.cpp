@@ -135,6 +135,15 @@ QString Translate(const QString& what) {
   if (const QRegularExpressionMatch match = kNests.match(what); match.hasMatch()) {
     return Tr("в колонии %1, а нужно хотя бы 2").arg(NestCount(match.captured(1).toLongLong()));
   }
+  static const QRegularExpression kStrayByte(QStringLiteral(
+      R"(^the file is not text in UTF-8, UTF-16 with a byte-order mark or Windows-1251: byte )"
+      R"((0x[0-9A-F]{2}) is not UTF-8, though the rest of the file is UTF-8 \(save it as UTF-8 )"
+      R"(throughout\)$)"));
+  if (const QRegularExpressionMatch match = kStrayByte.match(what); match.hasMatch()) {
+    return Tr("байт %1 не в кодировке UTF-8, хотя весь остальной файл в UTF-8 (сохраните файл "
+              "целиком в UTF-8)")
+        .arg(match.captured(1));
+  }
   static const QRegularExpression kEncoding(QStringLiteral(
       R"(^the file is not text in UTF-8, UTF-16 with a byte-order mark or Windows-1251: (.*)$)"));
   if (const QRegularExpressionMatch match = kEncoding.match(what); match.hasMatch()) {

@@ -248,6 +248,12 @@ std::string_view ToUtf8(std::string_view bytes, std::string& decoded) {
   if (utf8Mark) {
     bytes.remove_prefix(3);
   }
+  // The whole file is looked at: a file whose characters beyond ASCII are mostly UTF-8 is UTF-8
+  // with a stray byte (refused where it is), not Windows-1251, whose Cyrillic words are nearly
+  // all bytes that UTF-8 cannot read.
+  std::optional<std::size_t> firstBad;
+  std::size_t multibyte = 0;
+  std::size_t bad = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
     if (bytes[pos] == '\0') {
       FailEncoding(bytes.substr(0, pos), kNulByte);
@@ -259,12 +265,27 @@ std::string_view ToUtf8(std::string_view bytes, std::string& decoded) {
                      "byte " + Hex(static_cast<unsigned char>(bytes[pos]), 2) +
                          " is not UTF-8, though the file starts with a UTF-8 byte-order mark");
       }
-      decoded = DecodeWindows1251(bytes);
-      return decoded;
+      if (!firstBad) {
+        firstBad = pos;
+      }
+      ++bad;
+      ++pos;
+      continue;
     }
+    multibyte += length > 1 ? 1 : 0;
     pos += length;
   }
-  return bytes;
+  if (!firstBad) {
+    return bytes;
+  }
+  if (multibyte > bad) {
+    FailEncoding(bytes.substr(0, *firstBad),
+                 "byte " + Hex(static_cast<unsigned char>(bytes[*firstBad]), 2) +
+                     " is not UTF-8, though the rest of the file is UTF-8 (save it as UTF-8 "
+                     "throughout)");
+  }
+  decoded = DecodeWindows1251(bytes);
+  return decoded;
 }
 
 bool IsBlank(char c) {

@@ -333,6 +333,17 @@ class ComparisonWindowTest : public QObject {
     QVERIFY(window->colonyMessage->text().contains("cp1251_semicolons.csv"));
     QCOMPARE(window->ColonyName(), QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv"));
 
+    // A UTF-8 file with one stray byte is refused where the byte is.
+    window->chooseColonyFile = [](QWidget*) {
+      return QString(NESTSAMPLER_COLONY_FIXTURES "/utf8_stray_byte.csv");
+    };
+    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
+    QVERIFY2(window->colonyMessage->text().contains(
+                 "Строка 3, столбец 2: байт 0xA0 не в кодировке UTF-8, хотя весь остальной файл в "
+                 "UTF-8 (сохраните файл целиком в UTF-8)"),
+             qPrintable(window->colonyMessage->text()));
+    QVERIFY(window->LoadedColony()->hasRadii);
+
     window->chooseColonyFile = [](QWidget*) { return QString("/nonexistent/colony.csv"); };
     QTest::mouseClick(window->openFileButton, Qt::LeftButton);
     QVERIFY(window->colonyMessage->text().contains("Не удалось открыть файл"));

@@ -372,6 +372,22 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 3,
                 "0xE0 is not UTF-8"},
+        // A UTF-8 file with one stray byte is refused where the byte is, not read as
+        // Windows-1251 (whose header would then name no columns).
+        BadCase{"StrayByteInUtf8",
+                kHa + ";"s + kU + "\n1;2\n3\xA0;4\n5;6\n",
+                {},
+                3,
+                2,
+                "byte 0xA0 is not UTF-8, though the rest of the file is UTF-8"},
+        // Windows-1251 in capitals before a closing quote: one pair of bytes that UTF-8 reads,
+        // many it cannot, so still Windows-1251.
+        BadCase{"Windows1251WithAPairUtf8Reads",
+                "x;y;\xAB\xC3\xCD\xC5\xC7\xC4\xCE\xBB\n0;0;1\n1;\xE0;2\n",
+                {},
+                3,
+                3,
+                "'\xD0\xB0' is not a number"},
         BadCase{"NulByte", "x,y\n0\0,0\n1,1\n"s, {}, 2, 2, "NUL byte"},
         BadCase{"ControlBytesShownSafely",
                 "0 0\n1 \x01\x02\n",
@@ -518,6 +534,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"utf16le_without_bom.txt", Refusal{1, 2, {kNotText, "NUL byte"}}},
         FileCase{"utf32le_with_bom.txt", Refusal{1, 1, {kNotText, "UTF-32"}}},
         FileCase{"cp1251_undefined_byte.csv", Refusal{3, 4, {kNotText, "0x98"}}},
+        FileCase{"utf8_stray_byte.csv",
+                 Refusal{3, 2, {"byte 0xA0 is not UTF-8, though the rest of the file is UTF-8"}}},
         FileCase{"utf16le_lone_surrogate.txt", Refusal{3, 3, {kNotText, "surrogate 0xD83D"}}},
         // Columns in characters, the field shown in UTF-8.
         FileCase{"cp1251_bad_value.csv", Refusal{3, 12, {"'2,5"s + kMetres + "' is not a number"}}},
