@@ -85,9 +85,11 @@ std::string UsedNote(const std::string& name, std::size_t used, std::size_t unde
 }
 
 // Two nests at one place are most often a row entered twice; the comparison runs on as the file
-// says, but the user should know. The first few groups are named by their lines.
+// says, but the user should know. The first few groups are named by a few of their lines, so
+// that the warning stays a few lines long whatever the colony.
 std::string DuplicatesSentence(const comparison::Colony& colony) {
   constexpr std::size_t kNamed = 3;
+  constexpr std::size_t kLinesNamed = 5;
   const std::vector<comparison::DuplicateGroup> groups = comparison::FindDuplicateNests(colony);
   if (groups.empty()) {
     return "";
@@ -99,8 +101,12 @@ std::string DuplicatesSentence(const comparison::Colony& colony) {
   std::string named;
   for (std::size_t i = 0; i < groups.size() && i < kNamed; ++i) {
     std::string lines;
-    for (const std::size_t line : groups[i].lines) {
-      lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+    const std::vector<std::size_t>& all = groups[i].lines;
+    for (std::size_t k = 0; k < all.size() && k < kLinesNamed; ++k) {
+      lines += (lines.empty() ? "" : ", ") + std::to_string(all[k]);
+    }
+    if (all.size() > kLinesNamed) {
+      lines += " and " + std::to_string(all.size() - kLinesNamed) + " more";
     }
     named += (i == 0 ? "" : "; ") + std::string("lines ") + lines + " at (" +
              Shortest(groups[i].x) + ", " + Shortest(groups[i].y) + ")";

@@ -241,6 +241,13 @@ printf 'x;y;r\n0;0;1\n3;4;1\n0;0;2\n5;5;1\n3;4;1\n' >"$work/dup.csv"
   fail "duplicates: exit $?"
 grep -q '^  warning: 4 nests share 2 places exactly (lines 2, 4 at (0, 0); lines 3, 6 at (3, 4))' \
   "$work/out" || { fail "no warning on duplicate nests"; cat "$work/out"; }
+# Many rows at one place: a few of their lines, and how many more.
+{ echo 'x;y'; for _ in $(seq 20000); do echo '1;2'; done; echo '3;4'; } >"$work/many.csv"
+"$cli" compare "$work/many.csv" --G 0.5 --M 0.1 --sigma2 0 --runs 19 --seed 1 >"$work/out" \
+  2>"$work/err" || fail "many duplicates: exit $?"
+grep -q '^  warning: 20000 nests share 1 place exactly (lines 2, 3, 4, 5, 6 and 19995 more at' \
+  "$work/out" && [ "$(wc -c <"$work/out")" -lt 20000 ] ||
+  { fail "many duplicates: the warning names every line"; head -c 600 "$work/out"; }
 
 # A grid of G and its fit: a fit section in the report, and the fit's CSV with one row per G whose
 # numbers are those of that G compared alone, from the same seed.
