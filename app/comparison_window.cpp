@@ -26,6 +26,7 @@
 #include "analysis/pattern.h"
 #include "app/colony_error_text.h"
 #include "app/locale_number.h"
+#include "app/result_warnings.h"
 #include "comparison/colony_radii.h"
 #include "comparison/g_grid.h"
 #include "comparison/run_limits.h"
@@ -54,6 +55,11 @@ QString Readable(double value) {
     return locale.toString(value);
   }
   const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  // Beyond a few digits either way a number is written with its exponent, so that a coordinate
+  // near 1e149 takes a dozen characters rather than 150.
+  if (magnitude >= 9 || magnitude < -8) {
+    return locale.toString(value, 'g', 5);
+  }
   const int decimals = std::clamp(4 - magnitude, 0, 12);
   QString text = locale.toString(value, 'f', decimals);
   const QString point = locale.decimalPoint();
@@ -81,14 +87,6 @@ QString FormName(const comparison::Colony& colony) {
       return ComparisonWindow::tr("строки чисел");
   }
   return {};
-}
-
-QString LineList(const std::vector<std::size_t>& lines) {
-  QStringList numbers;
-  for (const std::size_t line : lines) {
-    numbers += QString::number(line);
-  }
-  return numbers.join(QStringLiteral(", "));
 }
 
 QString UnitName(comparison::LengthUnit unit) {
@@ -165,10 +163,9 @@ QString Summary(const comparison::Colony& colony) {
   if (colony.units.Converted()) {
     lines += ComparisonWindow::tr("Пересчёт в метры: %1").arg(UnitsText(colony.units));
   }
-  const std::vector<comparison::DuplicateGroup> duplicates = comparison::FindDuplicateNests(colony);
-  for (const comparison::DuplicateGroup& group : duplicates) {
-    lines += ComparisonWindow::tr("Внимание: гнёзда в одной точке, строки %1")
-                 .arg(LineList(group.lines));
+  // One line however many nests share places: a few of them named, with how many more.
+  if (const QString duplicates = DuplicatesWarning(colony); !duplicates.isEmpty()) {
+    lines += ComparisonWindow::tr("Внимание: %1").arg(duplicates);
   }
   return lines.join(u'\n');
 }

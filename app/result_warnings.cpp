@@ -127,7 +127,9 @@ QString UnplacedWarning(const comparison::ComparisonResult& result, const compar
 }
 
 QString DuplicatesWarning(const comparison::Colony& colony) {
+  // A few groups and a few lines of each, so that the warning stays short whatever the colony.
   constexpr std::size_t kNamed = 3;
+  constexpr std::size_t kLinesNamed = 5;
   const std::vector<comparison::DuplicateGroup> groups = comparison::FindDuplicateNests(colony);
   if (groups.empty()) {
     return {};
@@ -139,12 +141,16 @@ QString DuplicatesWarning(const comparison::Colony& colony) {
   QStringList named;
   for (std::size_t i = 0; i < groups.size() && i < kNamed; ++i) {
     QStringList lines;
-    for (const std::size_t line : groups[i].lines) {
-      lines += QString::number(line);
+    const std::vector<std::size_t>& all = groups[i].lines;
+    for (std::size_t k = 0; k < all.size() && k < kLinesNamed; ++k) {
+      lines += QString::number(all[k]);
+    }
+    QString lineText = lines.join(QStringLiteral(", "));
+    if (all.size() > kLinesNamed) {
+      lineText += Tr(" и ещё %1").arg(all.size() - kLinesNamed);
     }
     named += Tr("строки %1 в точке (%2; %3)")
-                 .arg(lines.join(QStringLiteral(", ")), WriteLocaleNumber(groups[i].x),
-                      WriteLocaleNumber(groups[i].y));
+                 .arg(lineText, WriteLocaleNumber(groups[i].x), WriteLocaleNumber(groups[i].y));
   }
   QString list = named.join(QStringLiteral("; "));
   if (groups.size() > kNamed) {

@@ -218,6 +218,25 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(window->mField->text().isEmpty(), !radii);
   }
 
+  // However many nests share places, the summary names a few and says how many more, in one
+  // line; numbers far from 1 keep their exponent.
+  void theSummaryStaysShort() {
+    QString text;
+    for (int i = 0; i < 5000; ++i) {
+      text += QStringLiteral("1\t2\n3\t%1\n").arg(i);
+    }
+    text += QStringLiteral("1e149\t-2,5e-12\n");
+    Paste(text);
+    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
+    const QString summary = window->colonySummary->text();
+    QVERIFY2(summary.split(u'\n').size() <= 6, qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("Внимание: 5000 гнёзд стоят ровно в 1 точке (строки "
+                                             "1, 3, 5, 7, 9 и ещё 4995 в точке (1; 2))")),
+             qPrintable(summary));
+    QVERIFY2(summary.size() < 400, qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("до 1e+149 м")), qPrintable(summary));
+  }
+
   // Units and diameters in a header are read as metres and radii, and the summary says so.
   void convertedUnitsAreSaid() {
     Paste(QString::fromUtf8("X, мм\tY, мм\tДиаметр (см)\n0\t0\t30\n1500\t2000\t10\n"));
