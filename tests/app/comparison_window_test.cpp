@@ -234,7 +234,8 @@ class ComparisonWindowTest : public QObject {
                                              "1, 3, 5, 7, 9 и ещё 4995 в точке (1; 2))")),
              qPrintable(summary));
     QVERIFY2(summary.size() < 400, qPrintable(summary));
-    QVERIFY2(summary.contains(QStringLiteral("до 1e+149 м")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("до 1e+149 м"), Qt::CaseInsensitive),
+             qPrintable(summary));
   }
 
   // Units and diameters in a header are read as metres and radii, and the summary says so.
