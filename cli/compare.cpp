@@ -39,8 +39,9 @@ constexpr const char* kPrefix = "nestsampler-cli: ";
 // endless or huge input (/dev/zero) is refused by the reader without being read on.
 constexpr std::size_t kMost = comparison::kMaxColonyBytes + 1;
 
-// The colony file as bytes, at most kMost of them; nullopt when it cannot be read.
-std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
+// The colony file as bytes, at most kMost of them; nullopt with the system's reason in `why`
+// when it cannot be read.
+std::optional<std::string> ReadAll(const std::string& name, std::istream& in, std::string& why) {
   std::string text;
   // Grown by doubling through kMost / 2^k, so that the last step goes from half of kMost to kMost:
   // the largest input needs the room of one and a half copies while it grows, never more.
@@ -62,22 +63,27 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in) {
       append(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
+      why = "standard input cannot be read";
       return std::nullopt;
     }
     return text;
   }
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
+    why = SystemReason(errno);
     return std::nullopt;
   }
   std::size_t got = 0;
+  errno = 0;
   while (text.size() < kMost &&
          (got = std::fread(buffer, 1, std::min(sizeof buffer, kMost - text.size()), file)) > 0) {
     append(buffer, got);
   }
   const bool failed = std::ferror(file) != 0;
+  const int error = errno;
   std::fclose(file);
   if (failed) {
+    why = SystemReason(error != 0 ? error : EIO);
     return std::nullopt;
   }
   return text;
@@ -209,9 +215,10 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
 
   ComparisonReport report;
   report.colonyName = options.colony == "-" ? "<stdin>" : Printable(options.colony);
-  std::optional<std::string> text = ReadAll(options.colony, in);
+  std::string unreadable;
+  std::optional<std::string> text = ReadAll(options.colony, in, unreadable);
   if (!text) {
-    err << kPrefix << report.colonyName << ": cannot read the file\n";
+    err << kPrefix << report.colonyName << ": cannot read the file: " << unreadable << '\n';
     return 2;
   }
   auto read = comparison::ReadColony(*text, options.run);

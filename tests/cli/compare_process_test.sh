@@ -197,8 +197,8 @@ expect_bad "NaN" "^nestsampler-cli: $work/nan.csv:3:3: y is 'nan', not a finite 
 expect_bad "one nest" "one.txt:2:1: the colony has 1 nest" -- "$work/one.txt" --G 1 --M 1 --sigma2 0
 expect_bad "empty file" "empty.txt:1:1: the file is empty" -- "$work/empty.txt" --G 1 --M 1 --sigma2 0
 expect_bad "negative radius" "negative.csv:3:5: r: '-1' is a negative radius" -- "$work/negative.csv" --G 1
-expect_bad "missing file" "no-such-file: cannot read the file" -- "$work/no-such-file" --G 1
-expect_bad "folder" ": cannot read the file" -- "$work" --G 1
+expect_bad "missing file" "no-such-file: cannot read the file: No such file or directory" -- "$work/no-such-file" --G 1
+expect_bad "folder" ": cannot read the file: Is a directory" -- "$work" --G 1
 expect_bad "no radii, no M" "bare.txt: the colony has no radii: give --M" -- "$work/bare.txt" --G 1
 expect_bad "stacked, no rmax" "give --rmax" -- "$work/stacked.txt" --G 1 --M 1 --sigma2 0
 expect_bad "no G" "--G is required" -- "$work/bare.txt" --M 1 --sigma2 0
