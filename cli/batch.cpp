@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/batch_window.h"
 #include "cli/output_file.h"
@@ -24,6 +25,7 @@ class Emitter {
 
   void Emit(const RunRecord& record) {
     if (record.kind == RunRecord::Kind::Complete) {
+      ReportRepeats();
       if (written_ == 0 && options_.format == OutputFormat::Csv) {
         out_ << "run,nest,x,y,r\n";  // with the first complete run: refused runs leave no output
       }
@@ -38,7 +40,7 @@ class Emitter {
         mostUnplaced_ = std::max(mostUnplaced_, record.unplacedNests);
       }
     } else {
-      err_ << record.err;
+      ReportStopped(record);
       status_ = 1;
     }
     if (record.Drew()) {
@@ -93,6 +95,19 @@ class Emitter {
          << mostUnplaced_ << " in one run; a higher G gives them room\n";
   }
 
+  // Ends a run of identical refusals: one line for all after the first.
+  void ReportRepeats() {
+    if (repeats_ > 0) {
+      err_ << "nestsampler-cli: " << (repeats_ == 1 ? "run " : "runs ")
+           << (repeats_ == 1 ? std::to_string(lastRepeated_)
+                             : std::to_string(lastRepeated_ - repeats_ + 1) + " to " +
+                                   std::to_string(lastRepeated_))
+           << ' ' << repeatedVerb_ << " for the same reason\n";
+    }
+    repeats_ = 0;
+    repeatedReason_.clear();
+  }
+
   int status() const { return status_; }
 
  private:
@@ -107,6 +122,41 @@ class Emitter {
   int mostUnplaced_ = 0;
   bool drew_ = false;
   std::uint32_t lastDrawingStart_ = 0;  // a run's start state names it: it can be made again
+  // The runs since the last one reported that stopped with the same words.
+  std::string repeatedReason_;
+  std::string repeatedVerb_;
+  int repeats_ = 0;
+  int lastRepeated_ = 0;
+
+  // A refused or failed run; runs in a row that stop for the same reason (every run of a batch
+  // whose parameters the model refuses) are one line after the first, not one each.
+  void ReportStopped(const RunRecord& record) {
+    // "nestsampler-cli: run K refused: REASON\n"
+    constexpr std::string_view kRun = "nestsampler-cli: run ";
+    const std::string& line = record.err;
+    const std::size_t number = line.rfind(kRun, 0) == 0 ? kRun.size() : std::string::npos;
+    const std::size_t space = number == std::string::npos ? number : line.find(' ', number);
+    const std::size_t colon = space == std::string::npos ? space : line.find(": ", space);
+    if (colon == std::string::npos) {
+      ReportRepeats();
+      err_ << line;
+      return;
+    }
+    const int run = std::stoi(line.substr(number, space - number));
+    const std::string verb = line.substr(space + 1, colon - space - 1);
+    const std::string reason = line.substr(colon);
+    if (!repeatedReason_.empty() && reason == repeatedReason_ && verb == repeatedVerb_ &&
+        run == lastRepeated_ + 1) {
+      ++repeats_;
+      lastRepeated_ = run;
+      return;
+    }
+    ReportRepeats();
+    err_ << line;
+    repeatedReason_ = reason;
+    repeatedVerb_ = verb;
+    lastRepeated_ = run;
+  }
 };
 
 }  // namespace
@@ -122,6 +172,7 @@ int RunBatch(const BatchOptions& options, sampling::SampleState& state, std::ost
         return out.good();  // runs no one can receive are not worth making
       },
       [&out] { out.flush(); });
+  emitter.ReportRepeats();
   out.flush();
   if (!out) {
     return 1;  // nor is the picture of a batch cut short

@@ -89,33 +89,6 @@ std::optional<std::string> ReadAll(const std::string& name, std::istream& in, st
   return text;
 }
 
-// Why `path` cannot be written, or empty when it can: an existing file must be writable, a new one
-// must have a folder to go in. Nothing is created or changed, so that the check can run before the
-// simulations, whose results the file will hold.
-std::string WhyUnwritable(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) {
-      return "is a folder";
-    }
-    return ::access(path.c_str(), W_OK) == 0 ? "" : SystemReason(errno);
-  }
-  if (errno != ENOENT) {
-    return SystemReason(errno);
-  }
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) {
-    folder = ".";
-  }
-  if (::stat(folder.c_str(), &status) != 0) {
-    return "the folder " + folder.string() + " cannot be found";
-  }
-  if (!S_ISDIR(status.st_mode)) {
-    return folder.string() + " is not a folder";
-  }
-  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? "" : SystemReason(errno);
-}
-
 // An output file started before the simulations, so that a name it cannot be written under costs
 // no waiting; null (and exit status 2) when it cannot be.
 std::unique_ptr<OutputFile> StartOutput(const std::optional<std::string>& name, std::ostream& err,

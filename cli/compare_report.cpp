@@ -624,8 +624,7 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
   for (std::size_t i = 0; i < fit.rows.size(); ++i) {
     const comparison::FitRow& row = fit.rows[i];
     table.push_back({GText(row.G), std::isfinite(row.p) ? Readable(row.p, 4) : "n/a",
-                     std::to_string(row.runs),
-                     Readable(row.contrast),
+                     std::to_string(row.runs), Readable(row.contrast),
                      row.unplacedShare ? Percent(*row.unplacedShare) : "n/a",
                      std::isfinite(row.p) ? (row.accepted ? "yes" : "no") : "n/a",
                      fit.best == i ? "best" : ""});
@@ -782,8 +781,7 @@ void WriteFitCsv(const comparison::Fit& fit, std::ostream& out) {
   for (const comparison::FitRow& row : fit.rows) {
     out << GText(row.G) << ',' << CsvNumber(row.p) << ',' << CsvNumber(row.contrast) << ','
         << (row.unplacedShare ? CsvNumber(*row.unplacedShare) : "NA") << ','
-        << (std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE") : "NA") << ','
-        << row.runs;
+        << (std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE") : "NA") << ',' << row.runs;
     for (const double p : row.pOf) {
       out << ',' << CsvNumber(p);
     }

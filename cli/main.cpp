@@ -11,6 +11,7 @@
 #include "cli/compare.h"
 #include "cli/output_file.h"
 #include "cli/qt_module_loader.h"
+#include "cli/report_text.h"
 #include "common/run_main.h"
 #include "sampling/uniform.h"
 
@@ -43,6 +44,12 @@ int Main(const std::vector<std::string>& args, const char* programName, std::ost
   std::unique_ptr<cli::QtServices> qt;
   cli::PictureOutputFactory makePicture;
   if (options.png) {
+    // A picture that could not be written is known before any run is made or Qt is loaded.
+    if (const std::string why = cli::WhyUnwritable(*options.png); !why.empty()) {
+      std::cerr << "nestsampler-cli: cannot write the picture to " << cli::Printable(*options.png)
+                << ": " << why << std::endl;
+      return 1;
+    }
     std::string error;
     qt = cli::LoadQtServices(programName, error);
     if (!qt) {

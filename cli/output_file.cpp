@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 namespace cli {
@@ -387,6 +388,30 @@ std::vector<std::string> CommitTogether(const std::vector<OutputFile*>& files) {
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   return errors;
+}
+
+std::string WhyUnwritable(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      return "is a folder";
+    }
+    return ::access(path.c_str(), W_OK) == 0 ? "" : SystemReason(errno);
+  }
+  if (errno != ENOENT) {
+    return SystemReason(errno);
+  }
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) {
+    folder = ".";
+  }
+  if (::stat(folder.c_str(), &status) != 0) {
+    return "the folder " + folder.string() + " cannot be found";
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return folder.string() + " is not a folder";
+  }
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? "" : SystemReason(errno);
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {

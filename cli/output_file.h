@@ -102,6 +102,11 @@ class OutputFile {
 // it took its name.
 std::vector<std::string> CommitTogether(const std::vector<OutputFile*>& files);
 
+// Why `path` cannot be written, or empty when it can: an existing file must be writable, a new one
+// must have a folder to go in. Nothing is created or changed, so that the check can run before
+// the work whose results the file will hold.
+std::string WhyUnwritable(const std::string& path);
+
 // Writes `bytes` as the whole file `path`, complete or absent. False with the system's reason in
 // `error`.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);

@@ -147,7 +147,21 @@ TEST(Batch, AFailedRunIsReportedAndTheBatchGoesOn) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "nestsampler-cli: run 1 failed: Floating point overflow\n"
-            "nestsampler-cli: run 2 failed: Floating point overflow\n");
+            "nestsampler-cli: run 2 failed for the same reason\n");
+}
+
+// Every run of a batch the model refuses: the first run's line and one for the rest.
+TEST(Batch, RunsRefusedForOneReasonAreOneLineAfterTheFirst) {
+  BatchOptions options;
+  options.N = 0;
+  options.runs = 1000;
+  const BatchResult result = RunWith(options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "nestsampler-cli: run 1 refused: N is 0: there are no nests to place (N must be 1 or "
+            "more)\n"
+            "nestsampler-cli: runs 2 to 1000 refused for the same reason\n");
 }
 
 // Nests put at the centre for want of a free place: counted from the rows, reported in one line on

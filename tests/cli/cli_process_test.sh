@@ -64,9 +64,11 @@ for args in "--seed 1" "--seed 1 --N 0" "--seed 1 --layers 0,5"; do
     echo "FAIL picture for '$args' wrote to stderr:"; cat "$err"; failures=$((failures + 1))
   fi
 done
-"$cli" --seed 1 --png /nonexistent-folder/x.png >/dev/null 2>"$err"
-[ $? = 1 ] && grep -q 'cannot write the picture' "$err" ||
-  { echo "FAIL unwritable picture not reported"; failures=$((failures + 1)); }
+# An unwritable picture is said before any run: nothing on stdout.
+"$cli" --seed 1 --runs 3 --png /nonexistent-folder/x.png >"$out" 2>"$err"
+[ $? = 1 ] && grep -q 'cannot write the picture to /nonexistent-folder/x.png: ' "$err" &&
+  [ ! -s "$out" ] ||
+  { echo "FAIL unwritable picture not reported before the runs"; failures=$((failures + 1)); }
 rm -f "$png"
 
 # Qt is neither linked nor loaded unless a picture is asked for; then it comes from the module

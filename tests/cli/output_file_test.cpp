@@ -271,10 +271,10 @@ TEST(RunMain, AnythingThrownIsOneLineAndStatusOne) {
   for (const Case& c : cases) {
     std::ostringstream err;
     EXPECT_EQ(common::RunMain("nestsampler-cli", err,
-                      [&]() -> int {
-                        c.raise();
-                        return 0;
-                      }),
+                              [&]() -> int {
+                                c.raise();
+                                return 0;
+                              }),
               1)
         << c.name;
     EXPECT_EQ(err.str(), c.line) << c.name;
