@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -33,7 +34,9 @@ MapFit FitColony(const std::vector<comparison::ColonyNest>& nests, bool withRadi
 double ScaleBarMetres(double pixelsPerMetre, double maxPixels);
 
 // The colony to scale: each nest a dot, and a circle of its radius when the colony has radii
-// (negative radii of a model's sample are left out), with a scale bar in metres.
+// (negative radii of a model's sample are left out), with a scale bar in metres. The drawing is
+// kept and made again only for a new colony or size; a colony of many nests is drawn at the
+// resolution the screen shows, each pixel's dot once, so that no colony keeps the window busy.
 class ColonyMap : public QWidget {
   Q_OBJECT
 
@@ -53,8 +56,13 @@ class ColonyMap : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void Render();
+  void DrawManyNests(QImage& image, const MapFit& fit) const;
+
   std::vector<comparison::ColonyNest> nests_;
   bool withRadii_ = false;
+  QImage drawing_;  // the nests as last drawn, at the widget's size
+  bool stale_ = true;
 };
 
 }  // namespace app

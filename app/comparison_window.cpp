@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,6 +26,8 @@
 
 #include "analysis/pattern.h"
 #include "app/colony_error_text.h"
+#include "app/colony_loading.h"
+#include "app/colony_summary.h"
 #include "app/locale_number.h"
 #include "app/result_warnings.h"
 #include "comparison/colony_radii.h"
@@ -41,135 +44,10 @@ constexpr std::size_t kMaxGValues = 1000;
 constexpr int kPollMs = 40;
 // The inputs' width beside results: their fields and summary still read whole.
 constexpr int kNarrowInputs = 390;
-// The batch tool's cap: far beyond any mapped colony (a million nests take some 30 MB of text), so
-// a larger file is something else, refused before it is read into memory. One byte more is read
-// from a file of unknown size (a pipe, a device) for the reader to refuse it in its own words.
-constexpr qint64 kMaxColonyBytes = static_cast<qint64>(comparison::kMaxColonyBytes);
 
 const char kErrorStyle[] = "QLineEdit { border: 1px solid #c62828; }";
 
 // A summary number: about five significant digits in the user's locale, without trailing zeros.
-QString Readable(double value) {
-  const QLocale locale;
-  if (value == 0 || !std::isfinite(value)) {
-    return locale.toString(value);
-  }
-  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-  // Beyond a few digits either way a number is written with its exponent, so that a coordinate
-  // near 1e149 takes a dozen characters rather than 150.
-  if (magnitude >= 9 || magnitude < -8) {
-    return locale.toString(value, 'g', 5);
-  }
-  const int decimals = std::clamp(4 - magnitude, 0, 12);
-  QString text = locale.toString(value, 'f', decimals);
-  const QString point = locale.decimalPoint();
-  if (decimals > 0 && text.contains(point)) {
-    while (text.endsWith(u'0')) {
-      text.chop(1);
-    }
-    if (text.endsWith(point)) {
-      text.chop(point.size());
-    }
-  }
-  return text;
-}
-
-QString FormName(const comparison::Colony& colony) {
-  if (colony.modelOutput) {
-    return ComparisonWindow::tr("выборка nestsampler-cli, прогон %1").arg(colony.run.value_or(1));
-  }
-  switch (colony.form) {
-    case comparison::ColonyForm::CoordinateCopy:
-      return ComparisonWindow::tr("копия координат окна");
-    case comparison::ColonyForm::Table:
-      return ComparisonWindow::tr("таблица");
-    case comparison::ColonyForm::BareRows:
-      return ComparisonWindow::tr("строки чисел");
-  }
-  return {};
-}
-
-QString UnitName(comparison::LengthUnit unit) {
-  switch (unit) {
-    case comparison::LengthUnit::Metre:
-      return ComparisonWindow::tr("м");
-    case comparison::LengthUnit::Centimetre:
-      return ComparisonWindow::tr("см");
-    case comparison::LengthUnit::Millimetre:
-      return ComparisonWindow::tr("мм");
-    case comparison::LengthUnit::Kilometre:
-      return ComparisonWindow::tr("км");
-  }
-  return {};
-}
-
-// What the reader converted to metres, as "x, y из мм; радиус — половина диаметра, из см".
-QString UnitsText(const comparison::ColonyUnits& units) {
-  using comparison::LengthUnit;
-  QStringList parts;
-  if (units.x != LengthUnit::Metre && units.x == units.y) {
-    parts += ComparisonWindow::tr("x, y из %1").arg(UnitName(units.x));
-  } else {
-    QStringList coordinates;
-    if (units.x != LengthUnit::Metre) {
-      coordinates += ComparisonWindow::tr("x из %1").arg(UnitName(units.x));
-    }
-    if (units.y != LengthUnit::Metre) {
-      coordinates += ComparisonWindow::tr("y из %1").arg(UnitName(units.y));
-    }
-    if (!coordinates.isEmpty()) {
-      parts += coordinates.join(QStringLiteral(", "));
-    }
-  }
-  const bool radiusConverted = units.r != LengthUnit::Metre;
-  if (units.radiiFromDiameters) {
-    parts += radiusConverted
-                 ? ComparisonWindow::tr("радиус — половина диаметра, из %1").arg(UnitName(units.r))
-                 : ComparisonWindow::tr("радиус — половина диаметра");
-  } else if (radiusConverted) {
-    parts += ComparisonWindow::tr("радиус из %1").arg(UnitName(units.r));
-  }
-  return parts.join(QStringLiteral("; "));
-}
-
-QString Summary(const comparison::Colony& colony) {
-  std::vector<analysis::Point> centres;
-  centres.reserve(colony.nests.size());
-  double rmin = std::numeric_limits<double>::infinity();
-  double rmax = -rmin;
-  for (const comparison::ColonyNest& nest : colony.nests) {
-    centres.push_back({nest.x, nest.y});
-    rmin = std::min(rmin, nest.r);
-    rmax = std::max(rmax, nest.r);
-  }
-  const analysis::BoundingBox box = analysis::BoundsOf(centres);
-  QStringList lines;
-  lines += ComparisonWindow::tr("Гнёзд: %1").arg(colony.nests.size());
-  lines += ComparisonWindow::tr("Охват: x от %1 до %2 м, y от %3 до %4 м")
-               .arg(Readable(box.xmin), Readable(box.xmax), Readable(box.ymin), Readable(box.ymax));
-  const double hull = static_cast<double>(analysis::ConvexHullArea(centres));
-  lines += hull > 0 ? ComparisonWindow::tr("Площадь выпуклой оболочки: %1 м²").arg(Readable(hull))
-                    : ComparisonWindow::tr(
-                          "Площадь выпуклой оболочки: 0 (гнёзда на одной "
-                          "прямой)");
-  if (colony.hasRadii) {
-    lines +=
-        ComparisonWindow::tr("Радиусы: среднее %1 м, дисперсия %2 м², от %3 до %4 м")
-            .arg(Readable(comparison::RadiiMean(colony.nests)),
-                 Readable(comparison::RadiiVariance(colony.nests)), Readable(rmin), Readable(rmax));
-  } else {
-    lines += ComparisonWindow::tr("Радиусов нет: M и sigma2 задайте сами");
-  }
-  if (colony.units.Converted()) {
-    lines += ComparisonWindow::tr("Пересчёт в метры: %1").arg(UnitsText(colony.units));
-  }
-  // One line however many nests share places: a few of them named, with how many more.
-  if (const QString duplicates = DuplicatesWarning(colony); !duplicates.isEmpty()) {
-    lines += ComparisonWindow::tr("Внимание: %1").arg(duplicates);
-  }
-  return lines.join(u'\n');
-}
-
 QString Quoted(const QString& text) {
   return QStringLiteral("«%1»").arg(text);
 }
@@ -226,6 +104,9 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
 }
 
 ComparisonWindow::~ComparisonWindow() {
+  if (loadCancel_) {
+    loadCancel_->store(true);  // the reading ends on its own, with nothing of the window to touch
+  }
   if (worker_.joinable()) {
     run_->stop = true;
     worker_.join();
@@ -290,8 +171,12 @@ void ComparisonWindow::BuildControls() {
   pasteButton->setToolTip(
       tr("Колония из буфера обмена: строки, скопированные из таблицы (с заголовком или без), "
          "или координаты, скопированные главным окном"));
+  cancelLoadButton = new QPushButton(tr("Отменить чтение"));
+  cancelLoadButton->setToolTip(tr("Прекратить чтение колонии; останется прежняя"));
+  cancelLoadButton->setVisible(false);
   colonyButtons->addWidget(openFileButton);
   colonyButtons->addWidget(pasteButton);
+  colonyButtons->addWidget(cancelLoadButton);
   colonyButtons->addStretch();
   colonyLayout->addLayout(colonyButtons);
   colonyMessage = new QLabel(tr("Колония не загружена."));
@@ -423,6 +308,10 @@ void ComparisonWindow::BuildControls() {
   });
   QObject::connect(pasteButton, &QPushButton::clicked, this,
                    [this] { Safely([this] { PasteColony(); }); });
+  QObject::connect(cancelLoadButton, &QPushButton::clicked, this, [this] {
+    CancelLoading();
+    ShowColonyError(tr("Чтение колонии отменено."));
+  });
   QObject::connect(fromMainWindowButton, &QPushButton::clicked, this,
                    [this] { Safely([this] { TakeFromMainWindow(); }); });
   QObject::connect(compareButton, &QPushButton::clicked, this,
@@ -450,6 +339,7 @@ void ComparisonWindow::BuildControls() {
   const std::pair<QWidget*, const char*> names[] = {
       {openFileButton, "openFileButton"},
       {pasteButton, "pasteButton"},
+      {cancelLoadButton, "cancelLoadButton"},
       {colonyMessage, "colonyMessage"},
       {colonySummary, "colonySummary"},
       {colonyMap, "colonyMap"},
@@ -503,45 +393,17 @@ void ComparisonWindow::Fill(const ComparisonStart& start) {
 }
 
 bool ComparisonWindow::LoadColonyFile(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ShowColonyError(tr("Не удалось открыть файл %1: %2").arg(Quoted(path), file.errorString()));
+  if (ReadingMayTakeLong(path)) {
+    StartLoading(QFileInfo(path).fileName(), path,
+                 [path](const std::atomic<bool>& cancel) { return LoadColony(path, cancel); });
     return false;
   }
-  if (file.size() > kMaxColonyBytes) {
-    ShowColonyError(tr("Файл %1 слишком велик для колонии (%2 МБ, наибольший — %3 МБ)")
-                        .arg(Quoted(path), QString::number(file.size() >> 20),
-                             QString::number(kMaxColonyBytes >> 20)));
-    return false;
-  }
-  const QByteArray bytes = file.read(kMaxColonyBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    ShowColonyError(tr("Не удалось прочитать файл %1: %2").arg(Quoted(path), file.errorString()));
-    return false;
-  }
-  if (!LoadColonyText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                      name)) {
-    return false;
-  }
-  colonyName_ = path;
-  return true;
+  const std::atomic<bool> never{false};
+  return ShowLoad(LoadColony(path, never), path);
 }
 
 bool ComparisonWindow::LoadColonyText(std::string_view text, const QString& name) {
-  std::variant<comparison::Colony, comparison::ColonyReadError> read;
-  try {
-    read = comparison::ReadColony(text);
-  } catch (const std::bad_alloc&) {
-    ShowColonyError(tr("Колония %1 не прочитана: недостаточно памяти").arg(Quoted(name)));
-    return false;
-  }
-  if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
-    ShowColonyError(tr("Колония %1 не прочитана.\n%2").arg(Quoted(name), ColonyErrorText(*error)));
-    return false;
-  }
-  ShowColony(std::get<comparison::Colony>(std::move(read)), name);
-  return true;
+  return ShowLoad(PrepareColony(text, name), name);
 }
 
 void ComparisonWindow::PasteColony() {
@@ -552,9 +414,72 @@ void ComparisonWindow::PasteColony() {
            "или координаты из главного окна."));
     return;
   }
-  const QByteArray bytes = text.toUtf8();
-  LoadColonyText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                 tr("буфер обмена"));
+  QByteArray bytes = text.toUtf8();
+  const QString name = tr("буфер обмена");
+  if (PreparingMayTakeLong(static_cast<std::size_t>(bytes.size()))) {
+    StartLoading(name, name, [bytes = std::move(bytes), name](const std::atomic<bool>& cancel) {
+      ColonyLoad load = PrepareColony(
+          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name);
+      load.cancelled = cancel.load();
+      return load;
+    });
+    return;
+  }
+  LoadColonyText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name);
+}
+
+void ComparisonWindow::StartLoading(const QString& name, const QString& source,
+                                    std::function<ColonyLoad(const std::atomic<bool>&)> work) {
+  CancelLoading();
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  loadCancel_ = cancel;
+  loadingSource_ = source;
+  colonyMessage->setText(tr("Читается колония %1…").arg(Quoted(name)));
+  colonyMessage->setStyleSheet(QString());
+  cancelLoadButton->setVisible(true);
+  loadWatcher_ = new QFutureWatcher<ColonyLoad>(this);
+  QFutureWatcher<ColonyLoad>* watcher = loadWatcher_;
+  QObject::connect(watcher, &QFutureWatcher<ColonyLoad>::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    if (watcher != loadWatcher_) {
+      return;  // a reading given up for another
+    }
+    loadWatcher_ = nullptr;
+    loadCancel_.reset();
+    cancelLoadButton->setVisible(false);
+    Safely([this, watcher] {
+      const ColonyLoad load = watcher->result();
+      if (load.cancelled) {
+        ShowColonyError(tr("Чтение колонии отменено."));
+        return;
+      }
+      ShowLoad(load, loadingSource_);
+    });
+  });
+  // The work holds what it needs, so that a window closed meanwhile leaves it nothing to touch.
+  watcher->setFuture(QtConcurrent::run([cancel, work = std::move(work)] { return work(*cancel); }));
+}
+
+void ComparisonWindow::CancelLoading() {
+  if (loadCancel_) {
+    loadCancel_->store(true);
+  }
+  loadCancel_.reset();
+  loadWatcher_ = nullptr;  // its result, when it comes, is let go
+  cancelLoadButton->setVisible(false);
+}
+
+bool ComparisonWindow::ShowLoad(const ColonyLoad& load, const QString& source) {
+  if (!load.prepared) {
+    ShowColonyError(load.error);
+    return false;
+  }
+  const bool fromFile = source != tr("буфер обмена");
+  ShowPrepared(*load.prepared, fromFile ? QFileInfo(source).fileName() : source);
+  if (fromFile) {
+    colonyName_ = source;
+  }
+  return true;
 }
 
 void ComparisonWindow::ShowColonyError(const QString& text) {
@@ -568,10 +493,11 @@ void ComparisonWindow::ShowColonyError(const QString& text) {
   colonyMessage->setStyleSheet(QStringLiteral("color: #c62828;"));
 }
 
-void ComparisonWindow::ShowColony(comparison::Colony colony, const QString& name) {
-  colonySummary->setText(Summary(colony));
+void ComparisonWindow::ShowPrepared(const PreparedColony& prepared, const QString& name) {
+  const comparison::Colony& colony = prepared.colony;
+  colonySummary->setText(prepared.summary);
   colonySummary->setVisible(true);
-  colonyMessage->setText(tr("Загружено: %1 (%2).").arg(Quoted(name), FormName(colony)));
+  colonyMessage->setText(tr("Загружено: %1 (%2).").arg(Quoted(name), prepared.formName));
   colonyMessage->setStyleSheet(QString());
   colonyMap->SetColony(colony);
 
@@ -585,8 +511,8 @@ void ComparisonWindow::ShowColony(comparison::Colony colony, const QString& name
   radiiMText_.clear();
   radiiSigma2Text_.clear();
   if (colony.hasRadii) {
-    radiiMText_ = WriteLocaleNumber(comparison::RadiiMean(colony.nests));
-    radiiSigma2Text_ = WriteLocaleNumber(comparison::RadiiVariance(colony.nests));
+    radiiMText_ = prepared.mText;
+    radiiSigma2Text_ = prepared.sigma2Text;
     mField->setText(radiiMText_);
     sigma2Field->setText(radiiSigma2Text_);
     mField->setPlaceholderText(tr("среднее радиусов колонии"));
@@ -601,7 +527,7 @@ void ComparisonWindow::ShowColony(comparison::Colony colony, const QString& name
   }
   SetFieldError(mField, {});
   SetFieldError(sigma2Field, {});
-  colony_ = std::move(colony);
+  colony_ = colony;
   colonyName_ = name;
 }
 
@@ -776,6 +702,10 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
 
 void ComparisonWindow::StartComparison(bool fitG) {
   if (Running()) {
+    return;
+  }
+  if (Loading()) {
+    runMessage->setText(tr("Сравнение не начато: колония ещё читается."));
     return;
   }
   std::optional<ComparisonRequest> request = ReadRequest(fitG);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFormLayout>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/colony_loading.h"
 #include "app/colony_map.h"
 #include "app/command_line.h"
 #include "app/comparison_job.h"
@@ -61,9 +63,13 @@ class ComparisonWindow : public QWidget {
 
   // Reads a colony; on success it replaces the loaded one and the summary, else the message
   // (line and column) is shown and the colony loaded before is kept. Returns success.
+  // A file that may take long to read (a pipe, a device, a file of more than a megabyte) and a
+  // large paste are read off the window's thread: the result comes later (Loading() until then,
+  // cancelLoadButton to give up), and LoadColonyFile returns false.
   bool LoadColonyFile(const QString& path);
   bool LoadColonyText(std::string_view text, const QString& name);
   void PasteColony();
+  bool Loading() const { return loadWatcher_ != nullptr; }
 
   // Checks every field and either gives the request or shows the messages at the fields at
   // fault and gives nothing.
@@ -95,7 +101,8 @@ class ComparisonWindow : public QWidget {
   // The controls.
   QPushButton* openFileButton = nullptr;
   QPushButton* pasteButton = nullptr;
-  QLabel* colonyMessage = nullptr;  // the last read error, or what was loaded
+  QPushButton* cancelLoadButton = nullptr;  // shown while a colony is read off the thread
+  QLabel* colonyMessage = nullptr;          // the last read error, or what was loaded
   QLabel* colonySummary = nullptr;
   ColonyMap* colonyMap = nullptr;
   QLineEdit* mField = nullptr;
@@ -155,7 +162,13 @@ class ComparisonWindow : public QWidget {
   void Safely(Handler&& handler);
   void BuildControls();
   QLineEdit* AddField(QFormLayout* form, const QString& label, const QString& tip);
-  void ShowColony(comparison::Colony colony, const QString& name);
+  void StartLoading(const QString& name, const QString& source,
+                    std::function<ColonyLoad(const std::atomic<bool>&)> work);
+  void CancelLoading();
+  // Shows a colony read (from `source`: a file's path, or the clipboard's name) or why not;
+  // returns whether it was read.
+  bool ShowLoad(const ColonyLoad& load, const QString& source);
+  void ShowPrepared(const PreparedColony& prepared, const QString& name);
   void ShowColonyError(const QString& text);
   void SetFieldError(QLineEdit* field, const QString& text);
   void ClearFieldErrors();
@@ -179,6 +192,11 @@ class ComparisonWindow : public QWidget {
   QString radiiMText_;
   QString radiiSigma2Text_;
   QHash<const QLineEdit*, QLabel*> fieldErrors_;  // each field's message
+
+  // The colony being read off the window's thread, if any.
+  QFutureWatcher<ColonyLoad>* loadWatcher_ = nullptr;
+  std::shared_ptr<std::atomic<bool>> loadCancel_;
+  QString loadingSource_;
 
   std::thread worker_;
   std::shared_ptr<RunState> run_;

@@ -1030,8 +1030,14 @@ std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
                                                  std::optional<long long> run) {
   if (text.size() > kMaxColonyBytes) {
     // Placed where the limit is passed; the bytes before are counted as UTF-8, the common case.
-    return PlaceAfter(text.substr(0, kMaxColonyBytes),
-                      "the file goes on beyond 64 MiB; " + Limits());
+    // Lines beyond their own limit within the first 64 MiB are the limit passed first.
+    ColonyReadError beyond =
+        PlaceAfter(text.substr(0, kMaxColonyBytes), "the file goes on beyond 64 MiB; " + Limits());
+    if (beyond.line > kMaxColonyLines) {
+      return ColonyReadError{kMaxColonyLines + 1, 1,
+                             "more than " + Thousands(kMaxColonyLines) + " lines; " + Limits()};
+    }
+    return beyond;
   }
   std::string decoded;
   std::string_view utf8;

@@ -1,9 +1,13 @@
 // Drives the comparison window as a user would, in the locale the test runs under (CTest runs it
 // under C.UTF-8 and ru_RU.UTF-8): colonies pasted from a spreadsheet or opened from a file, the
 // model's fields in the user's notation, and comparisons run, stopped and closed on a fake engine.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -218,6 +222,45 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(window->mField->text().isEmpty(), !radii);
   }
 
+  // A named pipe is read off the window's thread: its writer is waited for, and the reading can
+  // be given up, leaving the colony loaded before.
+  void aPipeIsWaitedForAndCanBeCancelled() {
+    Paste(QString::fromUtf8(kSpreadsheet));
+    const QString folder = QDir::tempPath() + QStringLiteral("/nestsampler-pipe-test");
+    QDir().mkpath(folder);
+    const QString pipe = folder + QStringLiteral("/colony.fifo");
+    QFile::remove(pipe);
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(!window->LoadColonyFile(pipe));
+    QVERIFY(window->Loading());
+    QVERIFY(window->cancelLoadButton->isVisible());
+    QVERIFY(window->colonyMessage->text().contains("Читается колония «colony.fifo»"));
+    QTest::qWait(200);  // no writer: still waiting, and the window answers meanwhile
+    QVERIFY(window->Loading());
+    QTest::mouseClick(window->cancelLoadButton, Qt::LeftButton);
+    QVERIFY(!window->Loading());
+    QVERIFY2(window->colonyMessage->text().contains("Чтение колонии отменено"),
+             qPrintable(window->colonyMessage->text()));
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{4});
+    QTest::qWait(200);  // the reading given up lets go of the pipe
+
+    // With a writer the pipe's colony comes in.
+    QVERIFY(!window->LoadColonyFile(pipe));
+    std::thread writer([pipe] {
+      QFile out(pipe);
+      if (out.open(QIODevice::WriteOnly)) {
+        out.write("x;y\n0;0\n3;4\n6;0\n");
+      }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Loading(), 10000);
+    writer.join();
+    QVERIFY2(window->colonyMessage->text().contains("Загружено: «colony.fifo»"),
+             qPrintable(window->colonyMessage->text()));
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
+    QCOMPARE(window->ColonyName(), pipe);
+    QFile::remove(pipe);
+  }
+
   // However many nests share places, the summary names a few and says how many more, in one
   // line; numbers far from 1 keep their exponent.
   void theSummaryStaysShort() {
@@ -371,7 +414,8 @@ class ComparisonWindowTest : public QObject {
     // An endless device is read no further than a colony may reach, and refused.
     window->chooseColonyFile = [](QWidget*) { return QString("/dev/zero"); };
     QTest::mouseClick(window->openFileButton, Qt::LeftButton);
-    QVERIFY2(window->colonyMessage->text().contains("zero"),
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Loading(), 20000);
+    QVERIFY2(window->colonyMessage->text().contains("«zero» не прочитана"),
              qPrintable(window->colonyMessage->text()));
     QVERIFY(window->LoadedColony()->hasRadii);
     // A cancelled dialog changes nothing.
@@ -656,9 +700,17 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(request->runs, 50);
   }
 
+  // A colony of many nests is drawn pixel by pixel, to the same scale.
+  void mapKeepsOneScaleAndNorthUp_data() {
+    QTest::addColumn<int>("copies");
+    QTest::newRow("each nest drawn") << 1;
+    QTest::newRow("drawn by pixels") << 10000;
+  }
   void mapKeepsOneScaleAndNorthUp() {
+    QFETCH(int, copies);
     // A right triangle: nests at the lower left, the lower right and the upper left.
-    Paste("0\t0\n8\t0\n0\t2\n");
+    Paste(QStringLiteral("0\t0\n8\t0\n0\t2\n").repeated(copies));
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t(3 * copies));
     app::ColonyMap* map = window->colonyMap;
     map->resize(400, 300);
     const QImage image = map->grab().toImage();
