@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -146,11 +147,21 @@ QLineEdit* ComparisonWindow::AddField(QFormLayout* form, const QString& label, c
 }
 
 void ComparisonWindow::BuildControls() {
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  // Everything scrolls within the window, so that on a screen smaller than the inputs and the
+  // results need the window still fits the screen, its edges and buttons within reach.
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* content = new QWidget;
+  auto* contentLayout = new QHBoxLayout(content);
+  scroll->setWidget(content);
+  auto* splitter = new QSplitter(Qt::Horizontal);
   splitter_ = splitter;
   splitter->setChildrenCollapsible(false);
-  auto* outer = new QHBoxLayout(this);
-  outer->addWidget(splitter);
+  contentLayout->addWidget(splitter);
 
   // The inputs: the colony, the model, the run.
   auto* inputs = new QWidget;

@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -259,6 +261,57 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
     QCOMPARE(window->ColonyName(), pipe);
     QFile::remove(pipe);
+  }
+
+  // A colony of half a million nests, every place twice: read off the window's thread, summed
+  // up in a few lines, drawn without holding the window up, and the window within the screen.
+  // The window's thread is timed by a timer of its own; the bound is far above the goal (a
+  // tenth of a second, measured by hand), to catch the seconds-long stalls without flaking.
+  void aLargeColonyKeepsTheWindowAnswering() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pairs.csv"));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QByteArray text("x;y\n");
+      for (int i = 0; i < 250000; ++i) {
+        const QByteArray row =
+            QByteArray::number(i % 500) + ';' + QByteArray::number(i / 500) + '\n';
+        text += row;
+        text += row;
+      }
+      file.write(text);
+    }
+    window->show();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      longest = std::max(longest, clock.elapsed() - last);
+      last = clock.elapsed();
+    });
+    ticks.start(10);
+    QVERIFY(!window->LoadColonyFile(path));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Loading(), 60000);
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{500000});
+    const QRect screen = window->screen()->availableGeometry();
+    for (const double share : {0.7, 0.95, 0.8}) {
+      window->resize(screen.size() * share);
+      QTest::qWait(100);
+    }
+    ticks.stop();
+    QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+    const QString summary = window->colonySummary->text();
+    QVERIFY2(summary.split(u'\n').size() <= 6 && summary.size() < 500, qPrintable(summary));
+    QVERIFY2(window->height() <= screen.height() && window->width() <= screen.width(),
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    qInfo("the window's thread was held up at most %lld ms", static_cast<long long>(longest));
   }
 
   // However many nests share places, the summary names a few and says how many more, in one
