@@ -42,8 +42,9 @@ std::string Help() {
          Shown(sampling::kDefaultParameters.G) +
          ")\n"
          "  --runs K           number of runs on one random stream, 1 or more (default 1)\n"
-         "  --jobs J           run the batch on J threads (1 to 256, default 1); the output is\n"
-         "                     the same for every J\n"
+         "  --jobs J           run the batch on J threads (1 to 256, default 1; at most the\n"
+         "                     processors, and fewer for huge runs); the output is the same\n"
+         "                     for every J\n"
          "  --format csv       header run,nest,x,y,r and one row per nest (default)\n"
          "  --format coord     the export text of each run (x TAB y CR LF), runs separated by\n"
          "                     an empty line\n"

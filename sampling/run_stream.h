@@ -23,13 +23,28 @@ struct RunSchedule {
   int jobs = 1;  // threads; the records do not depend on it
 };
 
+// The threads a stream of `runs` runs of `nests` nests uses when `jobs` are asked for: no more
+// than the runs, than the machine's processors (more make nothing faster) and than keep their
+// storage (a run's lists, places and measures, a few hundred bytes a nest on each thread) within
+// a gigabyte. At least 1.
+inline int ThreadsFor(int jobs, int runs, long double nests) {
+  constexpr double kBudgetBytes = 1024.0 * 1024 * 1024;
+  constexpr double kBytesPerThread = 1024.0 * 1024;
+  constexpr double kBytesPerNest = 512;
+  const double perThread =
+      kBytesPerThread + kBytesPerNest * static_cast<double>(std::max(nests, 0.0L));
+  const double byStorage = std::clamp(kBudgetBytes / perThread, 1.0, 1e6);
+  const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::max(1, std::min({jobs, runs, processors, static_cast<int>(byStorage)}));
+}
+
 // Makes runs 1 to schedule.runs of the model with `parameters` on one uniform stream from `state`,
-// on schedule.jobs threads, and hands each run's record to `emit` in run order, on the calling
-// thread; `state` ends where the last emitted run left the stream. `execute(run, startState)`
-// makes one run's record (from any thread; the record has startState and endState); `emit(record)`
-// returns false to stop the stream after that run, and the call then returns false; `roundDone()`
-// is called after each chunk of runs has been emitted. An exception from `execute` stops the
-// stream and passes to the caller once every thread has ended.
+// on ThreadsFor(schedule.jobs, ...) threads, and hands each run's record to `emit` in run order,
+// on the calling thread; `state` ends where the last emitted run left the stream. `execute(run,
+// startState)` makes one run's record (from any thread; the record has startState and endState);
+// `emit(record)` returns false to stop the stream after that run, and the call then returns false;
+// `roundDone()` is called after each chunk of runs has been emitted. An exception from `execute`
+// stops the stream and passes to the caller once every thread has ended.
 //
 // Every run's start on the stream is known ahead (PredictEndState), so chunks of consecutive runs
 // are made on several threads at once and the records are the same for every number of threads.
@@ -37,7 +52,7 @@ template <class Execute, class Emit, class RoundDone>
 bool RunOnStream(const ModelParameters& parameters, RunSchedule schedule, std::uint32_t& state,
                  Execute execute, Emit emit, RoundDone roundDone) {
   using Record = decltype(execute(1, state));
-  const int jobs = std::min(schedule.jobs, schedule.runs);
+  const int jobs = ThreadsFor(schedule.jobs, schedule.runs, parameters.N);
   if (jobs <= 1) {
     for (int run = 1; run <= schedule.runs; ++run) {
       Record record = execute(run, state);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "stream_helpers.h"
@@ -128,6 +130,20 @@ TEST(RunOnStream, ARunThatThrowsEndsTheStream) {
       EXPECT_EQ(emitted[i], static_cast<int>(i) + 1);
     }
   }
+}
+
+// The threads asked for, within the runs, the processors and the storage of large colonies.
+TEST(RunOnStream, ThreadsForTheRunsTheMachineAndTheColony) {
+  const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_EQ(ThreadsFor(1, 1000, 20), 1);
+  EXPECT_EQ(ThreadsFor(8, 3, 20), std::min(3, processors));
+  EXPECT_EQ(ThreadsFor(256, 1000, 20), processors);
+  EXPECT_EQ(ThreadsFor(0, 1000, 20), 1);
+  // Ten million nests take some 5 GB a thread: one thread, whatever was asked.
+  EXPECT_EQ(ThreadsFor(256, 1000, 1e7L), 1);
+  // A hundred thousand nests: at most about twenty threads' storage within the gigabyte.
+  EXPECT_LE(ThreadsFor(256, 1000, 1e5L), 21);
+  EXPECT_GE(ThreadsFor(256, 1000, 1e5L), std::min(processors, 20));
 }
 
 }  // namespace
