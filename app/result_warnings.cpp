@@ -200,11 +200,52 @@ QStringList Warnings(const comparison::ComparisonResult& result) {
       warnings += text;
     }
   }
+  // Each G's warnings, the first few of each kind in full and the rest as one line with their
+  // number and range of G, so that a long scan's warnings stay a few paragraphs.
+  constexpr int kShownInFull = 3;
+  struct Kind {
+    QString (*text)(const comparison::ComparisonResult&, const comparison::GResult&);
+    const char* more;  // the line for the rest: %1 how many, %2 and %3 the smallest and largest G
+    int shown = 0;
+    int left = 0;
+    long double from = 0;
+    long double to = 0;
+  };
+  Kind kinds[] = {
+      {[](const comparison::ComparisonResult&, const comparison::GResult& g) {
+         return StoppedWarning(g);
+       },
+       QT_TRANSLATE_NOOP("app::ComparisonResults",
+                         "Ещё при %1 значениях G (от %2 до %3) сравнение остановлено.")},
+      {&UnplacedWarning,
+       QT_TRANSLATE_NOOP("app::ComparisonResults",
+                         "Ещё при %1 значениях G (от %2 до %3) часть гнёзд в моделированиях не "
+                         "нашла свободного места; доля таких моделирований при каждом G — в "
+                         "таблице «Подбор G».")},
+  };
   for (const comparison::GResult& g : result.results) {
-    for (const QString& text : {StoppedWarning(g), UnplacedWarning(result, g)}) {
-      if (!text.isEmpty()) {
-        warnings += Tr("G = %1: %2").arg(GText(g.G), text);
+    for (Kind& kind : kinds) {
+      const QString text = kind.text(result, g);
+      if (text.isEmpty()) {
+        continue;
       }
+      if (kind.shown < kShownInFull) {
+        warnings += Tr("G = %1: %2").arg(GText(g.G), text);
+        ++kind.shown;
+        continue;
+      }
+      if (kind.left == 0 || g.G < kind.from) {
+        kind.from = g.G;
+      }
+      if (kind.left == 0 || g.G > kind.to) {
+        kind.to = g.G;
+      }
+      ++kind.left;
+    }
+  }
+  for (const Kind& kind : kinds) {
+    if (kind.left > 0) {
+      warnings += Tr(kind.more).arg(kind.left).arg(GText(kind.from), GText(kind.to));
     }
   }
   return warnings;

@@ -39,7 +39,8 @@ QString StoppedWarning(const comparison::GResult& g);
 QString EstimatedModelWarning(const comparison::ComparisonResult& result);
 
 // Every warning of the result, each a paragraph: the colony's first (its nests, size and outline),
-// then each G's in order, named by "G = …: ".
+// then each G's in order, named by "G = …: ", the first three of each kind in full and the rest
+// of that kind in one paragraph with their number and range of G.
 QStringList Warnings(const comparison::ComparisonResult& result);
 
 }  // namespace app

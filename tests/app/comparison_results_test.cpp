@@ -458,6 +458,33 @@ class ComparisonResultsTest : public QObject {
     QVERIFY(!app::Warnings(result).join(u' ').contains(said));
   }
 
+  // A long scan's warnings of one kind: the first three in full, the rest in one paragraph.
+  void manyGWarningsStayAFewParagraphs() {
+    ComparisonResult result = MakeResult({});
+    const comparison::GResult model = result.results.front();
+    result.results.clear();
+    for (int i = 1; i <= 40; ++i) {
+      comparison::GResult g = model;
+      g.G = 0.01L * i;
+      g.simulations.unplacedNests.assign(kRuns, 0);
+      g.simulations.unplacedNests[1] = 3;
+      result.results.push_back(std::move(g));
+    }
+    QStringList warnings = app::Warnings(result);
+    // The colony's own warnings come first; then the scan's.
+    warnings.erase(std::remove_if(warnings.begin(), warnings.end(),
+                                  [](const QString& w) {
+                                    return !w.startsWith("G = ") && !w.startsWith("Ещё при");
+                                  }),
+                   warnings.end());
+    QCOMPARE(warnings.size(), 4);
+    QVERIFY2(warnings[0].startsWith(Local("G = 0.01: ")), qPrintable(warnings[0]));
+    QVERIFY2(warnings[2].startsWith(Local("G = 0.03: ")), qPrintable(warnings[2]));
+    QCOMPARE(warnings[3], Local("Ещё при 37 значениях G (от 0.04 до 0.4)") +
+                              " часть гнёзд в моделированиях не нашла свободного места; доля "
+                              "таких моделирований при каждом G — в таблице «Подбор G».");
+  }
+
   // The fit's ends where the grid or the model's reach ends are no bounds, and a fit with nothing
   // accepted says that no G fits and where it came nearest.
   void fitSaysWhereNoBoundIs() {
