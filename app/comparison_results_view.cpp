@@ -402,11 +402,11 @@ bool ComparisonResultsView::SavePlot(const QString& path, QString& error) {
     error = tr("Нет графика: сравнение ещё не выполнено");
     return false;
   }
-  const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+  const presentation::PlotFormat format =
+      presentation::PlotFormatOfName(path.toStdString()).value_or(presentation::PlotFormat::Png);
   std::string bytes;
   std::string why;
-  if (!ExportPlot().Encode(svg ? presentation::PlotFormat::Svg : presentation::PlotFormat::Png,
-                           bytes, why)) {
+  if (!ExportPlot().Encode(format, bytes, why)) {
     error = tr("Не удалось построить график для «%1»: %2").arg(path, QString::fromStdString(why));
     return false;
   }

@@ -343,8 +343,8 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   complete(curves, options.curves);
   complete(samples, options.samples);
   if (plot) {
-    const auto format = options.plot->ends_with(".svg") ? presentation::PlotFormat::Svg
-                                                        : presentation::PlotFormat::Png;
+    const auto format =
+        presentation::PlotFormatOfName(*options.plot).value_or(presentation::PlotFormat::Png);
     std::string bytes;
     std::string error = "plots cannot be drawn here";
     // The plot's warnings are sentences of their own.

@@ -6,6 +6,7 @@
 
 #include "comparison/g_grid.h"
 #include "comparison/run_limits.h"
+#include "presentation/plot_format.h"
 
 #include "cli/option_values.h"
 #include "cli/report_text.h"
@@ -150,14 +151,6 @@ std::string FileName(const std::string& option, const std::string& name) {
     throw BadArgument{"--" + option + ": the file name is empty"};
   }
   return name;
-}
-
-bool EndsWith(std::string text, const std::string& suffix) {
-  for (char& c : text) {
-    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -308,7 +301,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (plot) {
       options.plot = FileName("plot", *plot);
-      if (!EndsWith(*options.plot, ".png") && !EndsWith(*options.plot, ".svg")) {
+      if (!presentation::PlotFormatOfName(*options.plot)) {
         throw BadArgument{"--plot: '" + *plot + "' ends neither in .png nor in .svg"};
       }
     }

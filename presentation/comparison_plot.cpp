@@ -794,16 +794,6 @@ class ApplicationGuard {
   QtMessageHandler previous_ = nullptr;
 };
 
-bool EndsWithSvg(const std::string& path) {
-  if (path.size() < 4) {
-    return false;
-  }
-  std::string tail = path.substr(path.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return tail == ".svg";
-}
-
 }  // namespace
 
 ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const PlotWords& words,
@@ -924,7 +914,7 @@ bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, s
 bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,
                          std::string& error) {
   std::string bytes;
-  if (!RenderComparisonPlot(input, EndsWithSvg(path) ? PlotFormat::Svg : PlotFormat::Png, bytes,
+  if (!RenderComparisonPlot(input, PlotFormatOfName(path).value_or(PlotFormat::Png), bytes,
                             error)) {
     return false;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/plot_format.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,8 +82,6 @@ struct ComparisonPlotInput {
   // title, since they change how every panel is read.
   std::vector<std::string> warnings = {};
 };
-
-enum class PlotFormat { Png, Svg };
 
 // Draws the plot and encodes it in memory as the whole content of a PNG or SVG file. Each envelope
 // panel's distance axis runs from 0 to that panel's own last r. Needs no display: without a

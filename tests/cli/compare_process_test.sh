@@ -294,6 +294,16 @@ g=$(awk -F, -v from="$fine" '$1 == from { getline; print $1; exit }' "$work/auto
 [ -n "$g" ] && [ "$(grep "^$g," "$work/auto.csv")" = "$(tail -n 1 "$work/single.csv")" ] ||
   fail "--G auto: the row of G $g differs from G $g alone"
 
+# The plot's format is its name's suffix in any case.
+for name in upper.SVG lower.svg upper.PNG; do
+  env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 19 --seed 1 \
+    --plot "$work/$name" >/dev/null 2>"$work/err" || fail "--plot $name: exit $?"
+  case $name in
+    *.SVG | *.svg) head -c 200 "$work/$name" | grep -q '<svg\|<?xml' || fail "--plot $name is no SVG" ;;
+    *) [ "$(head -c 4 "$work/$name" | tail -c 3)" = PNG ] || fail "--plot $name is no PNG" ;;
+  esac
+done
+
 # A screened scan: values far from the level are decided with their first 99 simulations, the
 # others with all 199; each row is the comparison of that G alone with as many simulations.
 "$cli" compare "$colonies/radii_semicolon.csv" --G auto --runs 199 --seed 5 \
