@@ -13,7 +13,7 @@
 #include "app/russian_plural.h"
 #include "comparison/fit.h"
 #include "comparison/global_test.h"
-#include "comparison/plot_input.h"
+#include "presentation/plot_input.h"
 
 namespace app {
 namespace {
@@ -83,7 +83,7 @@ void Fit(presentation::FitPanel& panel, const comparison::ComparisonResult& resu
 }
 
 // "лучшее G; наибольшее принятое G"
-QString Roles(const comparison::ShownRow& row) {
+QString Roles(const presentation::ShownRow& row) {
   QStringList roles;
   if (row.best) {
     roles.append(Tr("лучшее G"));
@@ -107,7 +107,7 @@ QString Roles(const comparison::ShownRow& row) {
 }  // namespace
 
 presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonResult& result) {
-  presentation::ComparisonPlotInput input = comparison::PlotInput(
+  presentation::ComparisonPlotInput input = presentation::PlotInput(
       result, [&result](const comparison::GResult& g) { return Utf8(UnplacedWarning(result, g)); },
       kWindowFitTest);
   const QString file = QFileInfo(QString::fromStdString(result.colonyName)).fileName();
@@ -127,8 +127,8 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
     Fit(*input.fit, result);
   }
   // PlotInput gives a row for each G ChooseRows gives, in its order.
-  const comparison::ShownRows shown =
-      comparison::ChooseRows(result, comparison::FitG(result, kWindowFitTest));
+  const presentation::ShownRows shown =
+      presentation::ChooseRows(result, comparison::FitG(result, kWindowFitTest));
   if (!shown.all) {
     input.rowsNote = Utf8(Tr("Огибающие и гистограммы ниже — для %1 из %2 значений G, названных в "
                              "заголовках; все значения есть в таблице.")

@@ -244,9 +244,11 @@ class ComparisonWindowTest : public QObject {
     QVERIFY2(window->colonyMessage->text().contains("Чтение колонии отменено"),
              qPrintable(window->colonyMessage->text()));
     QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{4});
-    QTest::qWait(200);  // the reading given up lets go of the pipe
 
-    // With a writer the pipe's colony comes in.
+    // With a writer the pipe's colony comes in: another pipe, which the reading given up, on its
+    // way out, cannot take from.
+    QFile::remove(pipe);
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     QVERIFY(!window->LoadColonyFile(pipe));
     std::thread writer([pipe] {
       QFile out(pipe);

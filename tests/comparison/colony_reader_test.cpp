@@ -234,11 +234,18 @@ TEST(ColonyLimits, LinesAndBytesBeyondTheCaps) {
   const std::vector<BadCase> cases = {
       {"TooManyLines", Repeated("\n", 10'000'001), {}, 10'000'001, 1, "10,000,000 lines"},
       {"TooManyBytes",
-       Repeated("0 0\n", (std::size_t{64} << 20) / 4) + "1",
+       Repeated("0000 0 \n", (std::size_t{64} << 20) / 8) + "1",
        {},
-       (std::size_t{64} << 20) / 4 + 1,
+       (std::size_t{64} << 20) / 8 + 1,
        1,
        "goes on beyond 64 MiB"},
+      // Both caps passed: the lines' first, where it is passed.
+      {"TooManyBytesOfShortLines",
+       Repeated("\n", (std::size_t{70} << 20)),
+       {},
+       10'000'001,
+       1,
+       "10,000,000 lines"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-#include "comparison/plot_input.h"
+#include "presentation/plot_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,10 @@
 #include "comparison/global_test.h"
 #include "sampling/number_text.h"
 
-namespace comparison {
+namespace presentation {
 namespace {
+
+using namespace comparison;  // the result drawn
 
 using sampling::Readable;
 
@@ -336,4 +338,4 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, cons
   return input;
 }
 
-}  // namespace comparison
+}  // namespace presentation

@@ -1,4 +1,4 @@
-#include "comparison/plot_input.h"
+#include "presentation/plot_input.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 #include "analysis/distance_grid.h"
 #include "sampling/number_text.h"
 
-namespace comparison {
+namespace presentation {
 namespace {
+
+using namespace comparison;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -281,4 +283,4 @@ TEST(PlotOfAComparison, AColonyWithoutLIsJudgedByGAlone) {
 }
 
 }  // namespace
-}  // namespace comparison
+}  // namespace presentation

@@ -9,10 +9,11 @@
 #include "comparison/result.h"
 #include "presentation/comparison_plot.h"
 
-namespace comparison {
+// The comparison plot's panels from a comparison's result.
+namespace presentation {
 
 // A warning about one G's simulations, shown under its heading; empty for none.
-using PlotNote = std::function<std::string(const GResult& result)>;
+using PlotNote = std::function<std::string(const comparison::GResult& result)>;
 
 // Rows of panels for more values of G than this make a picture too large to read: a longer scan
 // shows the fit's panel and the rows of the values it names.
@@ -37,11 +38,11 @@ struct ShownRows {
 // The rows of a plot: every G whose comparison was completed, up to kMostPlotRows of them; beyond,
 // in order of G, the best G and the ends of the accepted set of `fit`, or when there are neither
 // the smallest and largest G compared.
-ShownRows ChooseRows(const ComparisonResult& report, const Fit& fit);
+ShownRows ChooseRows(const comparison::ComparisonResult& report, const comparison::Fit& fit);
 
 // The plot with the batch tool's words: with 2 or more values of G the fit's panels for `test` on
 // top, then the panels of the values ChooseRows gives; `note` gives each row's warning.
-presentation::ComparisonPlotInput PlotInput(const ComparisonResult& result, const PlotNote& note,
-                                            FitTest test = FitTest::Erl);
+ComparisonPlotInput PlotInput(const comparison::ComparisonResult& result, const PlotNote& note,
+                              comparison::FitTest test = comparison::FitTest::Erl);
 
-}  // namespace comparison
+}  // namespace presentation
