@@ -29,8 +29,8 @@ echo "== Tests in build/"
 ctest --test-dir build --output-on-failure --timeout 600 -j2 || failed+=("build/")
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNESTSAMPLER_SANITIZE=ON
-cmake --build build-sanitize
+cmake --preset sanitize
+cmake --build --preset sanitize
 # Reports go to files as well as failing the program (exit status 86), so that a report from a
 # program whose status a test script does not look at still fails the run.
 reports=$root/build-sanitize/sanitizer-reports
@@ -51,9 +51,8 @@ if [ -n "$(ls -A "$reports")" ]; then
 fi
 
 echo "== Fuzz targets in build-fuzz/"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DNESTSAMPLER_FUZZ=ON
-cmake --build build-fuzz --target fuzzers
+cmake --preset fuzz
+cmake --build --preset fuzz
 # Verbose for the executions each target made; CTest's own bookkeeping lines are left out.
 ctest --test-dir build-fuzz -V -j2 |
   grep -vE '^(UpdateCTest|Internal ctest|Constructing|Done constructing|Updating test|Added 0|Checking test|test [0-9]+$|$)|^[0-9]+: (Test command|Working Directory|Test timeout)' ||
