@@ -1,6 +1,6 @@
 // Does the fit of G mean what it says? Colonies made by the model itself at a known G are fitted
 // with the passes of `compare --G auto`, and the share of colonies whose accepted set holds the
-// true G is set beside the level. Not a test: a run takes minutes (see README).
+// true G is set beside the level. Not a test: a run takes minutes (see docs/method.md).
 //
 // Colony k of a setting is run 1 of the batch tool from seed kColonySeed + k, read back from the
 // batch tool's CSV as `compare` reads it; it is fitted from seed kFitSeed + k, so that no colony

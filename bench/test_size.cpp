@@ -1,7 +1,7 @@
 // Do the tests reject as often as their level says, and no more? Colonies made by the model
 // itself are compared at their true G (the size of each test), and random and clustered patterns
 // of the same number of points are fitted as `compare --G auto` fits them (the power: how often no
-// G fits). Not a test: a run takes minutes (see README).
+// G fits). Not a test: a run takes minutes (see docs/method.md).
 //
 // Model colony k is run 1 of the batch tool from seed kColonySeed + k, read back from the batch
 // tool's CSV as `compare` reads it, and compared from seed kTestSeed + k, so that no colony is one
