@@ -6,6 +6,7 @@
 
 #include "comparison/run_limits.h"
 #include "sampling/parameter_text.h"
+#include "sampling/uniform.h"
 #include "version/version.h"
 
 namespace app {
@@ -156,7 +157,7 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
     start.G = GList(*g);
   }
   if (seed) {
-    start.seed = static_cast<std::uint32_t>(WholeNumber("--seed", *seed, 0, 4294967295LL));
+    start.seed = static_cast<std::uint32_t>(WholeNumber("--seed", *seed, 0, sampling::kMaxSeed));
   }
   if (runs) {
     start.runs = static_cast<int>(WholeNumber("--runs", *runs, 1, kMaxRuns));

@@ -39,9 +39,7 @@ namespace app {
 namespace {
 
 constexpr std::int64_t kMaxRuns = comparison::kMaxRuns;
-// A scan longer than this is a typing slip rather than a study, and would overflow the count of
-// simulations the progress bar shows.
-constexpr std::size_t kMaxGValues = 1000;
+constexpr std::size_t kMaxGValues = comparison::kMaxGValues;
 constexpr int kPollMs = 40;
 // The inputs' width beside results: their fields and summary still read whole.
 constexpr int kNarrowInputs = 390;
@@ -688,7 +686,7 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
     }
   }
 
-  if (const auto seed = ReadWholeNumber(seedField->text(), 0, 4294967295LL)) {
+  if (const auto seed = ReadWholeNumber(seedField->text(), 0, sampling::kMaxSeed)) {
     request.seed = static_cast<std::uint32_t>(*seed);
   } else {
     fail(seedField, tr("Целое число от 0 до 4294967295"));

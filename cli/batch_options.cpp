@@ -8,13 +8,14 @@
 #include "cli/report_text.h"
 #include "sampling/model_defaults.h"
 #include "sampling/number_text.h"
+#include "sampling/run_stream.h"
+#include "sampling/uniform.h"
 #include "version/version.h"
 
 namespace cli {
 namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";
-constexpr int kMaxJobs = 256;
 
 // A default as the help text gives it: the shortest text that reads back as the default.
 std::string Shown(long double value) {
@@ -129,7 +130,7 @@ std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::s
     }
     BatchOptions options;
     if (seed) {
-      options.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, 4294967295LL));
+      options.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, sampling::kMaxSeed));
     }
     if (m) {
       options.M = RealParameter("M", *m, false);
@@ -149,7 +150,7 @@ std::variant<BatchOptions, EarlyExit> ParseBatchOptions(const std::vector<std::s
           static_cast<int>(WholeNumber("runs", *runs, 1, std::numeric_limits<int>::max()));
     }
     if (jobs) {
-      options.jobs = static_cast<int>(WholeNumber("jobs", *jobs, 1, kMaxJobs));
+      options.jobs = static_cast<int>(WholeNumber("jobs", *jobs, 1, sampling::kMaxJobs));
     }
     if (format) {
       if (*format == "csv") {

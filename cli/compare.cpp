@@ -25,9 +25,9 @@
 #include "comparison/engine.h"
 #include "comparison/fit.h"
 #include "comparison/g_grid.h"
-#include "presentation/plot_input.h"
 #include "comparison/screening.h"
 #include "presentation/comparison_plot.h"
+#include "presentation/plot_input.h"
 #include "sampling/uniform.h"
 
 namespace cli {
@@ -357,7 +357,8 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     const auto plotNote = [&report, &capital](const GComparison& result) {
       return capital(UnplacedSentence(report, result));
     };
-    presentation::ComparisonPlotInput input = presentation::PlotInput(report, plotNote, options.fit);
+    presentation::ComparisonPlotInput input =
+        presentation::PlotInput(report, plotNote, options.fit);
     for (const std::string& warning : {ScaleSentence(report), CutPlotSentence(report)}) {
       if (!warning.empty()) {
         input.warnings.push_back(capital(warning));

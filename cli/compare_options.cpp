@@ -11,12 +11,13 @@
 #include "cli/option_values.h"
 #include "cli/report_text.h"
 #include "sampling/parameter_text.h"
+#include "sampling/run_stream.h"
+#include "sampling/uniform.h"
 
 namespace cli {
 namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";
-constexpr int kMaxJobs = 256;
 
 std::string Help() {
   return CompareUsage() +
@@ -104,6 +105,10 @@ std::vector<long double> GList(const std::string& text) {
   const std::vector<std::string> items = sampling::SplitNumberList(text, error);
   if (!error.empty()) {
     throw BadArgument{"--G: " + error};
+  }
+  if (items.size() > comparison::kMaxGValues) {
+    throw BadArgument{"--G: " + std::to_string(items.size()) + " values, more than the " +
+                      std::to_string(comparison::kMaxGValues) + " a scan may have"};
   }
   std::vector<long double> values;
   for (const std::string& item : items) {
@@ -256,10 +261,10 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
       options.runs = static_cast<int>(WholeNumber("runs", *runs, 1, comparison::kMaxRuns));
     }
     if (seed) {
-      options.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, 4294967295LL));
+      options.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, sampling::kMaxSeed));
     }
     if (jobs) {
-      options.jobs = static_cast<int>(WholeNumber("jobs", *jobs, 1, kMaxJobs));
+      options.jobs = static_cast<int>(WholeNumber("jobs", *jobs, 1, sampling::kMaxJobs));
     }
     if (rmax) {
       options.rmax = static_cast<double>(RealParameter("rmax", *rmax, false));

@@ -17,6 +17,9 @@
 
 namespace sampling {
 
+// The most threads a user may ask for; ThreadsFor takes fewer where they would gain nothing.
+inline constexpr int kMaxJobs = 256;
+
 // How many runs to make on one stream, and on how many threads.
 struct RunSchedule {
   int runs = 1;

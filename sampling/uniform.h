@@ -9,6 +9,8 @@ namespace sampling {
 // 8088405 hexadecimal and increment 1 (full period 2^32).
 inline constexpr std::uint32_t kUniformMultiplier = 134775813u;
 inline constexpr std::uint32_t kUniformIncrement = 1u;
+// The largest state a user may give as a seed: every 32-bit state is one.
+inline constexpr long long kMaxSeed = 4294967295LL;
 
 struct UniformStream {
   std::uint32_t UniformState = 0;

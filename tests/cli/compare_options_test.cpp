@@ -57,6 +57,10 @@ struct Rejection {
 };
 
 TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
+  std::string thousandAndOne = "0.5";
+  for (int i = 0; i < 1000; ++i) {
+    thousandAndOne += ",0.5";
+  }
   const std::vector<Rejection> cases = {
       {{"--G", "1"}, "COLONY: name the colony file"},
       {{"c"}, "--G is required"},
@@ -103,6 +107,7 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
       {{"c", "--G", "0.02:0.2:"}, "K, the number of values, is not a whole number"},
       {{"c", "--G", "0.02:0.2:-3"}, "K, the number of values, is not a whole number"},
       {{"c", "--G", "0.02:0.2:1001"}, "--G: 0.02:0.2:1001: K is more than the 1000 values"},
+      {{"c", "--G", thousandAndOne}, "--G: 1001 values, more than the 1000 a scan may have"},
       {{"c", "--G", "0.02:0.2:99999999999999999999999"}, "K is more than the 1000 values"},
       {{"c", "--G", "0,02:0,2:4"}, "--G: '0,02' is not a decimal number"},
       {{"c", "--G", "0.02:0.2"}, "--G: '0.02:0.2' is neither a list of values, A:B:K nor auto"},
