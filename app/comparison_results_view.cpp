@@ -239,7 +239,8 @@ void ComparisonResultsView::FillTable() {
     }
   }
   table->setHorizontalHeaderLabels(headings);
-  const QString alpha = WriteLocaleNumber(1 - result.level);
+  // 1 - level as a person writes it: 1 - 0,95 is not exactly 0,05 in binary.
+  const QString alpha = ShownNumber(1 - result.level, 4);
   const QColor significant(183, 28, 28);
   // Alternate shading per value of G, so that a scan's blocks stand apart.
   const QColor shade(244, 246, 250);

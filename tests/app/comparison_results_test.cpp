@@ -311,6 +311,7 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(table->item(19, 0)->text(), Local("0.1"));
     const std::vector<int> detail = DetailRows(*table);
     QCOMPARE(detail.size(), rows.size());
+    int significant = 0;
     for (std::size_t k = 0; k < detail.size(); ++k) {
       const int i = detail[k];
       const comparison::TableRow& row = rows[k];
@@ -322,8 +323,16 @@ class ComparisonResultsTest : public QObject {
       }
       if (row.test != comparison::Test::Count) {
         QVERIFY2(!table->item(i, 8)->text().isEmpty(), qPrintable(QString::number(i)));
+        // A significant reading names the level's p-value as a person writes it, not
+        // 0.050000000000000044.
+        if (comparison::VerdictOf(row, 0.95) == comparison::Verdict::Significant) {
+          ++significant;
+          QVERIFY2(table->item(i, 8)->toolTip().endsWith(Local("(p ≤ 0.05)")),
+                   qPrintable(table->item(i, 8)->toolTip()));
+        }
       }
     }
+    QVERIFY(significant > 0);
     QVERIFY(window->copyTableButton->isEnabled());
     QVERIFY(window->saveTableButton->isEnabled());
     QVERIFY(window->savePlotButton->isEnabled());
