@@ -15,6 +15,7 @@
 #include "app/handler_guard.h"
 #include "app/platform_start.h"
 #include "app/qt_message_box.h"
+#include "app/qt_translations.h"
 #include "common/run_main.h"
 #include "presentation/qt_clipboard.h"
 
@@ -56,6 +57,7 @@ int Main(int argc, char** argv) {
   app::StartPlatform();
   QApplication application(qtArgc, qtArgv);
   app::PlatformStarted();
+  app::LoadQtTranslations(application);
   const QString title = app::ApplicationTitle(QString::fromLocal8Bit(qtArgv[0]));
   QApplication::setApplicationName(title);
 

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev
   qt6-charts-dev qt6-svg-dev libqt6opengl6-dev  # the comparison plot (Qt Charts needs Qt OpenGL)
   fonts-liberation2 fonts-dejavu-core  # the faces of the window and the picture
+  qt6-translations-l10n                # Qt's own dialogs and menus in the user's language
   help2man librsvg2-bin                # manual pages from --help, icon sizes from the drawing
   dpkg-dev file                        # the Debian package's dependencies (cpack, shlibdeps)
   "$@"

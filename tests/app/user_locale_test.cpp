@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QtTest>
 #include <clocale>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "../locale_check.h"
 #include "../presentation/recording_clipboard.h"
 #include "app/form1.h"
+#include "app/qt_translations.h"
 #include "sampling/generate_sample.h"
 #include "sampling/model_defaults.h"
 
@@ -78,6 +80,14 @@ class UserLocaleTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
   }
   void cleanup() { form.reset(); }
+
+  // Qt's own words in Russian from the system's translations: a text field's menu, say.
+  void qtSpeaksRussian() {
+    QVERIFY(app::LoadQtTranslations(*QCoreApplication::instance(), QLocale(QLocale::Russian)));
+    const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+    QVERIFY2(undo != QStringLiteral("&Undo") && undo.contains(QRegularExpression("[А-Яа-я]")),
+             qPrintable(undo));
+  }
 
   void startUpTexts() {
     QCOMPARE(form->M->text(), Local("2.00"));

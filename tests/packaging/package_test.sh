@@ -32,7 +32,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
 field Maintainer | grep -qE '^[^<]+ <[^@ ]+@[^> ]+>$' || fail "Maintainer '$(field Maintainer)'"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "the description has no long part"
-for dependency in libc6 libqt6widgets6 libqt6gui6 libstdc++6; do
+for dependency in libc6 libqt6widgets6 libqt6gui6 libstdc++6 qt6-translations-l10n; do
   field Depends | grep -q "\b$dependency\b" || fail "Depends lacks $dependency: $(field Depends)"
 done
 
