@@ -175,13 +175,13 @@ void ComparisonWindow::BuildControls() {
          "у, радиус, диаметр) с единицами после запятой или в скобках (м, см, мм, км; без единиц — "
          "метры), строки чисел или копия координат главного окна. Модель описывает целую "
          "колонию, выросшую из центра: колония, закартированная на участке с прямыми краями, "
-         "сравнивается с целыми колониями модели и может быть отвергнута уже поэтому"));
+         "сравнивается с целыми колониями модели и может быть отвергнута уже поэтому (Ctrl+O)"));
   pasteButton = new QPushButton(tr("Вставить из буфера"));
   pasteButton->setToolTip(
       tr("Колония из буфера обмена: строки, скопированные из таблицы (с заголовком или без), "
-         "или координаты, скопированные главным окном"));
+         "или координаты, скопированные главным окном (Ctrl+V вне полей ввода)"));
   cancelLoadButton = new QPushButton(tr("Отменить чтение"));
-  cancelLoadButton->setToolTip(tr("Прекратить чтение колонии; останется прежняя"));
+  cancelLoadButton->setToolTip(tr("Прекратить чтение колонии; останется прежняя (Esc)"));
   cancelLoadButton->setVisible(false);
   colonyButtons->addWidget(openFileButton);
   colonyButtons->addWidget(pasteButton);
@@ -255,12 +255,13 @@ void ComparisonWindow::BuildControls() {
 
   auto* runButtons = new QHBoxLayout;
   compareButton = new QPushButton(tr("Сравнить"));
-  compareButton->setToolTip(tr("Запустить сравнение колонии с моделью (Ctrl+Enter)"));
+  compareButton->setToolTip(
+      tr("Запустить сравнение колонии с моделью (Ctrl+Enter, или Enter в поле модели)"));
   QFont bold = compareButton->font();
   bold.setBold(true);
   compareButton->setFont(bold);
   stopButton = new QPushButton(tr("Остановить"));
-  stopButton->setToolTip(tr("Прервать идущее сравнение"));
+  stopButton->setToolTip(tr("Прервать идущее сравнение (Esc)"));
   runButtons->addWidget(compareButton);
   fitButton = new QPushButton(tr("Подобрать G"));
   fitButton->setToolTip(
@@ -338,6 +339,29 @@ void ComparisonWindow::BuildControls() {
       }
     });
   }
+  // Enter in any field of the form runs the comparison, as Ctrl+Enter does anywhere.
+  for (QLineEdit* field :
+       {mField, sigma2Field, gField, runsField, levelField, rmaxField, seedField}) {
+    QObject::connect(field, &QLineEdit::returnPressed, this, [this] {
+      if (compareButton->isEnabled()) {
+        Safely([this] { StartComparison(); });
+      }
+    });
+  }
+  // Ctrl+O opens a colony file; Ctrl+V pastes a colony, except in a text field, which takes the
+  // paste itself; Esc stops a run.
+  auto* openShortcut = new QShortcut(QKeySequence::Open, this);
+  QObject::connect(openShortcut, &QShortcut::activated, openFileButton, &QPushButton::click);
+  auto* pasteShortcut = new QShortcut(QKeySequence::Paste, this);
+  QObject::connect(pasteShortcut, &QShortcut::activated, pasteButton, &QPushButton::click);
+  auto* stopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  QObject::connect(stopShortcut, &QShortcut::activated, this, [this] {
+    if (Running()) {
+      StopComparison();
+    } else if (Loading()) {
+      cancelLoadButton->click();
+    }
+  });
   auto* copyShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
   QObject::connect(copyShortcut, &QShortcut::activated, this, [this] {
     if (copyTableButton->isEnabled()) {

@@ -632,6 +632,39 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(job->Requests()[1].G.size(), std::size_t{2});
   }
 
+  // The keys: Enter in a field runs the comparison, Esc stops it; Ctrl+O opens a colony and
+  // Ctrl+V pastes one outside the text fields, where Ctrl+V pastes into the field.
+  void keysRunStopOpenAndPaste() {
+    Paste(QString::fromUtf8(kSpreadsheet));
+    Type(window->gField, Local("0.05"));
+    QTest::keyClick(window->gField, Qt::Key_Return);
+    QVERIFY(window->Running());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
+    QVERIFY(job->stopped);
+    QCOMPARE(job->Requests().size(), std::size_t{1});
+
+    window->chooseColonyFile = [](QWidget*) {
+      return QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv");
+    };
+    window->compareButton->setFocus();
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY2(window->colonyMessage->text().contains("cp1251_semicolons.csv"),
+             qPrintable(window->colonyMessage->text()));
+
+    QApplication::clipboard()->setText("1\t2\n3\t4\n5\t6\n");
+    window->compareButton->setFocus();
+    QTest::keyClick(window->compareButton, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
+    // In a field, Ctrl+V is the field's own paste.
+    QApplication::clipboard()->setText("0.7");
+    window->rmaxField->clear();
+    window->rmaxField->setFocus();
+    QTest::keyClick(window->rmaxField, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window->rmaxField->text(), QString("0.7"));
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
+  }
+
   void finishedComparisonReachesTheResults() {
     job->waitForStop = false;
     Type(window->seedField, "12345");
