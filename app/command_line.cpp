@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "comparison/g_grid.h"
 #include "comparison/run_limits.h"
 #include "sampling/parameter_text.h"
 #include "sampling/uniform.h"
@@ -17,8 +18,9 @@ constexpr long long kMaxRuns = comparison::kMaxRuns;
 
 std::string Usage() {
   return std::string("Usage: ") + kProgram +
-         " [--help] [--version] [--compare [FILE] [--G X[,X...]]\n"
-         "                   [--seed STATE] [--runs K]]\n";
+         " [--help] [--version] [--compare [FILE] [--M X] [--sigma2 X]\n"
+         "                   [--radii colony|model] [--G X[,X...]|A:B:K|auto] [--runs K]\n"
+         "                   [--seed STATE] [--level P] [--rmax R]]\n";
 }
 
 std::string Help() {
@@ -38,11 +40,21 @@ std::string Help() {
          "  --version       the version\n"
          "  --compare       open the comparison window too, with what follows filled in\n"
          "  FILE            the colony to load, in any form nestsampler-cli compare reads\n"
+         "  --M X           mean nest radius in metres, greater than 0 (default: the mean of\n"
+         "                  the colony's radii)\n"
+         "  --sigma2 X      variance of the nest radius, 0 or more (default: the colony's)\n"
+         "  --radii colony|model\n"
+         "                  the simulations' radii: the colony's own in a random order, or\n"
+         "                  drawn by the model\n"
          "  --G X[,X...]    nest places per square metre, greater than 0; several values,\n"
-         "                  separated by commas, make a scan (numbers take a decimal point)\n"
+         "                  separated by commas, make a scan (numbers take a decimal point);\n"
+         "                  A:B:K is K values from A to B on a log scale; auto leaves G to\n"
+         "                  \"Подобрать G\" (fit G)\n"
          "  --seed STATE    generator state for the simulations (0 to 4294967295; default:\n"
          "                  from the clock)\n"
          "  --runs K        simulations per G (1 to 100000, default 999)\n"
+         "  --level P       envelope and quantile level, between 0 and 1 (default 0.95)\n"
+         "  --rmax R        largest distance of G and L in metres (default: each its own)\n"
          "\n"
          "Without a display the window cannot open: the program says so and exits with status 1.\n"
          "nestsampler-cli makes the same samples in bulk for scripts.\n";
@@ -99,11 +111,46 @@ std::vector<long double> GList(const std::string& text) {
   return values;
 }
 
+// A decimal option as the batch tool's `compare` reads it: a decimal point, within a double's
+// range, greater than 0 (or 0 or more with `zeroAllowed`).
+long double Decimal(const std::string& option, const std::string& text, bool zeroAllowed) {
+  const sampling::ParsedNumber parsed = sampling::ParseDecimal(text, '.');
+  if (parsed.status == sampling::ParsedNumber::Status::Malformed) {
+    throw BadArgument{option + ": '" + text + "' is not a decimal number"};
+  }
+  if (!parsed.ok() || std::fabs(parsed.value) > std::numeric_limits<double>::max()) {
+    throw BadArgument{option + ": " + text + " is beyond the range of a double"};
+  }
+  const auto value = static_cast<double>(parsed.value);
+  if (zeroAllowed ? !(value >= 0) : !(value > 0)) {
+    throw BadArgument{option + ": " + text + " is out of range (must be " +
+                      (zeroAllowed ? "0 or more)" : "greater than 0)")};
+  }
+  return parsed.value;
+}
+
+// --G A:B:K: K values (2 to the most a scan may have) from A up to B on a log scale.
+std::vector<long double> GGrid(const std::string& text) {
+  const std::size_t first = text.find(':');
+  const std::size_t second = text.find(':', first + 1);
+  if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
+    throw BadArgument{"--G: '" + text + "' is neither a list of values, A:B:K nor auto"};
+  }
+  const long double from = Decimal("--G", text.substr(0, first), false);
+  const long double to = Decimal("--G", text.substr(first + 1, second - first - 1), false);
+  if (!(from < to)) {
+    throw BadArgument{"--G: " + text + ": A must be below B"};
+  }
+  const long long count = WholeNumber("--G", text.substr(second + 1), 2,
+                                      static_cast<long long>(comparison::kMaxGValues));
+  return comparison::LogSpacedG(from, to, static_cast<std::size_t>(count));
+}
+
 // The arguments of the comparison window; `args` holds everything but --help and --version.
 std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& args) {
   const bool compare = std::find(args.begin(), args.end(), "--compare") != args.end();
   ComparisonStart start;
-  std::optional<std::string> g, seed, runs;
+  std::optional<std::string> g, seed, runs, m, sigma2, radii, level, rmax;
   bool compareSeen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -122,6 +169,16 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
       value = &seed;
     } else if (name == "--runs") {
       value = &runs;
+    } else if (name == "--M") {
+      value = &m;
+    } else if (name == "--sigma2") {
+      value = &sigma2;
+    } else if (name == "--radii") {
+      value = &radii;
+    } else if (name == "--level") {
+      value = &level;
+    } else if (name == "--rmax") {
+      value = &rmax;
     }
     if (value == nullptr) {
       if (!compare || (!arg.empty() && arg[0] == '-')) {
@@ -154,7 +211,35 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
     return std::nullopt;
   }
   if (g) {
-    start.G = GList(*g);
+    if (*g == "auto") {
+      start.fitG = true;
+    } else if (g->find(':') != std::string::npos) {
+      start.G = GGrid(*g);
+    } else {
+      start.G = GList(*g);
+    }
+  }
+  if (m) {
+    start.M = Decimal("--M", *m, false);
+  }
+  if (sigma2) {
+    start.sigma2 = Decimal("--sigma2", *sigma2, true);
+  }
+  if (radii) {
+    if (*radii != "colony" && *radii != "model") {
+      throw BadArgument{"--radii: '" + *radii + "' is neither colony nor model"};
+    }
+    start.colonyRadii = *radii == "colony";
+  }
+  if (level) {
+    const auto value = static_cast<double>(Decimal("--level", *level, false));
+    if (!(value < 1)) {
+      throw BadArgument{"--level: " + *level + " is out of range (between 0 and 1)"};
+    }
+    start.level = value;
+  }
+  if (rmax) {
+    start.rmax = static_cast<double>(Decimal("--rmax", *rmax, false));
   }
   if (seed) {
     start.seed = static_cast<std::uint32_t>(WholeNumber("--seed", *seed, 0, sampling::kMaxSeed));

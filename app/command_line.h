@@ -16,13 +16,20 @@ struct CommandLineExit {
   std::string err;
 };
 
-// `--compare [FILE] [--G X[,X...]] [--seed STATE] [--runs K]`: the comparison window opens beside
-// the main window with these filled in; what is not given keeps the window's own start.
+// `--compare [FILE] [--M X] [--sigma2 X] [--radii colony|model] [--G X[,X...]|A:B:K|auto]
+// [--runs K] [--seed STATE] [--level P] [--rmax R]`: the comparison window opens beside the main
+// window with these filled in; what is not given keeps the window's own start.
 struct ComparisonStart {
   std::optional<std::string> colonyFile;  // as given, in the file system's encoding
-  std::vector<long double> G;             // empty when not given
+  std::optional<long double> M;
+  std::optional<long double> sigma2;
+  std::optional<bool> colonyRadii;  // --radii colony (true) or model (false)
+  std::vector<long double> G;       // a list, or a grid's values; empty when not given
+  bool fitG = false;                // --G auto: G is to be looked for ("Подобрать G")
   std::optional<std::uint32_t> seed;
   std::optional<int> runs;
+  std::optional<double> level;
+  std::optional<double> rmax;
 };
 
 // The windows to open.

@@ -423,6 +423,28 @@ void ComparisonWindow::Fill(const ComparisonStart& start) {
   if (start.runs) {
     runsField->setText(QString::number(*start.runs));
   }
+  if (start.M) {
+    mField->setText(WriteLocaleNumber(*start.M));
+  }
+  if (start.sigma2) {
+    sigma2Field->setText(WriteLocaleNumber(*start.sigma2));
+  }
+  if (start.colonyRadii && radiiChoice->isEnabled()) {
+    radiiChoice->setCurrentIndex(*start.colonyRadii ? 0 : 1);
+  }
+  if (start.level) {
+    levelField->setText(WriteLocaleNumber(*start.level));
+  }
+  if (start.rmax) {
+    rmaxField->setText(WriteLocaleNumber(*start.rmax));
+  }
+  if (start.fitG) {
+    gField->clear();
+    fitButton->setFocus(Qt::OtherFocusReason);
+    runMessage->setText(
+        tr("G не задано: «Подобрать G» найдёт значения, с которыми колония "
+           "согласуется."));
+  }
 }
 
 bool ComparisonWindow::LoadColonyFile(const QString& path) {

@@ -51,6 +51,13 @@ done <<CASES
 2||--seed: '-1' is not a whole number|--compare --seed -1
 2||--runs: 0 is out of range (1 to 100000)|--compare --runs 0
 2||--runs needs a value|--compare --runs
+1||no display|--compare c.csv --M 1.5 --sigma2 0 --radii model --G auto --level 0.9 --rmax 5
+1||no display|--compare --G 0.01:1:5
+2||--radii: 'both' is neither colony nor model|--compare --radii both
+2||--level: 1 is out of range (between 0 and 1)|--compare --level 1
+2||--G: 0.2:0.1:3: A must be below B|--compare --G 0.2:0.1:3
+2||--M: 0 is out of range (must be greater than 0)|--compare --M 0
+2||--M: only with --compare|--M 2
 2||a second colony file 'b.csv'|--compare a.csv b.csv
 2||--compare is given twice|--compare --compare
 2||--G is given twice|--compare --G 1 --G=2

@@ -786,6 +786,34 @@ class ComparisonWindowTest : public QObject {
                                       sampling::ParseDecimal("1e-1", '.').value}));
     QCOMPARE(request->seed, 7u);
     QCOMPARE(request->runs, 50);
+
+    // Every model and fit option the window offers.
+    const auto more = app::ReadCommandLine(
+        {"--compare", NESTSAMPLER_COLONY_FIXTURES "/utf8_latin_units.csv", "--M", "1.5",
+         "--sigma2=0.2", "--radii", "model", "--G", "0.01:1:3", "--level", "0.9", "--rmax", "5"});
+    const auto* filled = std::get_if<app::WindowStart>(&more);
+    QVERIFY(filled != nullptr && filled->comparison);
+    window->Fill(*filled->comparison);
+    QCOMPARE(window->mField->text(), Local("1.5"));
+    QCOMPARE(window->sigma2Field->text(), Local("0.2"));
+    QCOMPARE(window->radiiChoice->currentIndex(), 1);
+    QCOMPARE(window->gField->text(), Local("0.01; 0.1; 1"));
+    QCOMPARE(window->levelField->text(), Local("0.9"));
+    QCOMPARE(window->rmaxField->text(), QString("5"));
+    const std::optional<ComparisonRequest> asked = window->ReadRequest();
+    QVERIFY(asked);
+    QCOMPARE(asked->radii, std::optional(comparison::RadiiSource::Model));
+    QCOMPARE(asked->level, 0.9);
+    QCOMPARE(asked->rmax, std::optional(5.0));
+
+    // --G auto leaves G to "Подобрать G".
+    const auto fit = app::ReadCommandLine({"--compare", "--G", "auto"});
+    const auto* fitStart = std::get_if<app::WindowStart>(&fit);
+    QVERIFY(fitStart != nullptr && fitStart->comparison && fitStart->comparison->fitG);
+    window->show();
+    window->Fill(*fitStart->comparison);
+    QVERIFY(window->gField->text().isEmpty());
+    QVERIFY(window->runMessage->text().contains("Подобрать G"));
   }
 
   // A colony of many nests is drawn pixel by pixel, to the same scale.
