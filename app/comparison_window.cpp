@@ -550,6 +550,16 @@ void ComparisonWindow::ShowColonyError(const QString& text) {
 
 void ComparisonWindow::ShowPrepared(const PreparedColony& prepared, const QString& name) {
   const comparison::Colony& colony = prepared.colony;
+  // The results of the colony before would pass for this one's: they go.
+  if (resultsView->Result() != nullptr) {
+    resultsView->Show(nullptr);
+    resultsView->setVisible(false);
+    resultsPlaceholder->setVisible(true);
+    resultsPlaceholder->setText(
+        tr("Загружена другая колония: результаты прежней убраны. "
+           "Нажмите «Сравнить»."));
+    EnableExports(false);
+  }
   colonySummary->setText(prepared.summary);
   colonySummary->setVisible(true);
   colonyMessage->setText(tr("Загружено: %1 (%2).").arg(Quoted(name), prepared.formName));

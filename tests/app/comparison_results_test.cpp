@@ -248,6 +248,20 @@ class ComparisonResultsTest : public QObject {
     job.reset();
   }
 
+  // A colony loaded after a comparison takes the earlier colony's results off the screen, so
+  // that they cannot pass for its own, and the exports with them.
+  void aNewColonyClearsTheResults() {
+    Run(MakeResult({}));
+    QVERIFY(window->resultsView->isVisible());
+    QVERIFY(window->copyTableButton->isEnabled());
+    QVERIFY(window->LoadColonyText("1\t2\n3\t4\n5\t6\n", "other.csv"));
+    QVERIFY(!window->resultsView->isVisible());
+    QVERIFY(window->resultsPlaceholder->isVisible());
+    QVERIFY(window->resultsPlaceholder->text().contains("результаты прежней убраны"));
+    QVERIFY(!window->copyTableButton->isEnabled());
+    QVERIFY(!window->savePlotButton->isEnabled());
+  }
+
   // Each completed G opens with its global test on a row across the table, its CSV rows below.
   void tableHasTheCsvRowsInRussian() {
     const ComparisonResult result = MakeResult({});
