@@ -102,7 +102,12 @@ QString Caption(const comparison::ComparisonResult& result) {
            QString::number(result.seed))
       .arg(result.model.radii == comparison::RadiiSource::Colony
                ? ComparisonResultsView::tr("радиусы колонии в случайном порядке")
-               : ComparisonResultsView::tr("радиусы по модели"));
+               : ComparisonResultsView::tr("радиусы по модели"))
+      // The distances the curves went to, as the report gives them.
+      .append(result.gridG.rmax == result.gridL.rmax
+                  ? ComparisonResultsView::tr(" · rmax %1 м").arg(ShownNumber(result.gridL.rmax))
+                  : ComparisonResultsView::tr(" · rmax G(r) %1 м, L(r) %2 м")
+                        .arg(ShownNumber(result.gridG.rmax), ShownNumber(result.gridL.rmax)));
 }
 
 }  // namespace

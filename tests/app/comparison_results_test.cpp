@@ -248,6 +248,13 @@ class ComparisonResultsTest : public QObject {
     job.reset();
   }
 
+  // The line above the results names the rmax the curves went to.
+  void captionNamesTheRmax() {
+    Run(MakeResult({}));
+    const QString caption = window->resultsView->caption->text();
+    QVERIFY2(caption.endsWith(Local(" · rmax G(r) 2 м, L(r) 1.5 м")), qPrintable(caption));
+  }
+
   // A colony loaded after a comparison takes the earlier colony's results off the screen, so
   // that they cannot pass for its own, and the exports with them.
   void aNewColonyClearsTheResults() {
