@@ -388,8 +388,15 @@ presentation::ComparisonPlotScene& ComparisonResultsView::ExportPlot() {
   return *exportPlot_;
 }
 
+bool ComparisonResultsView::FitShown() const {
+  return result_ && tabs->currentWidget() == fitView;
+}
+
 QString ComparisonResultsView::TableText() const {
-  return result_ ? TableTsv(*result_) : QString();
+  if (!result_) {
+    return {};
+  }
+  return FitShown() ? FitTableTsv(fitView->Fit()) : TableTsv(*result_);
 }
 
 bool ComparisonResultsView::SaveTable(const QString& path, QString& error) const {
@@ -398,7 +405,11 @@ bool ComparisonResultsView::SaveTable(const QString& path, QString& error) const
     return false;
   }
   std::ostringstream csv;
-  comparison::WriteCsvTable(*result_, csv);
+  if (FitShown()) {
+    comparison::WriteFitCsvTable(fitView->Fit(), csv);  // the batch tool's --fit-csv
+  } else {
+    comparison::WriteCsvTable(*result_, csv);
+  }
   const std::string bytes = csv.str();
   return Write(path, QByteArray::fromStdString(bytes), error);
 }

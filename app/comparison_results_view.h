@@ -39,10 +39,14 @@ class ComparisonResultsView : public QWidget {
             std::vector<comparison::GPass> passes = {});
   const comparison::ComparisonResult* Result() const { return result_.get(); }
 
-  // The table as TAB-separated text for the clipboard (TableTsv).
+  // The table shown, as TAB-separated text for the clipboard: the statistics (TableTsv), or the
+  // fit of G (FitTableTsv) while its tab is shown.
   QString TableText() const;
-  // The batch tool's CSV table, written whole or not at all. On failure `error` says why.
+  // The batch tool's CSV of the table shown, the statistics (--format csv) or the fit of G
+  // (--fit-csv), written whole or not at all. On failure `error` says why.
   bool SaveTable(const QString& path, QString& error) const;
+  // Whether the fit of G is the table shown.
+  bool FitShown() const;
   // The plot as SVG when the name ends in ".svg" (any case), else as PNG; whole or not at all.
   bool SavePlot(const QString& path, QString& error);
   // The plot as the files have it, as a picture at its own size; null when it is too large for one.

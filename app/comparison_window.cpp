@@ -972,7 +972,8 @@ void ComparisonWindow::CopyTable() {
     return;
   }
   QGuiApplication::clipboard()->setText(resultsView->TableText(), QClipboard::Clipboard);
-  runMessage->setText(tr("Таблица скопирована в буфер обмена."));
+  runMessage->setText(resultsView->FitShown() ? tr("Таблица подбора G скопирована в буфер обмена.")
+                                              : tr("Таблица скопирована в буфер обмена."));
 }
 
 QString ComparisonWindow::SuggestedName(const QString& suffix) const {
@@ -989,7 +990,8 @@ void ComparisonWindow::SaveTable() {
   if (resultsView->Result() == nullptr || !chooseTableFile) {
     return;
   }
-  const QString path = chooseTableFile(this, SuggestedName(QStringLiteral(".csv")));
+  const QString path = chooseTableFile(
+      this, SuggestedName(resultsView->FitShown() ? tr("_подбор_G.csv") : QStringLiteral(".csv")));
   if (path.isEmpty()) {
     return;
   }

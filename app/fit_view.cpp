@@ -26,6 +26,42 @@ QTableWidgetItem* NumberCell(double value, int digits) {
 
 }  // namespace
 
+namespace {
+
+QStringList FitColumnNames() {
+  return {FitView::tr("G"),
+          FitView::tr("p-значение"),
+          FitView::tr("Моделирований"),
+          FitView::tr("Расхождение D"),
+          FitView::tr("Доля моделирований\nс гнёздами в центре"),
+          FitView::tr("Согласуется")};
+}
+
+QString ExactCell(double value) {
+  return std::isfinite(value) ? WriteLocaleNumber(value) : QString();
+}
+
+}  // namespace
+
+QString FitTableTsv(const comparison::Fit& fit) {
+  QStringList names = FitColumnNames();
+  for (QString& name : names) {
+    name.replace(u'\n', u' ');
+  }
+  QString text = names.join(u'\t') + u'\n';
+  for (const comparison::FitRow& row : fit.rows) {
+    const QStringList cells = {
+        WriteLocaleNumber(static_cast<double>(row.G)),
+        ExactCell(row.p),
+        QString::number(row.runs),
+        ExactCell(row.contrast),
+        row.unplacedShare ? ExactCell(*row.unplacedShare) : QString(),
+        std::isfinite(row.p) ? (row.accepted ? FitView::tr("да") : FitView::tr("нет")) : QString()};
+    text += cells.join(u'\t') + u'\n';
+  }
+  return text;
+}
+
 FitView::FitView(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   summary = new QLabel;
@@ -38,9 +74,7 @@ FitView::FitView(QWidget* parent) : QWidget(parent) {
   table = new QTableWidget(0, 6);
   table->setObjectName(QStringLiteral("fitTable"));
   // Values far from the level are decided with their first simulations: each row says how many.
-  table->setHorizontalHeaderLabels(
-      {tr("G"), tr("p-значение"), tr("Моделирований"), tr("Расхождение D"),
-       tr("Доля моделирований\nс гнёздами в центре"), tr("Согласуется")});
+  table->setHorizontalHeaderLabels(FitColumnNames());
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->verticalHeader()->setVisible(false);
@@ -51,7 +85,8 @@ FitView::FitView(QWidget* parent) : QWidget(parent) {
 
 void FitView::Show(const comparison::ComparisonResult& result,
                    const std::vector<comparison::GPass>& passes) {
-  const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::Erl);
+  fit_ = comparison::FitG(result, comparison::FitTest::Erl);
+  const comparison::Fit& fit = fit_;
   summary->setText(FitSummary(fit, passes));
   table->setRowCount(static_cast<int>(fit.rows.size()));
   const QColor best(232, 245, 233);

@@ -21,9 +21,18 @@ class FitView : public QWidget {
 
   void Show(const comparison::ComparisonResult& result,
             const std::vector<comparison::GPass>& passes);
+  // The fit shown.
+  const comparison::Fit& Fit() const { return fit_; }
 
   QLabel* summary = nullptr;
   QTableWidget* table = nullptr;  // G, p, D, share with nests at the centre, consistent
+
+ private:
+  comparison::Fit fit_;
 };
+
+// The fit's table as TAB-separated text for a spreadsheet: the headings as the tab shows them,
+// each value exact in the user's decimal notation, an empty cell where a value is undefined.
+QString FitTableTsv(const comparison::Fit& fit);
 
 }  // namespace app

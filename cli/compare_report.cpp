@@ -769,24 +769,7 @@ void WriteTextReport(const ComparisonReport& report, std::ostream& out, const Fi
 }
 
 void WriteFitCsv(const comparison::Fit& fit, std::ostream& out) {
-  out << "G,p_value,contrast,unplaced_share,accepted,simulations";
-  for (const comparison::FitTest test : comparison::kFitTests) {
-    std::string name = FitTestOption(test);
-    for (char& c : name) {
-      c = c == '-' ? '_' : c;
-    }
-    out << ",p_" << name;
-  }
-  out << '\n';
-  for (const comparison::FitRow& row : fit.rows) {
-    out << GText(row.G) << ',' << CsvNumber(row.p) << ',' << CsvNumber(row.contrast) << ','
-        << (row.unplacedShare ? CsvNumber(*row.unplacedShare) : "NA") << ','
-        << (std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE") : "NA") << ',' << row.runs;
-    for (const double p : row.pOf) {
-      out << ',' << CsvNumber(p);
-    }
-    out << '\n';
-  }
+  comparison::WriteFitCsvTable(fit, out);
 }
 
 void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {

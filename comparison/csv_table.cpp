@@ -1,5 +1,7 @@
 #include "comparison/csv_table.h"
 
+#include <cmath>
+
 #include "comparison/result_table.h"
 #include "sampling/number_text.h"
 
@@ -18,6 +20,50 @@ void WriteCsvTable(const ComparisonResult& result, std::ostream& out) {
     out << GText(row.G) << ',' << CsvName(row.statistic) << ',' << CsvName(row.test) << ','
         << number(row.observed) << ',' << number(row.simMean) << ',' << number(row.simLo) << ','
         << number(row.simHi) << ',' << number(row.pValue) << '\n';
+  }
+}
+
+std::string FitTestCsvName(FitTest test) {
+  switch (test) {
+    case FitTest::Erl:
+      return "erl";
+    case FitTest::GErl:
+      return "G_erl";
+    case FitTest::LErl:
+      return "L_erl";
+    case FitTest::LDclf:
+      return "L_dclf";
+    case FitTest::LMad:
+      return "L_mad";
+    case FitTest::GDclf:
+      return "G_dclf";
+    case FitTest::GMad:
+      return "G_mad";
+    case FitTest::ClarkEvans:
+      return "clark_evans";
+    case FitTest::MeanNN:
+      return "mean_nn";
+  }
+  return "";
+}
+
+void WriteFitCsvTable(const Fit& fit, std::ostream& out) {
+  const auto number = [](double value) {
+    return std::isfinite(value) ? sampling::Shortest(value) : std::string("NA");
+  };
+  out << "G,p_value,contrast,unplaced_share,accepted,simulations";
+  for (const FitTest test : kFitTests) {
+    out << ",p_" << FitTestCsvName(test);
+  }
+  out << '\n';
+  for (const FitRow& row : fit.rows) {
+    out << GText(row.G) << ',' << number(row.p) << ',' << number(row.contrast) << ','
+        << (row.unplacedShare ? number(*row.unplacedShare) : "NA") << ','
+        << (std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE") : "NA") << ',' << row.runs;
+    for (const double p : row.pOf) {
+      out << ',' << number(p);
+    }
+    out << '\n';
   }
 }
 

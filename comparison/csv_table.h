@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "comparison/fit.h"
 #include "comparison/result.h"
 
 namespace comparison {
@@ -11,6 +12,13 @@ namespace comparison {
 // TableRows row; numbers in shortest round-trip text with a decimal point, NA where a value is
 // undefined.
 void WriteCsvTable(const ComparisonResult& result, std::ostream& out);
+
+// The fit of G as CSV, one row per G: G,p_value,contrast,unplaced_share,accepted,simulations and
+// each test's p-value as p_NAME (FitTestCsvName); TRUE, FALSE and NA as R writes them.
+void WriteFitCsvTable(const Fit& fit, std::ostream& out);
+
+// A fit test's name in the fit's CSV columns: erl, G_erl, L_erl, L_dclf, ... mean_nn.
+std::string FitTestCsvName(FitTest test);
 
 // A value of G as the table names it: its shortest round-trip text as a double.
 std::string GText(long double g);

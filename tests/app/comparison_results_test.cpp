@@ -28,6 +28,7 @@
 #include "app/comparison_job.h"
 #include "app/comparison_window.h"
 #include "app/fit_summary_text.h"
+#include "app/fit_view.h"
 #include "app/global_test_text.h"
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
@@ -246,6 +247,39 @@ class ComparisonResultsTest : public QObject {
   void cleanup() {
     window.reset();
     job.reset();
+  }
+
+  // With "Подбор G" shown, the table copied and saved is the fit's: TAB-separated with the exact
+  // values in the user's notation, and the batch tool's --fit-csv file.
+  void fitTableIsExported() {
+    const ComparisonResult result = MakeResult({});
+    Run(result);
+    window->resultsView->tabs->setCurrentWidget(window->resultsView->fitView);
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = QApplication::clipboard()->text();
+    const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::Erl);
+    QCOMPARE(copied, app::FitTableTsv(fit));
+    const QStringList lines = copied.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + static_cast<int>(fit.rows.size()));
+    QVERIFY2(lines[0].startsWith("G\tp-значение\tМоделирований"), qPrintable(lines[0]));
+    const QStringList first = lines[1].split(u'\t');
+    QCOMPARE(first[0], Local("0.05"));
+    QCOMPARE(first[1],
+             QString::fromStdString(sampling::Shortest(fit.rows[0].p)).replace(u'.', sep));
+    QVERIFY(window->runMessage->text().contains("подбора G"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fit.csv");
+    QString suggested;
+    window->chooseTableFile = [&](QWidget*, const QString& offered) {
+      suggested = offered;
+      return path;
+    };
+    QTest::mouseClick(window->saveTableButton, Qt::LeftButton);
+    QVERIFY2(suggested.endsWith("_подбор_G.csv"), qPrintable(suggested));
+    std::ostringstream csv;
+    comparison::WriteFitCsvTable(fit, csv);
+    QCOMPARE(Contents(path), QByteArray::fromStdString(csv.str()));
   }
 
   // The line above the results names the rmax the curves went to.
