@@ -399,7 +399,8 @@ QString ComparisonResultsView::TableText() const {
   return FitShown() ? FitTableTsv(fitView->Fit()) : TableTsv(*result_);
 }
 
-bool ComparisonResultsView::SaveTable(const QString& path, QString& error) const {
+bool ComparisonResultsView::SaveTable(const QString& path, QString& error,
+                                      bool forSpreadsheet) const {
   if (!result_) {
     error = tr("Нет таблицы: сравнение ещё не выполнено");
     return false;
@@ -410,7 +411,7 @@ bool ComparisonResultsView::SaveTable(const QString& path, QString& error) const
   } else {
     comparison::WriteCsvTable(*result_, csv);
   }
-  const std::string bytes = csv.str();
+  const std::string bytes = forSpreadsheet ? comparison::SpreadsheetCsv(csv.str()) : csv.str();
   return Write(path, QByteArray::fromStdString(bytes), error);
 }
 

@@ -44,7 +44,8 @@ class ComparisonResultsView : public QWidget {
   QString TableText() const;
   // The batch tool's CSV of the table shown, the statistics (--format csv) or the fit of G
   // (--fit-csv), written whole or not at all. On failure `error` says why.
-  bool SaveTable(const QString& path, QString& error) const;
+  // With `forSpreadsheet`, as a Russian spreadsheet opens it: semicolons and decimal commas.
+  bool SaveTable(const QString& path, QString& error, bool forSpreadsheet = false) const;
   // Whether the fit of G is the table shown.
   bool FitShown() const;
   // The plot as SVG when the name ends in ".svg" (any case), else as PNG; whole or not at all.

@@ -74,8 +74,17 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
                                         tr("Колонии (*.csv *.txt *.tsv *.dat);;Все файлы (*)"));
   };
   chooseTableFile = [](QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, tr("Сохранить таблицу"), suggested,
-                                        tr("Таблица CSV (*.csv);;Все файлы (*)"));
+    // Where the decimal separator is a comma the spreadsheet's form comes first.
+    const QString spreadsheet = tr("CSV для Excel (точка с запятой, десятичная запятая) (*.csv)");
+    const QString batch = tr("CSV, как пишет nestsampler-cli (запятые, десятичная точка) (*.csv)");
+    const bool comma = QLocale().decimalPoint() == QStringLiteral(",");
+    QString chosen = comma ? spreadsheet : batch;
+    const QString path =
+        QFileDialog::getSaveFileName(parent, tr("Сохранить таблицу"), suggested,
+                                     comma ? spreadsheet + QStringLiteral(";;") + batch
+                                           : batch + QStringLiteral(";;") + spreadsheet,
+                                     &chosen);
+    return TableFileChoice(path, chosen == spreadsheet);
   };
   choosePlotFile = [](QWidget* parent, const QString& suggested) {
     return QFileDialog::getSaveFileName(parent, tr("Сохранить график"), suggested,
@@ -990,13 +999,14 @@ void ComparisonWindow::SaveTable() {
   if (resultsView->Result() == nullptr || !chooseTableFile) {
     return;
   }
-  const QString path = chooseTableFile(
+  const TableFileChoice choice = chooseTableFile(
       this, SuggestedName(resultsView->FitShown() ? tr("_подбор_G.csv") : QStringLiteral(".csv")));
+  const QString& path = choice.path;
   if (path.isEmpty()) {
     return;
   }
   QString error;
-  if (!resultsView->SaveTable(path, error)) {
+  if (!resultsView->SaveTable(path, error, choice.forSpreadsheet)) {
     showError(this, error);
     return;
   }

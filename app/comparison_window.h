@@ -91,9 +91,17 @@ class ComparisonWindow : public QWidget {
 
   // Asks for a colony file; replaced in tests. Returns an empty name when cancelled.
   std::function<QString(QWidget* parent)> chooseColonyFile;
+  // Where to save the table, and in which form: the batch tool's CSV, or CSV as a Russian
+  // spreadsheet opens it (semicolons, decimal commas).
+  struct TableFileChoice {
+    TableFileChoice(QString path = {}, bool forSpreadsheet = false)  // NOLINT: a path alone
+        : path(std::move(path)), forSpreadsheet(forSpreadsheet) {}
+    QString path;  // empty when cancelled
+    bool forSpreadsheet = false;
+  };
   // Ask where to save the table (CSV) and the plot (PNG or SVG by the name's suffix), starting
   // from `suggested`; replaced in tests. Return an empty name when cancelled.
-  std::function<QString(QWidget* parent, const QString& suggested)> chooseTableFile;
+  std::function<TableFileChoice(QWidget* parent, const QString& suggested)> chooseTableFile;
   std::function<QString(QWidget* parent, const QString& suggested)> choosePlotFile;
   // Tells of a failed export (a modal box); replaced in tests.
   std::function<void(QWidget* parent, const QString& text)> showError;

@@ -22,6 +22,7 @@
 #include "cli/report_text.h"
 #include "cli/run_record.h"
 #include "comparison/auto_fit.h"
+#include "comparison/csv_table.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
 #include "comparison/g_grid.h"
@@ -122,12 +123,7 @@ bool CompleteOutput(OutputFile& file, const std::string& name, std::ostream& err
 // CSV as a Russian spreadsheet opens it: semicolons between fields, decimal commas. The tool's
 // CSV holds numbers, NA and plain names, so every point is a decimal point.
 std::string ForSpreadsheet(std::string csv, bool decimalComma) {
-  if (decimalComma) {
-    for (char& c : csv) {
-      c = c == ',' ? ';' : c == '.' ? ',' : c;
-    }
-  }
-  return csv;
+  return decimalComma ? comparison::SpreadsheetCsv(std::move(csv)) : csv;
 }
 
 // The words of a comparison that cannot start, after "FILE: ".

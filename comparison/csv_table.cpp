@@ -23,6 +23,13 @@ void WriteCsvTable(const ComparisonResult& result, std::ostream& out) {
   }
 }
 
+std::string SpreadsheetCsv(std::string csv) {
+  for (char& c : csv) {
+    c = c == ',' ? ';' : c == '.' ? ',' : c;
+  }
+  return csv;
+}
+
 std::string FitTestCsvName(FitTest test) {
   switch (test) {
     case FitTest::Erl:

@@ -20,6 +20,10 @@ void WriteFitCsvTable(const Fit& fit, std::ostream& out);
 // A fit test's name in the fit's CSV columns: erl, G_erl, L_erl, L_dclf, ... mean_nn.
 std::string FitTestCsvName(FitTest test);
 
+// CSV as a Russian spreadsheet opens it: semicolons between fields, decimal commas. The tables'
+// CSV holds numbers, NA and plain names, so every point is a decimal point.
+std::string SpreadsheetCsv(std::string csv);
+
 // A value of G as the table names it: its shortest round-trip text as a double.
 std::string GText(long double g);
 

@@ -282,6 +282,24 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(Contents(path), QByteArray::fromStdString(csv.str()));
   }
 
+  // Saved for a Russian spreadsheet: the same table with semicolons and decimal commas, as the
+  // batch tool's --decimal-comma writes it.
+  void tableSavedForASpreadsheet() {
+    const ComparisonResult result = MakeResult({});
+    Run(result);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("excel.csv");
+    window->chooseTableFile = [&](QWidget*, const QString&) {
+      return ComparisonWindow::TableFileChoice(path, true);
+    };
+    QTest::mouseClick(window->saveTableButton, Qt::LeftButton);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    const QByteArray bytes = Contents(path);
+    QCOMPARE(bytes, QByteArray::fromStdString(comparison::SpreadsheetCsv(Csv(result))));
+    QVERIFY(bytes.startsWith("G;statistic;test;observed;"));
+    QVERIFY(bytes.contains("0,05;"));
+  }
+
   // The line above the results names the rmax the curves went to.
   void captionNamesTheRmax() {
     Run(MakeResult({}));
