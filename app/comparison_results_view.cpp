@@ -19,6 +19,7 @@
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
 #include "app/result_warnings.h"
+#include "app/table_copy.h"
 #include "comparison/csv_table.h"
 #include "comparison/global_test.h"
 #include "comparison/result_table.h"
@@ -75,6 +76,9 @@ QTableWidgetItem* NumberItem(const std::optional<double>& value, int digits = 5)
   QTableWidgetItem* item =
       value ? Item(ShownNumber(*value, digits), WriteLocaleNumber(*value))
             : Item(QStringLiteral("—"), ComparisonResultsView::tr("не определено"));
+  if (value) {
+    item->setData(kExactTextRole, WriteLocaleNumber(*value));
+  }
   item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }
@@ -147,6 +151,7 @@ ComparisonResultsView::ComparisonResultsView(QWidget* parent) : QWidget(parent) 
   table->verticalHeader()->setVisible(false);
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setStretchLastSection(true);
+  EnableSelectionCopy(table);
   // The readings wrap when the last column is narrowed to the view, so rows follow its width.
   QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
                    [this](int column) {

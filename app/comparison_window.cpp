@@ -931,11 +931,14 @@ void ComparisonWindow::BuildExports(QHBoxLayout* buttons) {
     auto* action = new QAction(button->text(), this);
     QObject::connect(action, &QAction::triggered, this,
                      [this, handler] { Safely([this, handler] { (this->*handler)(); }); });
-    QWidget* menuOwner = button == copyTableButton || button == saveTableButton
-                             ? static_cast<QWidget*>(resultsView->table)
-                             : static_cast<QWidget*>(resultsView->plotView);
-    menuOwner->addAction(action);
-    menuOwner->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Both tables' menus: the exports take the table shown.
+    const bool table = button == copyTableButton || button == saveTableButton;
+    for (QWidget* menuOwner :
+         table ? std::vector<QWidget*>{resultsView->table, resultsView->fitView->table}
+               : std::vector<QWidget*>{resultsView->plotView}) {
+      menuOwner->addAction(action);
+      menuOwner->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
     exports_.emplace_back(button, action);
   }
   EnableExports(false);

@@ -8,6 +8,7 @@
 #include "app/fit_summary_text.h"
 #include "app/locale_number.h"
 #include "app/result_table_text.h"
+#include "app/table_copy.h"
 
 namespace app {
 namespace {
@@ -20,8 +21,12 @@ QTableWidgetItem* Cell(const QString& text, const QString& tip = QString()) {
 }
 
 QTableWidgetItem* NumberCell(double value, int digits) {
-  return std::isfinite(value) ? Cell(ShownNumber(value, digits), WriteLocaleNumber(value))
-                              : Cell(QStringLiteral("—"));
+  if (!std::isfinite(value)) {
+    return Cell(QStringLiteral("—"));
+  }
+  QTableWidgetItem* item = Cell(ShownNumber(value, digits), WriteLocaleNumber(value));
+  item->setData(kExactTextRole, WriteLocaleNumber(value));
+  return item;
 }
 
 }  // namespace
@@ -80,6 +85,7 @@ FitView::FitView(QWidget* parent) : QWidget(parent) {
   table->verticalHeader()->setVisible(false);
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setStretchLastSection(true);
+  EnableSelectionCopy(table);
   layout->addWidget(table, 1);
 }
 

@@ -282,6 +282,42 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(Contents(path), QByteArray::fromStdString(csv.str()));
   }
 
+  // Ctrl+C on a table copies the selected rows as TAB-separated text with the exact values and
+  // the headings; its context menu offers that and the whole table.
+  void selectedRowsAreCopied() {
+    const ComparisonResult result = MakeResult({});
+    Run(result);
+    QTableWidget* table = window->resultsView->table;
+    const std::vector<int> detail = DetailRows(*table);
+    table->clearSelection();
+    table->selectRow(detail[3]);
+    table->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("G\tСтатистика\tТест\tНаблюдаемое"), qPrintable(lines[0]));
+    const comparison::TableRow& row = comparison::TableRows(result)[3];
+    const QStringList cells = lines[1].split(u'\t');
+    QCOMPARE(cells[3],
+             QString::fromStdString(sampling::Shortest(*row.observed)).replace(u'.', sep));
+    QStringList menu;
+    for (const QAction* action : table->actions()) {
+      menu += action->text();
+    }
+    QCOMPARE(menu,
+             (QStringList{"Копировать выделенное", "Копировать таблицу", "Сохранить таблицу…"}));
+    table->actions()[1]->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), app::TableTsv(result));
+    // The fit's table has the same menu, and copies itself.
+    QTableWidget* fit = window->resultsView->fitView->table;
+    QCOMPARE(fit->actions().size(), 3);
+    window->resultsView->tabs->setCurrentWidget(window->resultsView->fitView);
+    fit->actions()[1]->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             app::FitTableTsv(comparison::FitG(result, comparison::FitTest::Erl)));
+  }
+
   // Saved for a Russian spreadsheet: the same table with semicolons and decimal commas, as the
   // batch tool's --decimal-comma writes it.
   void tableSavedForASpreadsheet() {
