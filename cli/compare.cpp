@@ -216,6 +216,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   FitSettings fit;
   fit.test = options.fit;
   fit.autoG = options.autoG;
+  fit.methods = options.methods;
   std::vector<long double> Gs = options.G;
   if (options.autoG) {
     const auto coarse = comparison::AutoCoarseG(report);

@@ -78,6 +78,8 @@ std::string Help() {
          "                     tests clark-evans and mean-nn (p = 2 x the smaller one-sided p)\n"
          "  --fit-csv FILE     the fit as CSV, one row per G: G,p_value,contrast,\n"
          "                     unplaced_share,accepted and every test's p-value\n"
+         "  --methods          end the report with a paragraph for a paper's methods: the\n"
+         "                     colony, the model, the test and its references, the result\n"
          "  --help             this text\n"
          "\n"
          "With --radii model, simulation k is run k of nestsampler-cli --seed STATE --M M\n"
@@ -191,7 +193,7 @@ std::string CompareUsage() {
          "                       [--rmax R] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
          "                       [--plot FILE] [--samples FILE] [--run K] [--fit TEST]\n"
-         "                       [--fit-csv FILE] [--help]\n";
+         "                       [--fit-csv FILE] [--methods] [--help]\n";
 }
 
 std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<std::string>& args) {
@@ -201,6 +203,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
       curves, plot, samples, run, fit, fitCsv;
   bool help = false;
   bool decimalComma = false;
+  bool methods = false;
   app.add_option("COLONY", colony);
   app.add_option("--G", g);
   app.add_option("--M", m);
@@ -219,6 +222,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
   app.add_option("--fit", fit);
   app.add_option("--fit-csv", fitCsv);
   app.add_flag("--decimal-comma", decimalComma);
+  app.add_flag("--methods", methods);
   app.add_flag("--help", help);
 
   try {
@@ -301,6 +305,10 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
       }
     }
     options.decimalComma = decimalComma;
+    if (methods && options.format == ReportFormat::Csv) {
+      throw BadArgument{"--methods: only with the text report, not --format csv"};
+    }
+    options.methods = methods;
     if (curves) {
       options.curves = FileName("curves", *curves);
     }

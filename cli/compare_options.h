@@ -31,6 +31,7 @@ struct CompareOptions {
   double level = 0.95;
   ReportFormat format = ReportFormat::Text;
   bool decimalComma = false;  // CSV outputs with semicolons and decimal commas
+  bool methods = false;       // the text report ends with a methods paragraph for a paper
   std::optional<std::string> curves;
   std::optional<std::string> plot;
   std::optional<std::string> samples;

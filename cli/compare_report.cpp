@@ -12,6 +12,7 @@
 #include "cli/run_record.h"
 #include "comparison/colony_extent.h"
 #include "comparison/csv_table.h"
+#include "version/version.h"
 
 namespace cli {
 namespace {
@@ -754,6 +755,92 @@ std::string CsvNumber(double value) {
   return std::isfinite(value) ? Shortest(value) : "NA";
 }
 
+std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& fit) {
+  using comparison::ParameterSource;
+  const comparison::ColonyModel& model = report.model;
+  const std::size_t n = report.colony.nests.size();
+  std::string text =
+      "The mapped colony (" + std::to_string(n) + " nests" +
+      (report.colony.hasRadii ? ", with their radii" : "") +
+      ") was compared with the null model of nestsampler " + version::kNumber +
+      ": a square plot of side 3 M sqrt(N) centred on the first nest, a Poisson "
+      "number of suitable places of density G per square metre, and N nests placed "
+      "one at a time at the free place nearest the centre, each keeping free a "
+      "circle of its radius. M = " +
+      Readable(static_cast<double>(model.M.value)) + " m (" +
+      (model.M.source == ParameterSource::Given ? "given" : "the mean of the colony's radii") +
+      ") and sigma2 = " + Readable(static_cast<double>(model.sigma2.value)) + " m^2 (" +
+      (model.sigma2.source == ParameterSource::Given
+           ? "given"
+           : "the unbiased variance of the colony's radii") +
+      "). ";
+  text += model.radii == comparison::RadiiSource::Colony
+              ? "Each simulated colony took the colony's own radii in a random order, so that "
+                "the test is conditioned on them. "
+              : "The simulated radii were drawn from a normal distribution with mean M and "
+                "variance sigma2. ";
+  const std::string rmax = report.gridG.rmax == report.gridL.rmax
+                               ? "rmax " + Readable(report.gridL.rmax) + " m"
+                               : "rmax " + Readable(report.gridG.rmax) + " m for G(r) and " +
+                                     Readable(report.gridL.rmax) + " m for L(r)";
+  text += "For each value of G, " + std::to_string(report.runs) + " simulations (seed " +
+          std::to_string(report.seed) +
+          ") were compared with the colony by the global envelope test of the nearest-neighbour "
+          "function G(r) and the L-function L(r) together by extreme rank length (Myllymaki et "
+          "al. 2017, J. R. Stat. Soc. B 79; Mrkvicka et al. 2017), at level " +
+          Shortest(report.level) +
+          ", the functions without edge correction on 513 distances up "
+          "to " +
+          rmax + (report.rmaxRules ? " by spatstat's rules" : "") +
+          " (Baddeley et al. 2015); a simulation with nests left without a place ranked below "
+          "the colony. ";
+  if (report.results.size() == 1) {
+    const GComparison& result = report.results.front();
+    const auto global = comparison::GlobalTestOf(report, result);
+    if (global) {
+      text += "At G = " + GText(result.G) + " the test gave p = " + Readable(global->test.p, 4) +
+              ": the model was " + (global->rejected ? "rejected" : "not rejected") + " at level " +
+              Shortest(report.level) + ".";
+    } else {
+      text += "At G = " + GText(result.G) + " the comparison was not completed.";
+    }
+  } else {
+    const comparison::Fit fitted = comparison::FitG(report, fit.test);
+    std::size_t fewest = static_cast<std::size_t>(report.runs);
+    for (const GComparison& result : report.results) {
+      if (result.tests) {
+        fewest = std::min(fewest, result.simulations.runs);
+      }
+    }
+    text += "Over " + std::to_string(report.results.size()) + " values of G from " +
+            GText(report.results.front().G) + " to " + GText(report.results.back().G) +
+            (fit.autoG ? ", chosen in two passes by nestsampler's automatic fit" : "") +
+            (fewest < static_cast<std::size_t>(report.runs)
+                 ? " (values far from the level decided with their first " +
+                       std::to_string(fewest) + " or more simulations)"
+                 : "") +
+            ", ";
+    if (fit.test != comparison::FitTest::Erl) {
+      text += "by " + FitTestName(fit.test) + ", ";
+    }
+    if (!fitted.accepted.intervals.empty()) {
+      text += "the colony was consistent with G " + AcceptedText(fitted);
+      if (fitted.best) {
+        text += "; the largest p-value, " + Readable(fitted.rows[*fitted.best].p, 4) +
+                ", was at G = " + GText(fitted.rows[*fitted.best].G);
+      }
+    } else if (fitted.largestP) {
+      const comparison::FitRow& nearest = fitted.rows[*fitted.largestP];
+      text += "no value of G was consistent with the colony (the largest p-value, " +
+              Readable(nearest.p, 4) + ", at G = " + GText(nearest.G) + ")";
+    } else {
+      text += "the test was undefined at every G";
+    }
+    text += ".";
+  }
+  return text;
+}
+
 void WriteTextReport(const ComparisonReport& report, std::ostream& out, const FitSettings& fit) {
   WriteColony(report, out);
   WriteModel(report, out);
@@ -766,6 +853,10 @@ void WriteTextReport(const ComparisonReport& report, std::ostream& out, const Fi
     WriteFit(report, fit, out);
   }
   WriteAboutTests(report, out);
+  if (fit.methods) {
+    out << "\nMethods\n";
+    WriteWrapped(MethodsParagraph(report, fit), "  ", "  ", kWidth, out);
+  }
 }
 
 void WriteFitCsv(const comparison::Fit& fit, std::ostream& out) {

@@ -27,7 +27,14 @@ struct FitSettings {
   comparison::FitTest test = comparison::FitTest::Erl;
   std::vector<comparison::GPass> passes;  // empty: the values given
   bool autoG = false;                     // --G auto: a fine pass that did not run is said so
+  bool methods = false;                   // --methods: the report ends with a methods paragraph
 };
+
+// A paragraph for a paper's methods: the colony, the null model and its parameters, the radii,
+// the simulations, the seed, the level, rmax, the test with its references, the result (the
+// verdict at one G, or the accepted values of a scan and its best G, or that no G fits), and the
+// program's name and version.
+std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& fit);
 
 // The readable report: the colony, the model, a table of every test for each G with a reading of
 // each p-value at the level, and with several values of G a summary across them and the fit.

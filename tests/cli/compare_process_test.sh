@@ -294,6 +294,17 @@ g=$(awk -F, -v from="$fine" '$1 == from { getline; print $1; exit }' "$work/auto
 [ -n "$g" ] && [ "$(grep "^$g," "$work/auto.csv")" = "$(tail -n 1 "$work/single.csv")" ] ||
   fail "--G auto: the row of G $g differs from G $g alone"
 
+# --methods ends the report with a paragraph for a paper: the model, the test and the verdict.
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 19 --seed 1 --methods \
+  >"$work/methods.txt" 2>/dev/null || fail "--methods: exit $?"
+sed -n '/^Methods$/,$p' "$work/methods.txt" | tr '\n' ' ' | tr -s ' ' >"$work/paragraph.txt"
+for phrase in "null model of nestsampler " "19 simulations (seed 1)" "extreme rank length" \
+  "Myllymaki et al. 2017" "At G = 0.05 the test gave p = "; do
+  grep -qF "$phrase" "$work/paragraph.txt" || fail "--methods: no '$phrase'"
+done
+expect_bad "--methods with CSV" "--methods: only with the text report" -- \
+  "$colonies/radii_semicolon.csv" --G 0.05 --methods --format csv
+
 # The plot's format is its name's suffix in any case.
 for name in upper.SVG lower.svg upper.PNG; do
   env -u DISPLAY "$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 19 --seed 1 \
