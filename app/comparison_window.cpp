@@ -30,6 +30,7 @@
 #include "app/colony_loading.h"
 #include "app/colony_summary.h"
 #include "app/locale_number.h"
+#include "app/methods_text.h"
 #include "app/result_warnings.h"
 #include "comparison/colony_radii.h"
 #include "comparison/g_grid.h"
@@ -941,6 +942,21 @@ void ComparisonWindow::BuildExports(QHBoxLayout* buttons) {
     }
     exports_.emplace_back(button, action);
   }
+  // A paragraph for a paper's methods, from the menus and by its keys.
+  copyMethodsAction = new QAction(tr("Копировать описание метода"), this);
+  copyMethodsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  copyMethodsAction->setShortcutContext(Qt::WindowShortcut);
+  copyMethodsAction->setToolTip(
+      tr("Абзац для раздела «Методы» статьи: колония, модель, тест и "
+         "ссылки, результат (Ctrl+Shift+M)"));
+  QObject::connect(copyMethodsAction, &QAction::triggered, this,
+                   [this] { Safely([this] { CopyMethods(); }); });
+  addAction(copyMethodsAction);
+  for (QWidget* menuOwner : {static_cast<QWidget*>(resultsView->table),
+                             static_cast<QWidget*>(resultsView->fitView->table),
+                             static_cast<QWidget*>(resultsView->plotView)}) {
+    menuOwner->addAction(copyMethodsAction);
+  }
   EnableExports(false);
 }
 
@@ -949,6 +965,19 @@ void ComparisonWindow::EnableExports(bool enabled) {
     button->setEnabled(enabled);
     action->setEnabled(enabled);
   }
+  if (copyMethodsAction != nullptr) {
+    copyMethodsAction->setEnabled(enabled);
+  }
+}
+
+void ComparisonWindow::CopyMethods() {
+  const auto* outcome = dynamic_cast<const ComparisonResultOutcome*>(outcome_.get());
+  if (resultsView->Result() == nullptr || outcome == nullptr) {
+    return;
+  }
+  QGuiApplication::clipboard()->setText(MethodsParagraph(outcome->result, outcome->passes),
+                                        QClipboard::Clipboard);
+  runMessage->setText(tr("Описание метода скопировано в буфер обмена."));
 }
 
 void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,

@@ -134,6 +134,7 @@ class ComparisonWindow : public QWidget {
   QPushButton* saveTableButton = nullptr;
   QPushButton* savePlotButton = nullptr;
   QPushButton* copyPlotButton = nullptr;
+  QAction* copyMethodsAction = nullptr;  // "Копировать описание метода", on the menus
   // Where the results view goes: an empty area beside the inputs, with a placeholder text
   // (resultsPlaceholder) until the first outcome.
   QWidget* resultsArea = nullptr;
@@ -152,6 +153,9 @@ class ComparisonWindow : public QWidget {
   void SaveTable();  // "Сохранить таблицу…"
   void SavePlot();   // "Сохранить график…"
   void CopyPlot();   // "Копировать график"
+  // "Копировать описание метода" (Ctrl+Shift+M, and on the tables' and the plot's menus): a
+  // paragraph for a paper's methods (MethodsParagraph).
+  void CopyMethods();
 
  private:
   // What the worker thread shares with the window for one comparison.

@@ -30,6 +30,7 @@
 #include "app/fit_summary_text.h"
 #include "app/fit_view.h"
 #include "app/global_test_text.h"
+#include "app/methods_text.h"
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
 #include "app/result_warnings.h"
@@ -305,17 +306,42 @@ class ComparisonResultsTest : public QObject {
     for (const QAction* action : table->actions()) {
       menu += action->text();
     }
-    QCOMPARE(menu,
-             (QStringList{"Копировать выделенное", "Копировать таблицу", "Сохранить таблицу…"}));
+    QCOMPARE(menu, (QStringList{"Копировать выделенное", "Копировать таблицу", "Сохранить таблицу…",
+                                "Копировать описание метода"}));
     table->actions()[1]->trigger();
     QCOMPARE(QApplication::clipboard()->text(), app::TableTsv(result));
     // The fit's table has the same menu, and copies itself.
     QTableWidget* fit = window->resultsView->fitView->table;
-    QCOMPARE(fit->actions().size(), 3);
+    QCOMPARE(fit->actions().size(), 4);
     window->resultsView->tabs->setCurrentWidget(window->resultsView->fitView);
     fit->actions()[1]->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
              app::FitTableTsv(comparison::FitG(result, comparison::FitTest::Erl)));
+  }
+
+  // "Копировать описание метода": a paragraph for a paper, in Russian with the locale's numbers,
+  // from the result shown; Ctrl+Shift+M does the same.
+  void methodsParagraphIsCopied() {
+    ComparisonResult result = MakeResult({});
+    result.results.resize(1);
+    Run(result);
+    QVERIFY(window->copyMethodsAction->isEnabled());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString text = QApplication::clipboard()->text();
+    QCOMPARE(text, app::MethodsParagraph(result, {}));
+    for (const char* phrase : {"Картированная колония (", "нулевой моделью программы nestsampler ",
+                               "по длине экстремального ранга (Myllymäki et al. 2017",
+                               "19 моделирований", "начальное число генератора 7", "При G = "}) {
+      QVERIFY2(text.contains(QString::fromUtf8(phrase)), phrase);
+    }
+    QVERIFY2(text.contains(Local("на уровне 0.95")), qPrintable(text));
+    // A scan: the values of G the colony is consistent with, or that none is.
+    const ComparisonResult scan = MakeResult({});
+    const QString fit = app::MethodsParagraph(scan, {});
+    QVERIFY2(fit.contains("По 3 значениям G от ") &&
+                 (fit.contains("колония согласуется с G") || fit.contains("ни одно значение G")),
+             qPrintable(fit.right(400)));
   }
 
   // Saved for a Russian spreadsheet: the same table with semicolons and decimal commas, as the

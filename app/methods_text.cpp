@@ -1,0 +1,110 @@
+#include "app/methods_text.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "app/colony_error_text.h"
+#include "app/fit_summary_text.h"
+#include "app/locale_number.h"
+#include "app/result_table_text.h"
+#include "comparison/global_test.h"
+#include "version/version.h"
+
+namespace app {
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("app::MethodsText", text);
+}
+
+QString GText(long double g) {
+  return WriteLocaleNumber(static_cast<double>(g));
+}
+
+}  // namespace
+
+QString MethodsParagraph(const comparison::ComparisonResult& result,
+                         const std::vector<comparison::GPass>& passes) {
+  using comparison::ParameterSource;
+  const comparison::ColonyModel& model = result.model;
+  QString text =
+      Tr("Картированная колония (%1%2) сравнивалась с нулевой моделью программы nestsampler %3: "
+         "квадратный участок со стороной 3·M·√N с центром в первом гнезде, пуассоновское число "
+         "пригодных мест с плотностью G на м² и N гнёзд, которые ставятся по одному в свободное "
+         "место, ближайшее к центру, причём каждое гнездо держит свободным круг своего радиуса. "
+         "M = %4 м (%5), σ² = %6 м² (%7). ")
+          .arg(NestCount(static_cast<long long>(result.colony.nests.size())),
+               result.colony.hasRadii ? Tr(", с радиусами гнёзд") : QString(),
+               QString::fromLatin1(version::kNumber),
+               ShownNumber(static_cast<double>(model.M.value)),
+               model.M.source == ParameterSource::Given ? Tr("задано")
+                                                        : Tr("среднее радиусов колонии"),
+               ShownNumber(static_cast<double>(model.sigma2.value)),
+               model.sigma2.source == ParameterSource::Given
+                   ? Tr("задано")
+                   : Tr("несмещённая дисперсия радиусов колонии"));
+  text += model.radii == comparison::RadiiSource::Colony
+              ? Tr("Каждая смоделированная колония получала радиусы самой колонии в случайном "
+                   "порядке, так что тест обусловлен ими. ")
+              : Tr("Радиусы в моделях разыгрывались по нормальному распределению со средним M и "
+                   "дисперсией σ². ");
+  const QString rmax =
+      result.gridG.rmax == result.gridL.rmax
+          ? Tr("rmax = %1 м").arg(ShownNumber(result.gridL.rmax))
+          : Tr("rmax = %1 м для G(r) и %2 м для L(r)")
+                .arg(ShownNumber(result.gridG.rmax), ShownNumber(result.gridL.rmax));
+  text += Tr("При каждом значении G %1 моделирований (начальное число генератора %2) сравнивались "
+             "с колонией глобальным тестом огибающих функции ближайшего соседа G(r) и L-функции "
+             "L(r) вместе по длине экстремального ранга (Myllymäki et al. 2017, J. R. Stat. Soc. B "
+             "79; Mrkvička et al. 2017) на уровне %3; функции без поправки на край, 513 расстояний "
+             "до %4%5 (Baddeley et al. 2015); моделирование, в котором гнёздам не хватило места, "
+             "считалось менее экстремальным, чем колония. ")
+              .arg(QString::number(result.runs), QString::number(result.seed),
+                   WriteLocaleNumber(result.level), rmax,
+                   result.rmaxRules ? Tr(" по правилам spatstat") : QString());
+  if (result.results.size() == 1) {
+    const comparison::GResult& g = result.results.front();
+    if (const auto global = comparison::GlobalTestOf(result, g)) {
+      text += Tr("При G = %1 тест дал p = %2: модель %3 на уровне %4.")
+                  .arg(GText(g.G), ShownNumber(global->test.p, 4),
+                       global->rejected ? Tr("отвергнута") : Tr("не отвергнута"),
+                       WriteLocaleNumber(result.level));
+    } else {
+      text += Tr("При G = %1 сравнение не завершено.").arg(GText(g.G));
+    }
+    return text;
+  }
+  const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::Erl);
+  std::size_t fewest = static_cast<std::size_t>(result.runs);
+  for (const comparison::GResult& g : result.results) {
+    if (g.tests) {
+      fewest = std::min(fewest, g.simulations.runs);
+    }
+  }
+  text +=
+      Tr("По %1 значениям G от %2 до %3%4%5 ")
+          .arg(QString::number(result.results.size()), GText(result.results.front().G),
+               GText(result.results.back().G),
+               passes.empty() ? QString() : Tr(", выбранным в два прохода автоматическим подбором"),
+               fewest < static_cast<std::size_t>(result.runs)
+                   ? Tr(" (значения вдали от уровня решены по первым %1 и более "
+                        "моделированиям)")
+                         .arg(fewest)
+                   : QString());
+  if (!fit.accepted.intervals.empty()) {
+    text += Tr("колония согласуется с G %1").arg(AcceptedText(fit.accepted));
+    if (fit.best) {
+      text += Tr("; наибольшее p-значение, %1, при G = %2")
+                  .arg(ShownNumber(fit.rows[*fit.best].p, 4), GText(fit.rows[*fit.best].G));
+    }
+  } else if (fit.largestP) {
+    text += Tr("ни одно значение G не согласуется с колонией (наибольшее p-значение, %1, при "
+               "G = %2)")
+                .arg(ShownNumber(fit.rows[*fit.largestP].p, 4), GText(fit.rows[*fit.largestP].G));
+  } else {
+    text += Tr("тест не определён ни при одном G");
+  }
+  return text + u'.';
+}
+
+}  // namespace app
