@@ -29,6 +29,7 @@
 #include "app/colony_error_text.h"
 #include "app/colony_loading.h"
 #include "app/colony_summary.h"
+#include "app/help_window.h"
 #include "app/locale_number.h"
 #include "app/methods_text.h"
 #include "app/result_warnings.h"
@@ -276,11 +277,16 @@ void ComparisonWindow::BuildControls() {
   fitButton = new QPushButton(tr("Подобрать G"));
   fitButton->setToolTip(
       tr("Найти G, с которыми колония согласуется: 25 значений от наибольшего G, которое допускает "
-         "модель, до его тысячной доли, затем 25 точнее там, где колония согласуется (тест L(r) "
-         "DCLF); поле G не нужно"));
+         "модель, до его тысячной доли, затем 19 точнее там, где колония согласуется (глобальный "
+         "тест G(r) и L(r) вместе); поле G не нужно"));
   runButtons->addWidget(fitButton);
   runButtons->addWidget(stopButton);
   runButtons->addStretch();
+  helpButton = new QPushButton(tr("Справка"));
+  helpButton->setToolTip(
+      tr("Что делает модель, что значат M, σ², N и G, как читать тесты и что "
+         "делать, если ни одно G не подходит (F1)"));
+  runButtons->addWidget(helpButton);
   column->addLayout(runButtons);
   progressBar = new QProgressBar;
   progressBar->setRange(0, 1);
@@ -349,6 +355,9 @@ void ComparisonWindow::BuildControls() {
       }
     });
   }
+  QObject::connect(helpButton, &QPushButton::clicked, this, [this] { ShowHelp(this); });
+  auto* helpShortcut = new QShortcut(QKeySequence::HelpContents, this);
+  QObject::connect(helpShortcut, &QShortcut::activated, this, [this] { ShowHelp(this); });
   // Enter in any field of the form runs the comparison, as Ctrl+Enter does anywhere.
   for (QLineEdit* field :
        {mField, sigma2Field, gField, runsField, levelField, rmaxField, seedField}) {

@@ -127,6 +127,7 @@ class ComparisonWindow : public QWidget {
   QPushButton* compareButton = nullptr;
   QPushButton* fitButton = nullptr;  // "Подобрать G"
   QPushButton* stopButton = nullptr;
+  QPushButton* helpButton = nullptr;  // "Справка" (F1)
   QProgressBar* progressBar = nullptr;
   QLabel* runMessage = nullptr;
   // The exports, enabled once the results view has a result.

@@ -10,6 +10,7 @@
 
 #include "app/comparison_window.h"
 #include "app/handler_guard.h"
+#include "app/help_window.h"
 #include "presentation/clipboard_export.h"
 #include "sampling/generation_run.h"
 #include "sampling/model_defaults.h"
@@ -110,6 +111,13 @@ void TForm1::BuildComparisonAccess() {
   addAction(CompareAction);
   QObject::connect(CompareAction, &QAction::triggered, this,
                    [this] { Handle([this] { OpenComparison(); }); });
+  // F1: the help, also without a control of its own.
+  auto* help = new QAction(this);
+  help->setObjectName(QStringLiteral("HelpAction"));
+  help->setShortcut(QKeySequence::HelpContents);
+  help->setShortcutContext(Qt::WindowShortcut);
+  addAction(help);
+  QObject::connect(help, &QAction::triggered, this, [this] { Handle([this] { ShowHelp(this); }); });
   for (QWidget* view : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(TLpoints)}) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, this,

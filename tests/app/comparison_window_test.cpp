@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
@@ -632,6 +634,28 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(job->Requests()[1].G.size(), std::size_t{2});
   }
 
+  // F1 and «Справка» open the Russian help from the files beside the program (the source tree's
+  // in a build), and it says what G is and what to do when no G fits.
+  void helpOpensInRussian() {
+    window->show();
+    QTest::keyClick(window, Qt::Key_F1);
+    QDialog* help = nullptr;
+    QTRY_VERIFY((help = window->findChild<QDialog*>("helpWindow")) != nullptr);
+    QVERIFY(help->isVisible());
+    const auto* text = help->findChild<QTextBrowser*>("helpText");
+    QVERIFY(text != nullptr);
+    const QString shown = text->toPlainText();
+    for (const char* phrase : {"Что делает модель", "G, мест на м²", "Если ни одно G не подходит",
+                               "длине экстремального ранга"}) {
+      QVERIFY2(shown.contains(QString::fromUtf8(phrase)), phrase);
+    }
+    help->close();
+    QTRY_VERIFY(window->findChild<QDialog*>("helpWindow") == nullptr);
+    QTest::mouseClick(window->helpButton, Qt::LeftButton);
+    QTRY_VERIFY(window->findChild<QDialog*>("helpWindow") != nullptr);
+    window->findChild<QDialog*>("helpWindow")->close();
+  }
+
   // The keys: Enter in a field runs the comparison, Esc stops it; Ctrl+O opens a colony and
   // Ctrl+V pastes one outside the text fields, where Ctrl+V pastes into the field.
   void keysRunStopOpenAndPaste() {
@@ -726,6 +750,17 @@ class ComparisonWindowTest : public QObject {
     QVERIFY(!window->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
     QVERIFY(job->stopped);
+  }
+
+  // F1 in the main window opens the same help.
+  void f1InTheMainWindowOpensTheHelp() {
+    form->M->setFocus();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form->M, Qt::Key_F1);
+    QDialog* help = nullptr;
+    QTRY_VERIFY((help = form->findChild<QDialog*>("helpWindow")) != nullptr);
+    QVERIFY(help->findChild<QTextBrowser*>("helpText")->toPlainText().contains("Справка"));
+    help->close();
   }
 
   void controlKOpensOneWindow() {
