@@ -50,7 +50,7 @@ for file in usr/bin/nestsampler usr/bin/nestsampler-cli \
   usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/nestsampler.svg \
   usr/share/doc/nestsampler/copyright usr/share/doc/nestsampler/changelog.gz \
-  usr/share/doc/nestsampler/help/ru/index.md \
+  usr/share/doc/nestsampler/help/ru/index.md usr/share/man/ru/man1/nestsampler.1.gz \
   usr/share/doc/nestsampler/help/ru/example_comparison.png; do
   [ -s "$root/$file" ] || fail "the package lacks /$file"
 done
