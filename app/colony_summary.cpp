@@ -120,7 +120,7 @@ QString ColonySummary(const comparison::Colony& colony) {
   const analysis::BoundingBox box = analysis::BoundsOf(centres);
   QStringList lines;
   lines += Tr("Гнёзд: %1").arg(colony.nests.size());
-  lines += Tr("Охват: x от %1 до %2 м, y от %3 до %4 м")
+  lines += Tr("Границы колонии: x от %1 до %2 м, y от %3 до %4 м")
                .arg(ReadableNumber(box.xmin), ReadableNumber(box.xmax), ReadableNumber(box.ymin),
                     ReadableNumber(box.ymax));
   const double hull = static_cast<double>(analysis::ConvexHullArea(centres));

@@ -96,8 +96,8 @@ bool Write(const QString& path, const QByteArray& bytes, QString& error) {
 
 QString Caption(const comparison::ComparisonResult& result) {
   return ComparisonResultsView::tr(
-             "Колония «%1», %2 · M = %3 м, sigma2 = %4 м², %8 · по %5 моделирований при каждом "
-             "G · уровень %6 · зерно %7")
+             "Колония «%1», %2 · M = %3 м, σ² = %4 м², %8 · по %5 моделирований при каждом "
+             "G · уровень %6 · начальное число %7")
       .arg(QFileInfo(QString::fromStdString(result.colonyName)).fileName(),
            NestCount(static_cast<long long>(result.colony.nests.size())),
            ShownNumber(static_cast<double>(result.model.M.value)),

@@ -71,7 +71,7 @@ void Fit(presentation::FitPanel& panel, const comparison::ComparisonResult& resu
       Utf8(Tr("Подбор G: %1 на уровне %2 (G принимается при p > %3; лучшее G — с наибольшим p)")
                .arg(test, ShownNumber(result.level), alpha));
   panel.pTitle = Utf8(Tr("p-значение: %1").arg(test));
-  panel.contrastTitle = Utf8(Tr("Контраст D: насколько модели далеки от колонии"));
+  panel.contrastTitle = Utf8(Tr("Расхождение D: насколько модели далеки от колонии"));
   panel.gAxis = Utf8(Tr("G, мест на м²"));
   panel.pAxis = Utf8(Tr("p-значение"));
   panel.pName = panel.pAxis;
@@ -112,7 +112,7 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
       kWindowFitTest);
   const QString file = QFileInfo(QString::fromStdString(result.colonyName)).fileName();
   // In two lines: the window shows the plot one panel wide.
-  input.title = Utf8(Tr("Колония %1 (%2) и модель:\nM = %3 м, sigma2 = %4 м², зерно %5")
+  input.title = Utf8(Tr("Колония %1 (%2) и модель:\nM = %3 м, σ² = %4 м², начальное число %5")
                          .arg(file, NestCount(static_cast<long long>(result.colony.nests.size())),
                               ShownNumber(static_cast<double>(result.model.M.value)),
                               ShownNumber(static_cast<double>(result.model.sigma2.value)),

@@ -63,7 +63,7 @@ QString ScaleWarning(const comparison::ComparisonResult& result) {
             "координаты, или M взято "
             "как размер самого гнезда, тогда как в модели M — радиус, который гнездо держит "
             "свободным от других. Все длины модели меняются вместе с M: при M = %2 (%4, умноженное "
-            "на %3), sigma2 = %5 и G = %6 (%7, делённое на %8) медиана %9 моделирований "
+            "на %3), σ² = %5 и G = %6 (%7, делённое на %8) медиана %9 моделирований "
             "совпала бы с её значением у колонии.")
       .arg(figures.join(QStringLiteral("; ")),
            ShownNumber(static_cast<double>(mismatch->suggestedM)), ShownNumber(s, 3),

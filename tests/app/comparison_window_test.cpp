@@ -182,7 +182,7 @@ class ComparisonWindowTest : public QObject {
     QVERIFY(window->LoadedColony());
     QCOMPARE(window->colonySummary->text(),
              Local("Гнёзд: 4\n"
-                   "Охват: x от 0.5 до 4.5 м, y от 0 до 3 м\n"
+                   "Границы колонии: x от 0.5 до 4.5 м, y от 0 до 3 м\n"
                    "Площадь выпуклой оболочки: 12 м²\n"
                    "Радиусы: среднее 2.5 м, дисперсия 1.6667 м², от 1 до 4 м"));
     // The model's radius fields take the radii's exact mean and variance.
@@ -207,13 +207,13 @@ class ComparisonWindowTest : public QObject {
     QTest::addColumn<bool>("radii");
     QTest::newRow("rows without a header")
         << "1,5\t2\r\n-2\t4,25\r\n0\t0\r\n"
-        << "Гнёзд: 3\nОхват: x от -2 до 1.5 м, y от 0 до 4.25 м" << false;
+        << "Гнёзд: 3\nГраницы колонии: x от -2 до 1.5 м, y от 0 до 4.25 м" << false;
     QTest::newRow("the main window's own copy")
         << "0,000\t0,000\r\n-5,585\t-2,029\r\n5,250\t3,775\r\n"
-        << "Гнёзд: 3\nОхват: x от -5.585 до 5.25 м, y от -2.029 до 3.775 м" << false;
+        << "Гнёзд: 3\nГраницы колонии: x от -5.585 до 5.25 м, y от -2.029 до 3.775 м" << false;
     QTest::newRow("Cyrillic header with units")
         << "Х, м\tУ, м\tрадиус\n0\t0\t1\n10\t0\t1\n"
-        << "Гнёзд: 2\nОхват: x от 0 до 10 м, y от 0 до 0 м" << true;
+        << "Гнёзд: 2\nГраницы колонии: x от 0 до 10 м, y от 0 до 0 м" << true;
   }
   void otherClipboardForms() {
     QFETCH(QString, text);
@@ -344,7 +344,7 @@ class ComparisonWindowTest : public QObject {
     QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
     QCOMPARE(window->colonySummary->text(),
              Local("Гнёзд: 2\n"
-                   "Охват: x от 0 до 1.5 м, y от 0 до 2 м\n"
+                   "Границы колонии: x от 0 до 1.5 м, y от 0 до 2 м\n"
                    "Площадь выпуклой оболочки: 0 (гнёзда на одной прямой)\n"
                    "Радиусы: среднее 0.1 м, дисперсия 0.005 м², от 0.05 до 0.15 м\n"
                    "Пересчёт в метры: x, y из мм; радиус — половина диаметра, из см"));
