@@ -298,7 +298,8 @@ class ComparisonResultsTest : public QObject {
     const QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith("G\tСтатистика\tТест\tНаблюдаемое"), qPrintable(lines[0]));
-    const comparison::TableRow& row = comparison::TableRows(result)[3];
+    const comparison::TableRow row =
+        comparison::TableRows(result)[3];  // a copy: the rows are a temporary
     const QStringList cells = lines[1].split(u'\t');
     QCOMPARE(cells[3],
              QString::fromStdString(sampling::Shortest(*row.observed)).replace(u'.', sep));
