@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QLocale>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <string>
 
