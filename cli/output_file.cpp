@@ -103,8 +103,8 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// True when `path` lies in /proc, where a name such as /proc/self/fd/1 (the end of /dev/stdout)
-// stands for a descriptor the program already has, not for a file to be replaced.
+}  // namespace
+
 bool InProc(const std::string& path) {
   char* real = ::realpath(FolderOf(path).c_str(), nullptr);
   if (real == nullptr) {
@@ -114,6 +114,8 @@ bool InProc(const std::string& path) {
   std::free(real);
   return inProc;
 }
+
+namespace {
 
 // Where the file named `path` really is: the symbolic links on the way are followed one by one,
 // so that a link's target is replaced rather than the link. Sets `inPlace` when the name leads to

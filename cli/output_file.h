@@ -9,6 +9,10 @@
 
 namespace cli {
 
+// True when `path` lies in /proc, where a name such as /proc/self/fd/1 (the end of /dev/stdout)
+// stands for a descriptor the program already has, not for a file to be replaced.
+bool InProc(const std::string& path);
+
 // The system's description of an error number, the same words in every locale (the tool's
 // messages are English whatever the C library's locale).
 std::string SystemReason(int error);

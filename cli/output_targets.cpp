@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "cli/output_file.h"
 #include "cli/report_text.h"
 
 namespace cli {
@@ -60,14 +60,7 @@ bool NamesADescriptor(const std::string& name) {
       }
     }
   }
-  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
-  char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-  if (real == nullptr) {
-    return false;
-  }
-  const bool inProc = std::strncmp(real, "/proc/", 6) == 0;
-  std::free(real);
-  return inProc;
+  return InProc(name);
 }
 
 std::string Named(const NamedOutput& output) {
