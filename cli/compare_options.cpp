@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "comparison/csv_table.h"
 #include "comparison/g_grid.h"
 #include "comparison/run_limits.h"
 #include "presentation/plot_format.h"
@@ -163,27 +164,10 @@ std::string FileName(const std::string& option, const std::string& name) {
 }  // namespace
 
 std::string FitTestOption(comparison::FitTest test) {
-  switch (test) {
-    case comparison::FitTest::Erl:
-      return "erl";
-    case comparison::FitTest::GErl:
-      return "G-erl";
-    case comparison::FitTest::LErl:
-      return "L-erl";
-    case comparison::FitTest::LDclf:
-      return "L-dclf";
-    case comparison::FitTest::LMad:
-      return "L-mad";
-    case comparison::FitTest::GDclf:
-      return "G-dclf";
-    case comparison::FitTest::GMad:
-      return "G-mad";
-    case comparison::FitTest::ClarkEvans:
-      return "clark-evans";
-    case comparison::FitTest::MeanNN:
-      return "mean-nn";
-  }
-  return "";
+  // The fit CSV's column names, with a hyphen where they have an underscore: L_dclf, L-dclf.
+  std::string name = comparison::FitTestCsvName(test);
+  std::replace(name.begin(), name.end(), '_', '-');
+  return name;
 }
 
 std::string CompareUsage() {
