@@ -333,8 +333,15 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
   };
   // The set of the checkpoint's runs, when they decided.
   std::optional<SimulationSet> decided;
-  const bool looksBack = checkpoint != nullptr && store != nullptr && checkpoint->decides;
-  std::size_t nextLook = 0;
+  // The runs at which the set looks back: those of the checkpoint short of all of them.
+  std::vector<std::size_t> looks;
+  if (checkpoint != nullptr && store != nullptr && checkpoint->decides) {
+    for (const int look : checkpoint->runs) {
+      if (look > 0 && look < schedule.runs) {
+        looks.push_back(static_cast<std::size_t>(look));
+      }
+    }
+  }
   std::uint32_t state = seed;
   set.complete = sampling::RunOnStream(
       model, schedule, state,
@@ -357,22 +364,13 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         }
         set.unplacedNests.push_back(simulation.unplacedNests);
         progress(++set.runs);
-        if (looksBack) {
-          const std::vector<int>& looks = checkpoint->runs;
-          while (nextLook < looks.size() &&
-                 (looks[nextLook] <= 0 || static_cast<std::size_t>(looks[nextLook]) < set.runs)) {
-            ++nextLook;
-          }
-          if (nextLook < looks.size() && looks[nextLook] < schedule.runs &&
-              static_cast<std::size_t>(looks[nextLook]) == set.runs) {
-            ++nextLook;
-            SimulationSet first =
-                PrefixSet(colony, gridG, gridL, level, conditions, builder.Scalars(),
-                          set.unplacedNests, *store, set.runs, schedule.jobs);
-            if (first.tests && checkpoint->decides(static_cast<int>(set.runs), *first.tests)) {
-              decided = std::move(first);
-              return false;
-            }
+        if (std::find(looks.begin(), looks.end(), set.runs) != looks.end()) {
+          SimulationSet first =
+              PrefixSet(colony, gridG, gridL, level, conditions, builder.Scalars(),
+                        set.unplacedNests, *store, set.runs, schedule.jobs);
+          if (first.tests && checkpoint->decides(static_cast<int>(set.runs), *first.tests)) {
+            decided = std::move(first);
+            return false;
           }
         }
         return !StopAsked(sinks, set);
