@@ -152,6 +152,10 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
   ComparisonStart start;
   std::optional<std::string> g, seed, runs, m, sigma2, radii, level, rmax;
   bool compareSeen = false;
+  // The options that take a value, each with where its text goes.
+  const std::pair<const char*, std::optional<std::string>*> withValues[] = {
+      {"--G", &g},           {"--seed", &seed},   {"--runs", &runs},   {"--M", &m},
+      {"--sigma2", &sigma2}, {"--radii", &radii}, {"--level", &level}, {"--rmax", &rmax}};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--compare") {
@@ -163,22 +167,10 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
     }
     std::optional<std::string>* value = nullptr;
     std::string name = arg.substr(0, arg.find('='));
-    if (name == "--G") {
-      value = &g;
-    } else if (name == "--seed") {
-      value = &seed;
-    } else if (name == "--runs") {
-      value = &runs;
-    } else if (name == "--M") {
-      value = &m;
-    } else if (name == "--sigma2") {
-      value = &sigma2;
-    } else if (name == "--radii") {
-      value = &radii;
-    } else if (name == "--level") {
-      value = &level;
-    } else if (name == "--rmax") {
-      value = &rmax;
+    for (const auto& [option, text] : withValues) {
+      if (name == option) {
+        value = text;
+      }
     }
     if (value == nullptr) {
       if (!compare || (!arg.empty() && arg[0] == '-')) {
