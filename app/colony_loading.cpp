@@ -67,6 +67,12 @@ ColonyLoad Failed(QString text) {
   return load;
 }
 
+ColonyLoad Cancelled() {
+  ColonyLoad load;
+  load.cancelled = true;
+  return load;
+}
+
 // Closes the descriptor however the reading ends.
 struct Descriptor {
   int fd = -1;
@@ -133,9 +139,7 @@ ColonyLoad LoadColony(const QString& path, const std::atomic<bool>& cancel) {
     char buffer[65536];
     while (bytes.size() < kMostRead) {
       if (cancel.load(std::memory_order_relaxed)) {
-        ColonyLoad load;
-        load.cancelled = true;
-        return load;
+        return Cancelled();
       }
       pollfd wanted{file.fd, POLLIN, 0};
       const int ready = ::poll(&wanted, 1, kWaitMs);
@@ -166,9 +170,7 @@ ColonyLoad LoadColony(const QString& path, const std::atomic<bool>& cancel) {
     return Failed(Tr("Колония %1 не прочитана: недостаточно памяти").arg(Quoted(path)));
   }
   if (cancel.load(std::memory_order_relaxed)) {
-    ColonyLoad load;
-    load.cancelled = true;
-    return load;
+    return Cancelled();
   }
   const std::size_t slash = static_cast<std::size_t>(path.lastIndexOf(u'/') + 1);
   return PrepareColony(bytes, path.mid(static_cast<qsizetype>(slash)));
