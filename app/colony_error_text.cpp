@@ -1,176 +1,187 @@
 #include "app/colony_error_text.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <array>
+#include <QLocale>
+
+#include "app/russian_plural.h"
+#include "comparison/colony_reader.h"
 
 namespace app {
 namespace {
+
+using comparison::ColonyProblem;
+using comparison::ColonyValue;
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("app::ColonyErrorText", text);
 }
 
-// The reader quotes text as 'text' (cut with "..." when long); the window quotes as «text».
-QString Quoted(const QString& text) {
-  return QStringLiteral("«%1»").arg(text);
+// A piece of the file, quoted as the window quotes.
+QString Quoted(const std::string& text) {
+  return QStringLiteral("«%1»").arg(QString::fromStdString(text));
 }
 
-// The reader's wording, matched whole, and its Russian. Patterns capture the parts carried over
-// (column names, quoted text, counts) as %1, %2, ...
-struct Wording {
-  const char* english;
-  const char* russian;
-  int quoted;  // the capture that is quoted text, 0 for none
-};
+QString Hex(unsigned value, int digits) {
+  return QStringLiteral("0x") +
+         QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
 
-QString Translate(const QString& what) {
-  static const std::array<Wording, 24> kWordings = {{
-      {R"(the file is empty)", QT_TRANSLATE_NOOP("app::ColonyErrorText", "текст пуст"), 0},
-      {R"(the file has only empty lines)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "в тексте только пустые строки"), 0},
-      {R"(an empty line between rows \(only trailing empty lines are allowed\))",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "пустая строка между строками гнёзд (пустые строки допустимы только в "
-                         "конце)"),
-       0},
-      {R"((x|y|r|d) is '(.*)', not a finite number)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "%1: %2 — не конечное число"), 2},
-      {R"((x|y|r|d): '(.*)' is not a number \(decimal point expected\))",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "%1: %2 — не число (здесь ожидается десятичная точка: числа с "
-                         "десятичной запятой разделяйте точкой с запятой или табуляцией)"),
-       2},
-      {R"((x|y|r|d): '(.*)' is not a number)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "%1: %2 — не число"), 2},
-      {R"((x|y|r|d): '(.*)' is beyond 1e150 m in magnitude, .*)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "%1: %2 — по модулю больше 1e150 м, предела координат и размеров гнёзд "
-                         "(расстояния между гнёздами вышли бы за пределы чисел)"),
-       2},
-      // A value in a unit the header gives, which follows the value.
-      {R"((x|y|r|d): '(.*)' (\S+) is beyond 1e150 m in magnitude, .*)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "%1: %2 %3 — по модулю больше 1e150 м, предела координат и размеров гнёзд "
-                         "(расстояния между гнёздами вышли бы за пределы чисел)"),
-       2},
-      {R"(r: '(.*)' is a negative radius)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "r: %1 — отрицательный радиус"), 1},
-      {R"(d: '(.*)' is a negative diameter)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "d: %1 — отрицательный диаметр"), 1},
-      {R"(the (x|y|r|d) value is missing)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "нет значения %1"), 0},
-      {R"(a value is missing before '(.*)')",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "нет значения перед %1"), 1},
-      {R"(a value is missing after '(.*)')",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "нет значения после %1"), 1},
-      {R"(expected 2 or 3 numbers \(x y \[r\]\), found (\d+); numbers with decimal commas must be separated by semicolons or TABs)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "ожидалось 2 или 3 числа (x y [r]), найдено: %1; числа с десятичной "
-                         "запятой разделяйте точкой с запятой или табуляцией"),
-       0},
-      {R"(expected 2 or 3 numbers \(x y \[r\]\), found (\d+))",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "ожидалось 2 или 3 числа (x y [r]), найдено: %1"),
-       0},
-      {R"(expected (\d+) numbers as on line (\d+), found (\d+))",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "ожидалось чисел: %1, как в строке %2, а найдено: %3"),
-       0},
-      {R"(expected (\d+) fields as in the header, found (\d+))",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "ожидалось полей: %1, как в заголовке, а найдено: %2"),
-       0},
-      {R"(the header row must name columns x and y, .*)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "в строке заголовка должны быть столбцы x и y и, если есть, r или "
-                         "radius либо d или diameter (или по-русски: х, у, радиус, диаметр), "
-                         "разделённые запятыми, точками с запятой или табуляциями"),
-       0},
-      // Two quoted parts, quoted in the Russian text itself.
-      {R"(column '(.*)': the unit '(.*)' is none of .*)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "столбец «%1»: единица «%2» не из тех, что понимает программа: м, см, "
-                         "мм, км (кириллицей или латиницей)"),
-       0},
-      {R"(a second column of nest sizes: '(.*)' as well as '(.*)'; give radii or diameters, not both)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText",
-                         "второй столбец размеров гнёзд: «%1» вместе с «%2»; дайте радиусы или "
-                         "диаметры, но не то и другое"),
-       0},
-      {R"(a second column named '(.*)')",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "второй столбец с именем %1"), 1},
-      {R"(a quoted field is not closed)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "не закрыта кавычка поля"), 0},
-      {R"(a quote inside an unquoted field)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "кавычка внутри поля без кавычек"), 0},
-      {R"(text after the closing quote of a field)",
-       QT_TRANSLATE_NOOP("app::ColonyErrorText", "текст после закрывающей кавычки поля"), 0},
-  }};
-  for (const Wording& wording : kWordings) {
-    const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QString::fromUtf8(wording.english)));
-    const QRegularExpressionMatch match = pattern.match(what);
-    if (!match.hasMatch()) {
-      continue;
-    }
-    QStringList parts;
-    for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
-      parts += i == wording.quoted ? Quoted(match.captured(i)) : match.captured(i);
-    }
-    // One substitution for all the parts, so that a % in the colony's text stays as it is.
-    const QString text = Tr(wording.russian);
-    switch (parts.size()) {
-      case 0:
-        return text;
-      case 1:
-        return text.arg(parts[0]);
-      case 2:
-        return text.arg(parts[0], parts[1]);
-      default:
-        return text.arg(parts[0], parts[1], parts[2]);
-    }
+QString Count(long long count) {
+  return QLocale().toString(count);
+}
+
+QString NotText(const QString& what) {
+  return Tr("текст не в кодировке UTF-8, UTF-16 с меткой порядка байтов или Windows-1251: %1")
+      .arg(what);
+}
+
+// The value's name as the column's header gives it.
+QString ValueName(ColonyValue value) {
+  switch (value) {
+    case ColonyValue::X:
+      return QStringLiteral("x");
+    case ColonyValue::Y:
+      return QStringLiteral("y");
+    case ColonyValue::Radius:
+      return QStringLiteral("r");
+    case ColonyValue::Diameter:
+      return QStringLiteral("d");
+    case ColonyValue::None:
+      break;
   }
-  static const QRegularExpression kNests(
-      QStringLiteral(R"(^the colony has (\d+) nests?; at least 2 are needed$)"));
-  if (const QRegularExpressionMatch match = kNests.match(what); match.hasMatch()) {
-    return Tr("в колонии %1, а нужно хотя бы 2").arg(NestCount(match.captured(1).toLongLong()));
+  return {};
+}
+
+QString Limits() {
+  return Tr("в файле колонии может быть не больше %1 МиБ и %2 строк")
+      .arg(Count(static_cast<long long>(comparison::kMaxColonyBytes >> 20)),
+           Count(static_cast<long long>(comparison::kMaxColonyLines)));
+}
+
+QString Beyond(const comparison::ColonyReadError& error) {
+  const QString value =
+      error.other.empty()
+          ? Quoted(error.text)
+          : QStringLiteral("%1 %2").arg(Quoted(error.text), QString::fromStdString(error.other));
+  return Tr("%1: %2 — по модулю больше 1e150 м, предела координат и размеров гнёзд (расстояния "
+            "между гнёздами вышли бы за пределы чисел)")
+      .arg(ValueName(error.value), value);
+}
+
+QString Problem(const comparison::ColonyReadError& error) {
+  const QString name = ValueName(error.value);
+  switch (error.problem) {
+    case ColonyProblem::Utf32Mark:
+      return NotText(Tr("метка порядка байтов UTF-32 (сохраните файл в UTF-8)"));
+    case ColonyProblem::UnpairedSurrogate:
+      return NotText(Tr("непарный суррогат UTF-16 %1").arg(Hex(error.code, 4)));
+    case ColonyProblem::NulInUtf16:
+      return NotText(Tr("нулевой символ в тексте UTF-16"));
+    case ColonyProblem::HalfUtf16Character:
+      return NotText(Tr("текст UTF-16 обрывается на половине символа"));
+    case ColonyProblem::NulByte:
+      return NotText(
+          Tr("нулевой байт, как в UTF-16 или UTF-32 без метки порядка байтов "
+             "(сохраните файл в UTF-8)"));
+    case ColonyProblem::NotWindows1251:
+      return NotText(Tr("байт %1 — не UTF-8 и не символ Windows-1251").arg(Hex(error.code, 2)));
+    case ColonyProblem::NotUtf8AfterMark:
+      return NotText(Tr("байт %1 не в кодировке UTF-8, хотя файл начинается с метки UTF-8")
+                         .arg(Hex(error.code, 2)));
+    case ColonyProblem::StrayUtf8Byte:
+      return Tr("байт %1 не в кодировке UTF-8, хотя весь остальной файл в UTF-8 (сохраните файл "
+                "целиком в UTF-8)")
+          .arg(Hex(error.code, 2));
+    case ColonyProblem::TooManyBytes:
+      return Tr("файл длиннее %1 МиБ; %2")
+          .arg(Count(static_cast<long long>(comparison::kMaxColonyBytes >> 20)), Limits());
+    case ColonyProblem::TooManyLines:
+      return Tr("больше %1 строк; %2")
+          .arg(Count(static_cast<long long>(comparison::kMaxColonyLines)), Limits());
+    case ColonyProblem::TooManyFields:
+      return Tr("больше %1 полей в одной строке — больше, чем столбцов в электронной таблице")
+          .arg(Count(static_cast<long long>(comparison::kMaxRowFields)));
+    case ColonyProblem::EmptyFile:
+      return Tr("текст пуст");
+    case ColonyProblem::OnlyEmptyLines:
+      return Tr("в тексте только пустые строки");
+    case ColonyProblem::EmptyLineBetweenRows:
+      return Tr("пустая строка между строками гнёзд (пустые строки допустимы только в конце)");
+    case ColonyProblem::ValueMissingBefore:
+      return Tr("нет значения перед %1").arg(Quoted(error.text));
+    case ColonyProblem::ValueMissingAfter:
+      return Tr("нет значения после %1").arg(Quoted(error.text));
+    case ColonyProblem::BareRowWidth:
+      return error.decimalCommas
+                 ? Tr("ожидалось 2 или 3 числа (x y [r]), найдено: %1; числа с десятичной "
+                      "запятой разделяйте точкой с запятой или табуляцией")
+                       .arg(error.found)
+                 : Tr("ожидалось 2 или 3 числа (x y [r]), найдено: %1").arg(error.found);
+    case ColonyProblem::RowWidthAsLine:
+      return Tr("ожидалось чисел: %1, как в строке %2, а найдено: %3")
+          .arg(error.expected)
+          .arg(error.onLine)
+          .arg(error.found);
+    case ColonyProblem::RowWidthAsHeader:
+      return Tr("ожидалось полей: %1, как в заголовке, а найдено: %2")
+          .arg(error.expected)
+          .arg(error.found);
+    case ColonyProblem::QuoteInsideField:
+      return Tr("кавычка внутри поля без кавычек");
+    case ColonyProblem::QuotedFieldNotClosed:
+      return Tr("не закрыта кавычка поля");
+    case ColonyProblem::TextAfterQuote:
+      return Tr("текст после закрывающей кавычки поля");
+    case ColonyProblem::HeaderWithoutXY:
+      return Tr(
+          "в строке заголовка должны быть столбцы «x» и «y» и, если есть, «r» или «radius» "
+          "либо «d» или «diameter» (или по-русски: «х», «у», «радиус», «диаметр»), "
+          "разделённые запятыми, точками с запятой или табуляциями");
+    case ColonyProblem::UnknownUnit:
+      return Tr("столбец %1: единица %2 не из тех, что понимает программа: м, см, мм, км "
+                "(кириллицей или латиницей)")
+          .arg(Quoted(error.text), Quoted(error.other));
+    case ColonyProblem::SecondSizeColumn:
+      return Tr("второй столбец размеров гнёзд: %1 вместе с %2; дайте радиусы или диаметры, но "
+                "не то и другое")
+          .arg(Quoted(error.text), Quoted(error.other));
+    case ColonyProblem::SecondColumnNamed:
+      return Tr("второй столбец с именем %1").arg(Quoted(error.text));
+    case ColonyProblem::NotARunNumber:
+      return Tr("в столбце «run» %1 — не номер прогона").arg(Quoted(error.text));
+    case ColonyProblem::RunWithoutRunColumn:
+      return Tr("прогон %1 не найти: в таблице нет столбца «run»").arg(error.run);
+    case ColonyProblem::NoRowsOfRun:
+      return Tr("в таблице нет строк прогона %1").arg(error.run);
+    case ColonyProblem::RunsOnlyInTable:
+      return Tr("прогон %1 не найти: прогоны бывают только в таблице со столбцом «run»")
+          .arg(error.run);
+    case ColonyProblem::ValueMissing:
+      return Tr("нет значения %1").arg(name);
+    case ColonyProblem::NotFinite:
+      return Tr("%1: %2 — не конечное число").arg(name, Quoted(error.text));
+    case ColonyProblem::NotANumber:
+      return error.decimalPoint
+                 ? Tr("%1: %2 — не число (здесь ожидается десятичная точка: числа с десятичной "
+                      "запятой разделяйте точкой с запятой или табуляцией)")
+                       .arg(name, Quoted(error.text))
+                 : Tr("%1: %2 — не число").arg(name, Quoted(error.text));
+    case ColonyProblem::BeyondMagnitude:
+      return Beyond(error);
+    case ColonyProblem::NegativeSize:
+      return error.value == ColonyValue::Diameter
+                 ? Tr("d: %1 — отрицательный диаметр").arg(Quoted(error.text))
+                 : Tr("r: %1 — отрицательный радиус").arg(Quoted(error.text));
+    case ColonyProblem::TooFewNests:
+      return Tr("в колонии %1, а нужно хотя бы 2").arg(NestCount(error.found));
   }
-  static const QRegularExpression kStrayByte(QStringLiteral(
-      R"(^the file is not text in UTF-8, UTF-16 with a byte-order mark or Windows-1251: byte )"
-      R"((0x[0-9A-F]{2}) is not UTF-8, though the rest of the file is UTF-8 \(save it as UTF-8 )"
-      R"(throughout\)$)"));
-  if (const QRegularExpressionMatch match = kStrayByte.match(what); match.hasMatch()) {
-    return Tr("байт %1 не в кодировке UTF-8, хотя весь остальной файл в UTF-8 (сохраните файл "
-              "целиком в UTF-8)")
-        .arg(match.captured(1));
-  }
-  static const QRegularExpression kEncoding(QStringLiteral(
-      R"(^the file is not text in UTF-8, UTF-16 with a byte-order mark or Windows-1251: (.*)$)"));
-  if (const QRegularExpressionMatch match = kEncoding.match(what); match.hasMatch()) {
-    return Tr("текст не в кодировке UTF-8, UTF-16 с меткой порядка байтов или Windows-1251: %1")
-        .arg(match.captured(1));
-  }
-  return what;
+  return Tr("колонию не прочитать");
 }
 
 }  // namespace
 
-QString NestCount(long long count) {
-  const long long lastTwo = count % 100;
-  const long long last = count % 10;
-  const char* word =
-      (lastTwo >= 11 && lastTwo <= 14) ? QT_TRANSLATE_NOOP("app::ColonyErrorText", "гнёзд")
-      : last == 1                      ? QT_TRANSLATE_NOOP("app::ColonyErrorText", "гнездо")
-      : (last >= 2 && last <= 4)       ? QT_TRANSLATE_NOOP("app::ColonyErrorText", "гнезда")
-                                       : QT_TRANSLATE_NOOP("app::ColonyErrorText", "гнёзд");
-  return QStringLiteral("%1 %2").arg(count).arg(Tr(word));
-}
-
 QString ColonyErrorText(const comparison::ColonyReadError& error) {
-  return Tr("Строка %1, столбец %2: %3")
-      .arg(error.line)
-      .arg(error.column)
-      .arg(Translate(QString::fromStdString(error.what)));
+  return Tr("Строка %1, столбец %2: %3").arg(error.line).arg(error.column).arg(Problem(error));
 }
 
 }  // namespace app

@@ -1,3 +1,4 @@
+#include "app/russian_plural.h"
 #include "app/comparison_results_view.h"
 
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/colony_error_text.h"
 #include "app/global_test_text.h"
 #include "app/locale_number.h"
 #include "app/plot_words.h"

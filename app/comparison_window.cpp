@@ -1,3 +1,4 @@
+#include "app/russian_plural.h"
 #include "app/comparison_window.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <variant>
 
 #include "analysis/pattern.h"
-#include "app/colony_error_text.h"
 #include "app/colony_loading.h"
 #include "app/colony_summary.h"
 #include "app/help_window.h"

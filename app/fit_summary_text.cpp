@@ -1,4 +1,5 @@
 #include "app/fit_summary_text.h"
+#include "app/russian_plural.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -17,26 +18,16 @@ QString GText(long double g) {
   return WriteLocaleNumber(static_cast<double>(g));
 }
 
-QString Values(std::size_t count) {
-  const std::size_t tens = count % 100;
-  const std::size_t ones = count % 10;
-  const char* word = (tens >= 11 && tens <= 14) ? "значений"
-                     : ones == 1                ? "значение"
-                     : (ones >= 2 && ones <= 4) ? "значения"
-                                                : "значений";
-  return QStringLiteral("%1 %2").arg(count).arg(Tr(word));
-}
-
 QString PassText(const comparison::GPass& pass) {
   switch (pass.kind) {
     case comparison::GPass::Kind::Given:
-      return Tr("заданные значения G: %1").arg(Values(pass.values));
+      return Tr("заданные значения G: %1").arg(ValueCount(pass.values));
     case comparison::GPass::Kind::Coarse:
       return Tr("грубый проход: %1 от %2 до %3")
-          .arg(Values(pass.values), GText(pass.from), GText(pass.to));
+          .arg(ValueCount(pass.values), GText(pass.from), GText(pass.to));
     case comparison::GPass::Kind::Fine:
       return Tr("точный проход: %1 от %2 до %3 (новых %4)%5")
-          .arg(Values(pass.values), GText(pass.from), GText(pass.to))
+          .arg(ValueCount(pass.values), GText(pass.from), GText(pass.to))
           .arg(pass.added)
           .arg(pass.aroundBest ? Tr(", вокруг лучшего G: грубый проход не нашёл согласующихся")
                                : QString());
@@ -99,7 +90,7 @@ QString AcceptedText(const comparison::AcceptedSet& set) {
     }
     parts << (interval.values == 1 && lowerBound && upperBound
                   ? text
-                  : QStringLiteral("%1 (%2)").arg(text, Values(interval.values)));
+                  : QStringLiteral("%1 (%2)").arg(text, ValueCount(interval.values)));
   }
   return parts.join(QStringLiteral("; "));
 }

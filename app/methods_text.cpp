@@ -1,9 +1,9 @@
+#include "app/russian_plural.h"
 #include "app/methods_text.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "app/colony_error_text.h"
 #include "app/fit_summary_text.h"
 #include "app/locale_number.h"
 #include "app/result_table_text.h"

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <cstddef>
 
-#include "app/colony_error_text.h"
 #include "app/fit_summary_text.h"
 #include "app/global_test_text.h"
 #include "app/locale_number.h"

@@ -1,10 +1,10 @@
 #include "app/result_warnings.h"
+#include "app/russian_plural.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 
-#include "app/colony_error_text.h"
 #include "app/locale_number.h"
 #include "app/result_table_text.h"
 #include "comparison/colony_extent.h"
@@ -19,13 +19,6 @@ QString Tr(const char* text) {
 
 QString GText(long double g) {
   return WriteLocaleNumber(static_cast<double>(g));
-}
-
-// "в 2 точках", "в 1 точке": the Russian plural of a count of places.
-QString PlaceCount(std::size_t count) {
-  const std::size_t lastTwo = count % 100;
-  return (count % 10 == 1 && lastTwo != 11) ? Tr("%1 точке").arg(count)
-                                            : Tr("%1 точках").arg(count);
 }
 
 QString ExtentText(comparison::ExtentMeasure measure, double value) {

@@ -16,11 +16,31 @@ const char* PluralForm(std::size_t count, const char* one, const char* few, cons
   return last >= 2 && last <= 4 ? few : many;
 }
 
-QString RunCount(std::size_t count) {
-  return QCoreApplication::translate(
-             "app::ComparisonResults",
-             PluralForm(count, "%1 моделирование", "%1 моделирования", "%1 моделирований"))
+namespace {
+
+QString Counted(std::size_t count, const char* one, const char* few, const char* many) {
+  return QCoreApplication::translate("app::RussianPlural", PluralForm(count, one, few, many))
       .arg(count);
+}
+
+}  // namespace
+
+QString RunCount(std::size_t count) {
+  return Counted(count, "%1 моделирование", "%1 моделирования", "%1 моделирований");
+}
+
+QString NestCount(long long count) {
+  const QString text = Counted(static_cast<std::size_t>(count < 0 ? -count : count), "%1 гнездо",
+                               "%1 гнезда", "%1 гнёзд");
+  return count < 0 ? QStringLiteral("-") + text : text;
+}
+
+QString PlaceCount(std::size_t count) {
+  return Counted(count, "%1 точке", "%1 точках", "%1 точках");
+}
+
+QString ValueCount(std::size_t count) {
+  return Counted(count, "%1 значение", "%1 значения", "%1 значений");
 }
 
 }  // namespace app

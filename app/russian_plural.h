@@ -12,4 +12,13 @@ const char* PluralForm(std::size_t count, const char* one, const char* few, cons
 // "1 моделирование", "3 моделирования", "999 моделирований".
 QString RunCount(std::size_t count);
 
+// "25 гнёзд", "1 гнездо", "3 гнезда".
+QString NestCount(long long count);
+
+// "в 1 точке", "в 2 точках": a count of places after "в".
+QString PlaceCount(std::size_t count);
+
+// "1 значение", "3 значения", "25 значений".
+QString ValueCount(std::size_t count);
+
 }  // namespace app

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/study.h"
+#include "cli/colony_problem_text.h"
 #include "comparison/auto_fit.h"
 #include "comparison/colony_reader.h"
 #include "comparison/engine.h"
@@ -97,7 +98,7 @@ std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::st
   }
   auto read = comparison::ReadColony(text);
   if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
-    why = "the colony cannot be read: " + error->what;
+    why = "the colony cannot be read: " + cli::ColonyProblemText(*error);
     return std::nullopt;
   }
   comparison::ComparisonRequest request;
@@ -124,9 +125,8 @@ std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::st
   }
   bool complete = true;
   // As compare --G auto fits: values far from the level decided with their first simulations.
-  const auto screening = settings.unscreened
-                             ? std::nullopt
-                             : comparison::ScreeningFor(report->runs, report->level);
+  const auto screening =
+      settings.unscreened ? std::nullopt : comparison::ScreeningFor(report->runs, report->level);
   const auto compareAt = [&](long double g) {
     complete &= comparison::CompareScreened(*report, g, seed, settings.jobs, {}, kTest, screening)
                     .simulations.complete;
@@ -346,9 +346,8 @@ int Run(int argc, char** argv) {
             << (settings.unscreened ? "every G with all its simulations"
                                     : "values far from the level decided with their first "
                                       "simulations")
-            << ", level "
-            << study::Fixed(settings.level, 2) << ", "
-            << settings.runs << " simulations per G, --jobs " << settings.jobs
+            << ", level " << study::Fixed(settings.level, 2) << ", " << settings.runs
+            << " simulations per G, --jobs " << settings.jobs
             << ". Shares with Clopper-Pearson 95 % intervals.\n\n"
             << "| N | colonies | true G held | within [accepted min, max] | test at the true G "
                "accepts | best/true: median (quartiles) | minutes |\n"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/study.h"
+#include "cli/colony_problem_text.h"
 #include "cli/compare_report.h"
 #include "comparison/auto_fit.h"
 #include "comparison/colony_reader.h"
@@ -89,7 +90,7 @@ std::optional<comparison::ComparisonResult> Prepare(const std::string& text,
                                                     std::string& why) {
   auto read = comparison::ReadColony(text);
   if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
-    why = "the colony cannot be read: " + error->what;
+    why = "the colony cannot be read: " + cli::ColonyProblemText(*error);
     return std::nullopt;
   }
   comparison::ComparisonRequest request;

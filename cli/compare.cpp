@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "cli/colony_model.h"
+#include "cli/colony_problem_text.h"
 #include "cli/compare_report.h"
 #include "cli/output_file.h"
 #include "cli/output_targets.h"
@@ -194,7 +195,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   text.reset();  // up to 64 MiB, of which the colony keeps what it needs
   if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
     err << kPrefix << report.colonyName << ':' << error->line << ':' << error->column << ": "
-        << error->what << '\n';
+        << ColonyProblemText(*error) << '\n';
     return 2;
   }
   comparison::ComparisonRequest request;

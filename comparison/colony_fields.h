@@ -36,10 +36,9 @@ struct ValueRules {
   bool diameters = false;      // the r field holds a diameter
 };
 
-// Reads a value of column `name` (x, y, r or d): a decimal with a point, or with a comma when the
-// layout allows one, in `unit`; the double nearest to it in metres, within kMaxColonyValue.
-double ReadValue(const Field& field, std::string_view name, bool commaAllowed,
-                 const ColumnUnit& unit);
+// Reads a value of a nest: a decimal with a point, or with a comma when the layout allows one, in
+// `unit`; the double nearest to it in metres, within kMaxColonyValue.
+double ReadValue(const Field& field, ColonyValue value, bool commaAllowed, const ColumnUnit& unit);
 
 // A nest of fields x, y and, when given, r (a radius or, by the rules, a diameter).
 ColonyNest ReadNest(const Field& x, const Field& y, const Field* r, const ValueRules& rules,
@@ -119,7 +118,7 @@ class TableScanner {
     }
     while (!AtEnd() && text_[pos_] != delimiter_ && !IsLineEnd(pos_)) {
       if (text_[pos_] == '"') {
-        return ColonyReadError{line_, Column(), "a quote inside an unquoted field"};
+        return ColonyReadError{line_, Column(), ColonyProblem::QuoteInsideField};
       }
       field.text += text_[pos_++];
     }
@@ -132,7 +131,7 @@ class TableScanner {
     ++pos_;
     while (true) {
       if (AtEnd()) {
-        return ColonyReadError{openLine, openColumn, "a quoted field is not closed"};
+        return ColonyReadError{openLine, openColumn, ColonyProblem::QuotedFieldNotClosed};
       }
       const char c = text_[pos_];
       if (c == '"') {
@@ -156,7 +155,7 @@ class TableScanner {
       ++pos_;
     }
     if (!AtEnd() && text_[pos_] != delimiter_ && !IsLineEnd(pos_)) {
-      return ColonyReadError{line_, Column(), "text after the closing quote of a field"};
+      return ColonyReadError{line_, Column(), ColonyProblem::TextAfterQuote};
     }
     return std::nullopt;
   }

@@ -23,7 +23,7 @@ std::size_t LastDataLine(const Lines& lines, std::size_t first) {
   }
   for (std::size_t i = first; i < last; ++i) {
     if (IsBlankText(lines[i])) {
-      Fail(i + 1, 1, "an empty line between rows (only trailing empty lines are allowed)");
+      Fail({.line = i + 1, .problem = ColonyProblem::EmptyLineBetweenRows});
     }
   }
   return last;
@@ -81,7 +81,10 @@ std::vector<Field> SplitBareRow(std::string_view line, std::size_t lineNumber) {
       ++pos;
     }
     if (pos == start) {
-      Fail(lineNumber, pos + 1, "a value is missing before " + Quoted(line.substr(pos, 1)));
+      Fail({.line = lineNumber,
+            .column = pos + 1,
+            .problem = ColonyProblem::ValueMissingBefore,
+            .text = Shown(line.substr(pos, 1))});
     }
     if (fields.size() == kMaxRowFields) {
       FailTooManyFields(lineNumber, start + 1);
@@ -96,8 +99,10 @@ std::vector<Field> SplitBareRow(std::string_view line, std::size_t lineNumber) {
         ++pos;
       }
       if (pos == line.size()) {
-        Fail(lineNumber, separator + 1,
-             "a value is missing after " + Quoted(line.substr(separator, 1)));
+        Fail({.line = lineNumber,
+              .column = separator + 1,
+              .problem = ColonyProblem::ValueMissingAfter,
+              .text = Shown(line.substr(separator, 1))});
       }
     }
   }
@@ -116,19 +121,21 @@ void ReadBareRows(const Lines& lines, std::size_t first, std::size_t last, Colon
         const bool commaAndSpace = !CommaIsDecimal(lines[i]) &&
                                    lines[i].find(',') != std::string_view::npos &&
                                    lines[i].find(' ') != std::string_view::npos;
-        Fail(i + 1, 1,
-             "expected 2 or 3 numbers (x y [r]), found " + std::to_string(fields.size()) +
-                 (commaAndSpace
-                      ? "; numbers with decimal commas must be separated by semicolons or TABs"
-                      : ""));
+        Fail({.line = i + 1,
+              .problem = ColonyProblem::BareRowWidth,
+              .found = static_cast<long long>(fields.size()),
+              .decimalCommas = commaAndSpace});
       }
       width = fields.size();
       colony.hasRadii = width == 3;
     } else if (fields.size() != width) {
       const std::size_t column = fields.size() > width ? fields[width].column : lines[i].size() + 1;
-      Fail(i + 1, column,
-           "expected " + std::to_string(width) + " numbers as on line " +
-               std::to_string(first + 1) + ", found " + std::to_string(fields.size()));
+      Fail({.line = i + 1,
+            .column = column,
+            .problem = ColonyProblem::RowWidthAsLine,
+            .found = static_cast<long long>(fields.size()),
+            .expected = static_cast<long long>(width),
+            .onLine = first + 1});
     }
     colony.nests.push_back(ReadNest(fields[0], fields[1], width == 3 ? &fields[2] : nullptr,
                                     {.commaAllowed = CommaIsDecimal(lines[i])}, i + 1));
@@ -212,11 +219,16 @@ std::optional<TableColumns> HeaderColumns(const std::vector<Field>& fields) {
     if (*slot) {
       const std::string_view first = Trim(fields[**slot].text);
       if (slot == &columns.r && diameter != columns.diameters) {
-        Fail(fields[i].line, fields[i].column,
-             "a second column of nest sizes: " + Quoted(text) + " as well as " + Quoted(first) +
-                 "; give radii or diameters, not both");
+        Fail({.line = fields[i].line,
+              .column = fields[i].column,
+              .problem = ColonyProblem::SecondSizeColumn,
+              .text = Shown(text),
+              .other = Shown(first)});
       }
-      Fail(fields[i].line, fields[i].column, "a second column named " + Quoted(text));
+      Fail({.line = fields[i].line,
+            .column = fields[i].column,
+            .problem = ColonyProblem::SecondColumnNamed,
+            .text = Shown(text)});
     }
     *slot = i;
     if (slot == &columns.run) {
@@ -244,10 +256,11 @@ std::optional<TableColumns> HeaderColumns(const std::vector<Field>& fields) {
   }
   if (unknownUnit) {
     const Field& field = fields[*unknownUnit];
-    Fail(field.line, field.column,
-         "column " + Quoted(Trim(field.text)) + ": the unit " +
-             Quoted(SplitHeaderField(field.text).unit) + " is none of " +
-             std::string(kLengthUnitList));
+    Fail({.line = field.line,
+          .column = field.column,
+          .problem = ColonyProblem::UnknownUnit,
+          .text = Shown(Trim(field.text)),
+          .other = Shown(SplitHeaderField(field.text).unit)});
   }
   return columns;
 }
@@ -255,12 +268,16 @@ std::optional<TableColumns> HeaderColumns(const std::vector<Field>& fields) {
 long long ReadRun(const Field& field) {
   const std::string_view text = Trim(field.text);
   long long value = 0;
+  const ColonyReadError notARun{.line = field.line,
+                                .column = field.column,
+                                .problem = ColonyProblem::NotARunNumber,
+                                .text = Shown(field.text)};
   if (text.empty() || text.size() > 18) {
-    Fail(field.line, field.column, "run: " + Quoted(field.text) + " is not a run number");
+    Fail(notARun);
   }
   for (const char c : text) {
     if (c < '0' || c > '9') {
-      Fail(field.line, field.column, "run: " + Quoted(field.text) + " is not a run number");
+      Fail(notARun);
     }
     value = value * 10 + (c - '0');
   }
@@ -286,8 +303,9 @@ std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t hea
   // a negative radius is a mistake.
   colony.modelOutput = lines[headerIndex] == "run,nest,x,y,r";
   if (wantedRun && !columns.run) {
-    Fail(headerIndex + 1, 1,
-         "--run " + std::to_string(*wantedRun) + ": the table has no run column");
+    Fail({.line = headerIndex + 1,
+          .problem = ColonyProblem::RunWithoutRunColumn,
+          .run = *wantedRun});
   }
   // Trailing blank lines are dropped here; a blank line between rows is caught row by row, since
   // a quoted field may span lines.
@@ -311,14 +329,16 @@ std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t hea
       const std::size_t rowLine = scanner.Line();
       const std::vector<Field> fields = scanner.Row();
       if (fields.size() == 1 && IsBlankText(fields[0].text)) {
-        Fail(rowLine, 1, "an empty line between rows (only trailing empty lines are allowed)");
+        Fail({.line = rowLine, .problem = ColonyProblem::EmptyLineBetweenRows});
       }
       if (fields.size() != columns.count) {
         const std::size_t column =
             fields.size() > columns.count ? fields[columns.count].column : fields.back().column;
-        Fail(rowLine, column,
-             "expected " + std::to_string(columns.count) + " fields as in the header, found " +
-                 std::to_string(fields.size()));
+        Fail({.line = rowLine,
+              .column = column,
+              .problem = ColonyProblem::RowWidthAsHeader,
+              .found = static_cast<long long>(fields.size()),
+              .expected = static_cast<long long>(columns.count)});
       }
       const ColonyNest nest = ReadNest(fields[*columns.x], fields[*columns.y],
                                        columns.r ? &fields[*columns.r] : nullptr, rules, rowLine);
@@ -336,7 +356,7 @@ std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t hea
   }
   colony.run = columns.run ? run : std::nullopt;
   if (wantedRun && colony.nests.empty()) {
-    Fail(headerIndex + 1, 1, "--run " + std::to_string(*wantedRun) + ": no rows of that run");
+    Fail({.line = headerIndex + 1, .problem = ColonyProblem::NoRowsOfRun, .run = *wantedRun});
   }
   return last;
 }
@@ -381,29 +401,24 @@ bool LooksLikeHeader(std::string_view line) {
 Colony Read(std::string_view text, std::optional<long long> run) {
   const Lines lines(text);
   if (lines.size() > kMaxColonyLines) {
-    Fail(kMaxColonyLines + 1, 1, "more than " + Thousands(kMaxColonyLines) + " lines; " + Limits());
+    Fail({.line = kMaxColonyLines + 1, .problem = ColonyProblem::TooManyLines});
   }
   std::size_t first = 0;
   while (first < lines.size() && IsBlankText(lines[first])) {
     ++first;
   }
   if (first == lines.size()) {
-    Fail(1, 1, text.empty() ? "the file is empty" : "the file has only empty lines");
+    Fail({.problem = text.empty() ? ColonyProblem::EmptyFile : ColonyProblem::OnlyEmptyLines});
   }
   Colony colony;
   std::size_t endLine = 0;  // the line after the last row
   if (const auto header = FindHeader(text, lines[first], first)) {
     endLine = ReadTable(text, lines, first, header->first, header->second, run, colony) + 1;
   } else if (LooksLikeHeader(lines[first])) {
-    Fail(first + 1, 1,
-         "the header row must name columns x and y, optionally r or radius, or d or diameter (in "
-         "Cyrillic \xD1\x85, \xD1\x83, \xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81, "
-         "\xD0\xB4\xD0\xB8\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80), separated by "
-         "commas, semicolons or TABs");
+    Fail({.line = first + 1, .problem = ColonyProblem::HeaderWithoutXY});
   } else {
     if (run) {
-      Fail(first + 1, 1,
-           "--run " + std::to_string(*run) + ": only a table with a run column has runs");
+      Fail({.line = first + 1, .problem = ColonyProblem::RunsOnlyInTable, .run = *run});
     }
     const std::size_t last = LastDataLine(lines, first);
     if (LooksLikeCoordinateCopy(lines, first, last)) {
@@ -414,9 +429,9 @@ Colony Read(std::string_view text, std::optional<long long> run) {
     endLine = last + 1;
   }
   if (colony.nests.size() < 2) {
-    Fail(endLine, 1,
-         "the colony has " + std::to_string(colony.nests.size()) +
-             (colony.nests.size() == 1 ? " nest" : " nests") + "; at least 2 are needed");
+    Fail({.line = endLine,
+          .problem = ColonyProblem::TooFewNests,
+          .found = static_cast<long long>(colony.nests.size())});
   }
   return colony;
 }
@@ -429,10 +444,9 @@ std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
     // Placed where the limit is passed; the bytes before are counted as UTF-8, the common case.
     // Lines beyond their own limit within the first 64 MiB are the limit passed first.
     ColonyReadError beyond =
-        PlaceAfter(text.substr(0, kMaxColonyBytes), "the file goes on beyond 64 MiB; " + Limits());
+        PlaceAfter(text.substr(0, kMaxColonyBytes), ColonyProblem::TooManyBytes);
     if (beyond.line > kMaxColonyLines) {
-      return ColonyReadError{kMaxColonyLines + 1, 1,
-                             "more than " + Thousands(kMaxColonyLines) + " lines; " + Limits()};
+      return ColonyReadError{.line = kMaxColonyLines + 1, .problem = ColonyProblem::TooManyLines};
     }
     return beyond;
   }

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "comparison/colony_problem.h"
+
 namespace comparison {
 
 // What a colony file may hold. The reader keeps the text and a few bytes a line, so these bound
@@ -61,17 +63,6 @@ struct Colony {
   bool modelOutput = false;
   std::optional<long long> run;  // the run read from a table with a run column
   ColonyUnits units;
-};
-
-// Where the text is wrong, 1-based. Lines end at CR LF, LF or a lone CR. Columns count characters
-// of the line as an editor shows them, whatever the file's encoding: a byte-order mark is not
-// counted, a TAB is one character, and so is a Cyrillic letter or any other code point (a UTF-16
-// surrogate pair included). An encoding fault is placed at the first character that cannot be
-// read. Any text of the file that `what` repeats is valid UTF-8.
-struct ColonyReadError {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  std::string what;
 };
 
 // Reads a whole colony file. The file may be UTF-8 (with or without a byte-order mark), UTF-16

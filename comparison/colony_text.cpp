@@ -65,8 +65,8 @@ bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-ColonyReadError PlaceAfter(std::string_view before, std::string what) {
-  ColonyReadError error{1, 1, std::move(what)};
+ColonyReadError PlaceAfter(std::string_view before, ColonyProblem problem) {
+  ColonyReadError error{.problem = problem};
   for (std::size_t i = 0; i < before.size(); ++i) {
     const char c = before[i];
     if (c == '\r' && i + 1 < before.size() && before[i + 1] == '\n') {
@@ -82,18 +82,10 @@ ColonyReadError PlaceAfter(std::string_view before, std::string what) {
   return error;
 }
 
-[[noreturn]] void FailEncoding(std::string_view before, std::string_view what) {
-  constexpr std::string_view kNotText =
-      "the file is not text in UTF-8, UTF-16 with a byte-order mark or Windows-1251: ";
-  throw EncodingFailure{PlaceAfter(before, std::string(kNotText) + std::string(what))};
-}
-
-std::string Hex(unsigned value, int digits) {
-  std::string hex = "0x";
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-    hex += "0123456789ABCDEF"[(value >> shift) & 0xF];
-  }
-  return hex;
+[[noreturn]] void FailEncoding(std::string_view before, ColonyProblem problem, unsigned code = 0) {
+  ColonyReadError error = PlaceAfter(before, problem);
+  error.code = code;
+  throw EncodingFailure{std::move(error)};
 }
 
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
@@ -112,15 +104,15 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
       c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      FailEncoding(text, "an unpaired UTF-16 surrogate " + Hex(c, 4));
+      FailEncoding(text, ColonyProblem::UnpairedSurrogate, c);
     }
     if (c == 0) {
-      FailEncoding(text, "a NUL character in UTF-16 text");
+      FailEncoding(text, ColonyProblem::NulInUtf16);
     }
     AppendUtf8(text, c);
   }
   if (bytes.size() % 2 != 0) {
-    FailEncoding(text, "the UTF-16 text ends in half a character");
+    FailEncoding(text, ColonyProblem::HalfUtf16Character);
   }
   return text;
 }
@@ -138,20 +130,17 @@ constexpr std::array<char16_t, 64> kWindows1251High = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  //
 };
 
-constexpr std::string_view kNulByte =
-    "a NUL byte, as in UTF-16 or UTF-32 without a byte-order mark (save the file as UTF-8)";
-
 std::string DecodeWindows1251(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() * 2);
   for (const char byte : bytes) {
     const unsigned char b = static_cast<unsigned char>(byte);
     if (b == 0) {
-      FailEncoding(text, kNulByte);
+      FailEncoding(text, ColonyProblem::NulByte);
     }
     const char32_t c = b < 0x80 ? b : b >= 0xC0 ? 0x0410 + (b - 0xC0) : kWindows1251High[b - 0x80];
     if (c == 0) {
-      FailEncoding(text, "byte " + Hex(b, 2) + " is neither UTF-8 nor a Windows-1251 character");
+      FailEncoding(text, ColonyProblem::NotWindows1251, b);
     }
     AppendUtf8(text, c);
   }
@@ -165,7 +154,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::string_view ToUtf8(std::string_view bytes, std::string& decoded) {
   using namespace std::string_view_literals;
   if (StartsWith(bytes, "\xFF\xFE\0\0"sv) || StartsWith(bytes, "\0\0\xFE\xFF"sv)) {
-    FailEncoding("", "a UTF-32 byte-order mark (save the file as UTF-8)");
+    FailEncoding("", ColonyProblem::Utf32Mark);
   }
   if (StartsWith(bytes, "\xFF\xFE")) {
     decoded = DecodeUtf16(bytes.substr(2), false);
@@ -187,14 +176,13 @@ std::string_view ToUtf8(std::string_view bytes, std::string& decoded) {
   std::size_t bad = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
     if (bytes[pos] == '\0') {
-      FailEncoding(bytes.substr(0, pos), kNulByte);
+      FailEncoding(bytes.substr(0, pos), ColonyProblem::NulByte);
     }
     const std::size_t length = DecodeUtf8(bytes, pos).length;
     if (length == 0) {
       if (utf8Mark) {
-        FailEncoding(bytes.substr(0, pos),
-                     "byte " + Hex(static_cast<unsigned char>(bytes[pos]), 2) +
-                         " is not UTF-8, though the file starts with a UTF-8 byte-order mark");
+        FailEncoding(bytes.substr(0, pos), ColonyProblem::NotUtf8AfterMark,
+                     static_cast<unsigned char>(bytes[pos]));
       }
       if (!firstBad) {
         firstBad = pos;
@@ -210,10 +198,8 @@ std::string_view ToUtf8(std::string_view bytes, std::string& decoded) {
     return bytes;
   }
   if (multibyte > bad) {
-    FailEncoding(bytes.substr(0, *firstBad),
-                 "byte " + Hex(static_cast<unsigned char>(bytes[*firstBad]), 2) +
-                     " is not UTF-8, though the rest of the file is UTF-8 (save it as UTF-8 "
-                     "throughout)");
+    FailEncoding(bytes.substr(0, *firstBad), ColonyProblem::StrayUtf8Byte,
+                 static_cast<unsigned char>(bytes[*firstBad]));
   }
   decoded = DecodeWindows1251(bytes);
   return decoded;
@@ -267,7 +253,7 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::string Quoted(std::string_view text) {
+std::string Shown(std::string_view text) {
   constexpr std::size_t kMaxShown = 40;
   std::string shown;
   std::size_t end = text.size();
@@ -283,7 +269,7 @@ std::string Quoted(std::string_view text) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     shown += c < 0x20 || c == 0x7F ? '?' : text[i];
   }
-  return "'" + shown + (cut ? "...'" : "'");
+  return cut ? shown + "..." : shown;
 }
 
 std::size_t CharacterColumn(std::string_view text, std::size_t line, std::size_t byteColumn) {

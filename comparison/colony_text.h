@@ -18,25 +18,8 @@ struct ReadFailure {
   ColonyReadError error;
 };
 
-[[noreturn]] inline void Fail(std::size_t line, std::size_t column, std::string what) {
-  throw ReadFailure{{line, column, std::move(what)}};
-}
-
-// A count with a comma between thousands, as the limits are written in the manual.
-inline std::string Thousands(std::size_t count) {
-  const std::string digits = std::to_string(count);
-  std::string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) {
-      text += ',';
-    }
-    text += digits[i];
-  }
-  return text;
-}
-
-inline std::string Limits() {
-  return "a colony file holds at most 64 MiB and " + Thousands(kMaxColonyLines) + " lines";
+[[noreturn]] inline void Fail(ColonyReadError error) {
+  throw ReadFailure{std::move(error)};
 }
 
 // A limit of the file passed: unlike a malformed row, it ends the reading even where another
@@ -46,9 +29,7 @@ struct LimitFailure {
 };
 
 [[noreturn]] inline void FailTooManyFields(std::size_t line, std::size_t column) {
-  throw LimitFailure{{line, column,
-                      "more than " + Thousands(kMaxRowFields) +
-                          " fields in one row, more columns than a spreadsheet has"}};
+  throw LimitFailure{{.line = line, .column = column, .problem = ColonyProblem::TooManyFields}};
 }
 
 // A fault of the file's encoding, which no later step may move: its place is already counted in
@@ -69,7 +50,7 @@ bool IsContinuationByte(char c);
 
 // The place of the character that follows `before` (UTF-8): its line and its column in
 // characters.
-ColonyReadError PlaceAfter(std::string_view before, std::string what);
+ColonyReadError PlaceAfter(std::string_view before, ColonyProblem problem);
 
 // The file as UTF-8, without a byte-order mark: a view of `bytes` when they are UTF-8 already (no
 // copy of a large file), else of `decoded`, which holds them decoded. Text that is not valid UTF-8
@@ -86,8 +67,8 @@ char Lower(char c);
 std::string LowerCase(std::string_view text);
 std::string_view Trim(std::string_view text);
 // A piece of the input fit for a one-line message: control bytes shown as '?', long text cut at
-// a character boundary.
-std::string Quoted(std::string_view text);
+// a character boundary and followed by "...".
+std::string Shown(std::string_view text);
 
 // The text as lines: CR LF, LF and a lone CR all end a line. Only where each line starts is kept,
 // in 4 bytes (the text is capped far below 4 GiB), so that a file of short rows costs little

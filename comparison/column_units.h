@@ -8,11 +8,6 @@
 
 namespace comparison {
 
-// The units a header may name, as a message lists them; the Cyrillic ones spelt in bytes.
-inline constexpr std::string_view kLengthUnitList =
-    "m, cm, mm, km (\xD0\xBC, \xD1\x81\xD0\xBC, "
-    "\xD0\xBC\xD0\xBC, \xD0\xBA\xD0\xBC)";
-
 // The unit a header names, in lower case and UTF-8 ("см", "mm"); nullopt for any other text.
 std::optional<LengthUnit> LengthUnitNamed(std::string_view lowerCase);
 

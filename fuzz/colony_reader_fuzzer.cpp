@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "cli/colony_problem_text.h"
 #include "comparison/colony_reader.h"
 #include "tests/utf8_check.h"
 
@@ -93,10 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const comparison::ColonyReadError& error = std::get<comparison::ColonyReadError>(result);
-  if (error.what.empty() || error.what.find('\n') != std::string::npos) {
+  const std::string what = cli::ColonyProblemText(error);
+  if (error.text.find('\n') != std::string::npos || error.other.find('\n') != std::string::npos ||
+      what.find('\n') != std::string::npos) {
     Fail("an error message that is not one line");
   }
-  if (!IsUtf8(error.what)) {
+  if (!IsUtf8(what)) {
     Fail("an error message that is not UTF-8");
   }
   if (error.line < 1 || error.column < 1 || error.line > LineCount(text) + 1) {

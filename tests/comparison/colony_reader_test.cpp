@@ -10,30 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "cli/colony_problem_text.h"
+#include "tests/comparison/bad_colonies.h"
 #include "tests/utf8_check.h"
 
 namespace comparison {
 namespace {
 
-using namespace std::string_literals;
-
-// Cyrillic text spelt in bytes, since Cyrillic х and у cannot be told from x and y on screen.
-constexpr const char* kHa = "\xD1\x85";                                              // х
-constexpr const char* kCapitalHa = "\xD0\xA5";                                       // Х
-constexpr const char* kU = "\xD1\x83";                                               // у
-constexpr const char* kCapitalU = "\xD0\xA3";                                        // У
-constexpr const char* kRadius = "\xD1\x80\xD0\xB0\xD0\xB4\xD0\xB8\xD1\x83\xD1\x81";  // радиус
-constexpr const char* kMetres = "\xD0\xBC";                                          // м
-
-std::string Repeated(std::string_view piece, std::size_t count) {
-  std::string text;
-  text.reserve(piece.size() * count);
-  for (std::size_t i = 0; i < count; ++i) {
-    text += piece;
-  }
-  return text;
+// An error as the batch tool words it.
+std::string What(const ColonyReadError& error) {
+  return cli::ColonyProblemText(error);
 }
 
+using namespace std::string_literals;
+
+using namespace colony_fixtures;
 using testing_support::IsUtf8;
 
 struct GoodCase {
@@ -52,7 +43,7 @@ TEST_P(GoodColony, ReadsEveryNest) {
   const auto result = ReadColony(c.text, c.run);
   ASSERT_TRUE(std::holds_alternative<Colony>(result))
       << std::get<ColonyReadError>(result).line << ":" << std::get<ColonyReadError>(result).column
-      << ": " << std::get<ColonyReadError>(result).what;
+      << ": " << What(std::get<ColonyReadError>(result));
   const Colony& colony = std::get<Colony>(result);
   EXPECT_EQ(colony.form, c.form);
   EXPECT_EQ(colony.hasRadii, c.hasRadii);
@@ -206,15 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                  std::vector<ColonyNest>{{0, 0, 0}, {1.5, -2.25, 0}}}),
     [](const testing::TestParamInfo<GoodCase>& info) { return info.param.name; });
 
-struct BadCase {
-  const char* name;
-  std::string text;
-  std::optional<long long> run;
-  std::size_t line;
-  std::size_t column;
-  const char* fragment;  // part of the message
-};
-
 class BadColony : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadColony, NamesLineAndColumn) {
@@ -222,10 +204,10 @@ TEST_P(BadColony, NamesLineAndColumn) {
   const auto result = ReadColony(c.text, c.run);
   ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
   const ColonyReadError& error = std::get<ColonyReadError>(result);
-  EXPECT_EQ(error.line, c.line) << error.what;
-  EXPECT_EQ(error.column, c.column) << error.what;
-  EXPECT_NE(error.what.find(c.fragment), std::string::npos) << error.what;
-  EXPECT_EQ(error.what.find('\n'), std::string::npos) << "one line";
+  EXPECT_EQ(error.line, c.line) << What(error);
+  EXPECT_EQ(error.column, c.column) << What(error);
+  EXPECT_NE(What(error).find(c.fragment), std::string::npos) << What(error);
+  EXPECT_EQ(What(error).find('\n'), std::string::npos) << "one line";
 }
 
 // The input caps, with texts too large to build for every test program's start: they are made
@@ -252,158 +234,16 @@ TEST(ColonyLimits, LinesAndBytesBeyondTheCaps) {
     const auto result = ReadColony(c.text, c.run);
     ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
     const ColonyReadError& error = std::get<ColonyReadError>(result);
-    EXPECT_EQ(error.line, c.line) << error.what;
-    EXPECT_EQ(error.column, c.column) << error.what;
-    EXPECT_NE(error.what.find(c.fragment), std::string::npos) << error.what;
+    EXPECT_EQ(error.line, c.line) << What(error);
+    EXPECT_EQ(error.column, c.column) << What(error);
+    EXPECT_NE(What(error).find(c.fragment), std::string::npos) << What(error);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, BadColony,
-    testing::Values(
-        BadCase{"Empty", "", {}, 1, 1, "empty"},
-        BadCase{"OnlyBomAndEmptyLines", "\xEF\xBB\xBF\r\n\r\n", {}, 1, 1, "only empty lines"},
-        BadCase{"OneNest", "1 2\n", {}, 2, 1, "1 nest"},
-        BadCase{"HeaderWithoutRows", "x,y\n\n", {}, 2, 1, "0 nests"},
-        BadCase{"OneRowOfTheChosenRun", "run,x,y\n1,0,0\n1,1,1\n2,3,3\n", 2, 5, 1, "1 nest"},
-        BadCase{"Nan", "0\t0\r\nnan\t1\r\n", {}, 2, 1, "not a finite number"},
-        BadCase{"Infinity", "0 0\n1 -INF\n", {}, 2, 3, "not a finite number"},
-        // Coordinates and radii whose differences, squares or gaps would overflow a double are
-        // refused by the bound, and so is anything beyond the largest double.
-        BadCase{"BeyondDouble", "0 0\n1 1e400\n", {}, 2, 3, "beyond 1e150 m"},
-        BadCase{"BeyondExtended", "0 0\n1e99999 1\n", {}, 2, 1, "beyond 1e150 m"},
-        BadCase{"CoordinateBeyondTheBound",
-                "-1e150 0\n-1.0000000000000001e150 0\n",
-                {},
-                2,
-                1,
-                "'-1.0000000000000001e150' is beyond 1e150 m in magnitude, the largest coordinate"},
-        BadCase{"OppositeEndsOfTheDoubles", "-1e308 0\n1e308 0\n", {}, 1, 1, "largest coordinate"},
-        BadCase{
-            "RadiusBeyondTheBound", "x;y;r\n0;0;1e308\n1;0;1e308\n", {}, 2, 5, "largest radius"},
-        BadCase{"ModelRadiusBeyondTheBound",
-                "run,nest,x,y,r\n1,1,0,0,1\n1,2,1,0,-2e150\n",
-                {},
-                3,
-                9,
-                "largest radius"},
-        // The limits of a colony file: fields of a row, lines.
-        BadCase{"BareRowOfTooManyFields",
-                "0 0\n1" + Repeated(" 1", 16384),
-                {},
-                2,
-                2 * 16384 + 1,
-                "more than 16,384 fields in one row, more columns than a spreadsheet has"},
-        BadCase{"TableRowOfTooManyFields",
-                "x,y\n0,0\n1" + Repeated(",1", 16384) + "\n",
-                {},
-                3,
-                2 * 16384 + 1,
-                "more than 16,384 fields"},
-        BadCase{"HeaderOfTooManyFields",
-                "x" + Repeated(";y", 16384) + "\n0;0\n",
-                {},
-                1,
-                2 * 16384 + 1,
-                "more than 16,384 fields"},
-        BadCase{"Garbage", "0 0\n1 2x\n", {}, 2, 3, "'2x' is not a number"},
-        BadCase{"DecimalCommaInCommaTable", "x,y\n0,0\n\"1,5\",2\n", {}, 3, 1, "not a number"},
-        BadCase{"NegativeRadius", "x;y;r\n0;0;1\n1;1;-0,5\n", {}, 3, 5, "negative radius"},
-        BadCase{"MissingValueInTable", "x,y,r\n0,0,1\n1,,1\n", {}, 3, 3, "y value is missing"},
-        BadCase{"ShortRow", "x,y,r\n0,0,1\n1,1\n", {}, 3, 3, "expected 3 fields"},
-        BadCase{"LongRow", "x,y\n0,0\n1,1,7\n", {}, 3, 5, "expected 2 fields"},
-        BadCase{"UnclosedQuote", "x,y\n0,0\n\"1,1\n", {}, 3, 1, "not closed"},
-        BadCase{"QuoteInUnquotedField", "x,y\n0,0\n1a\"b,1\n", {}, 3, 3, "quote inside"},
-        BadCase{"TextAfterClosingQuote", "x,y\n0,0\n\"1\"2,1\n", {}, 3, 4, "after the closing"},
-        BadCase{"HeaderWithoutY", "x,z\n0,0\n1,1\n", {}, 1, 1, "name columns x and y"},
-        BadCase{"CyrillicHeaderWithoutXY",
-                "\xD1\x88\xD0\xB8\xD1\x80\xD0\xBE\xD1\x82\xD0\xB0;"           // широта
-                "\xD0\xB4\xD0\xBE\xD0\xBB\xD0\xB3\xD0\xBE\xD1\x82\xD0\xB0\n"  // долгота
-                "1;2\n3;4\n",
-                {},
-                1,
-                1,
-                "name columns x and y"},
-        BadCase{"SecondColumnInTheOtherAlphabet",
-                "x;y;"s + kHa + "\n0;0;0\n1;1;1\n",
-                {},
-                1,
-                5,
-                "second column"},
-        BadCase{"DuplicateColumn", "x,y,X\n0,0,0\n1,1,1\n", {}, 1, 5, "second column"},
-        BadCase{"EmptyLineBetweenRows", "0 0\n\n1 1\n", {}, 2, 1, "empty line"},
-        BadCase{"EmptyLineBetweenTableRows", "x,y\n0,0\n\n1,1\n", {}, 3, 1, "empty line"},
-        BadCase{"TooManyBareNumbers", "0 0 0 0\n1 1 1 1\n", {}, 1, 1, "expected 2 or 3"},
-        BadCase{"DecimalCommasBetweenBlanks",
-                "0,5 1,5\n1 1\n",
-                {},
-                1,
-                1,
-                "separated by semicolons or TABs"},
-        BadCase{
-            "TwoCommasInTabRow", "0\t0\t1\n1,5\t2,5,5\t1\n", {}, 2, 5, "'2,5,5' is not a number"},
-        BadCase{"EmptyFieldBetweenSemicolons", "0;0\n1,5;;2\n", {}, 2, 5, "missing before ';'"},
-        BadCase{"RowsOfDifferentWidth", "0 0 1\n1 1\n", {}, 2, 4, "expected 3 numbers"},
-        BadCase{"TrailingSeparator", "0 0\n1, 1,\n", {}, 2, 5, "missing after"},
-        BadCase{"DoubleSeparator", "0 0\n1,,1\n", {}, 2, 3, "missing before"},
-        BadCase{"CopyWithGarbage", "0\t0\r\n1,5\tabc\r\n", {}, 2, 5, "'abc' is not a number"},
-        BadCase{"ColumnsCountAfterBom",
-                "\xEF\xBB\xBF"
-                "0 0\n1 z1\n",
-                {},
-                2,
-                3,
-                "not a number"},
-        BadCase{"RunWithoutRunColumn", "x,y\n0,0\n1,1\n", 1, 1, 1, "no run column"},
-        BadCase{"RunOfBareRows", "0 0\n1 1\n", 1, 1, 1, "only a table"},
-        BadCase{"RunNotInFile", "run,x,y\n1,0,0\n1,1,1\n", 3, 1, 1, "no rows of that run"},
-        BadCase{"BadRunNumber", "run,x,y\n1,0,0\nfirst,1,1\n", {}, 3, 1, "not a run number"},
-        // Columns count characters, so a Cyrillic letter is one column, not two bytes.
-        BadCase{"ColumnsCountCharacters",
-                "\xE2\x84\x96;"s + kHa + ";" + kU + "\n1;0;0\n" +
-                    "\xD0\xB3\xD0\xBD\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xBE;1,5;2,5x\n",  // гнездо
-                {},
-                3,
-                12,
-                "'2,5x' is not a number"},
-        // Not UTF-8, so Windows-1251: 0xE0 is а, and the message shows it in UTF-8.
-        BadCase{"Windows1251EchoedAsUtf8",
-                "x;y\n0;0\n1;\xE0\n",
-                {},
-                3,
-                3,
-                "'\xD0\xB0' is not a number"},
-        BadCase{"NotUtf8AfterUtf8Mark",
-                "\xEF\xBB\xBFx;y\n0;0\n1;\xE0\n",
-                {},
-                3,
-                3,
-                "0xE0 is not UTF-8"},
-        // A UTF-8 file with one stray byte is refused where the byte is, not read as
-        // Windows-1251 (whose header would then name no columns).
-        BadCase{"StrayByteInUtf8",
-                kHa + ";"s + kU + "\n1;2\n3\xA0;4\n5;6\n",
-                {},
-                3,
-                2,
-                "byte 0xA0 is not UTF-8, though the rest of the file is UTF-8"},
-        // Windows-1251 in capitals before a closing quote: one pair of bytes that UTF-8 reads,
-        // many it cannot, so still Windows-1251.
-        BadCase{"Windows1251WithAPairUtf8Reads",
-                "x;y;\xAB\xC3\xCD\xC5\xC7\xC4\xCE\xBB\n0;0;1\n1;\xE0;2\n",
-                {},
-                3,
-                3,
-                "'\xD0\xB0' is not a number"},
-        BadCase{"NulByte", "x,y\n0\0,0\n1,1\n"s, {}, 2, 2, "NUL byte"},
-        BadCase{"ControlBytesShownSafely",
-                "0 0\n1 \x01\x02\n",
-                {},
-                2,
-                3,
-                "'?"
-                "?'"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, BadColony, testing::ValuesIn(BadColonies()),
+                         [](const testing::TestParamInfo<BadCase>& info) {
+                           return info.param.name;
+                         });
 
 // The batch tool's CSV holds the model's sample as it was drawn, negative radii included; every
 // other table is a mapped colony, where a negative radius is a mistake.
@@ -423,7 +263,7 @@ TEST_P(NegativeRadius, ReadOnlyUnderTheBatchToolsHeader) {
                            separator + "4" + separator + "-0.5\r\n";
   const auto result = ReadColony(text);
   if (c.modelOutput) {
-    ASSERT_TRUE(std::holds_alternative<Colony>(result)) << std::get<ColonyReadError>(result).what;
+    ASSERT_TRUE(std::holds_alternative<Colony>(result)) << What(std::get<ColonyReadError>(result));
     const Colony& colony = std::get<Colony>(result);
     EXPECT_TRUE(colony.modelOutput);
     ASSERT_EQ(colony.nests.size(), 2u);
@@ -433,7 +273,7 @@ TEST_P(NegativeRadius, ReadOnlyUnderTheBatchToolsHeader) {
   ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
   const ColonyReadError& error = std::get<ColonyReadError>(result);
   EXPECT_EQ(error.line, 3u);
-  EXPECT_NE(error.what.find("negative radius"), std::string::npos) << error.what;
+  EXPECT_NE(What(error).find("negative radius"), std::string::npos) << What(error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, NegativeRadius,
@@ -449,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, NegativeRadius,
 TEST(NegativeRadius, RefusedInAColonyReadWithoutHeader) {
   const auto result = ReadColony("0 0 1\n1 1 -1\n");
   ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
-  EXPECT_NE(std::get<ColonyReadError>(result).what.find("negative radius"), std::string::npos);
+  EXPECT_NE(What(std::get<ColonyReadError>(result)).find("negative radius"), std::string::npos);
 }
 
 // Files as spreadsheets and editors save them, made by colonies/make_colonies.sh.
@@ -489,7 +329,7 @@ TEST_P(ColonyFile, ReadsAsSaved) {
   if (const auto* reading = std::get_if<Reading>(&c.expected)) {
     ASSERT_TRUE(std::holds_alternative<Colony>(result))
         << std::get<ColonyReadError>(result).line << ":" << std::get<ColonyReadError>(result).column
-        << ": " << std::get<ColonyReadError>(result).what;
+        << ": " << What(std::get<ColonyReadError>(result));
     const Colony& colony = std::get<Colony>(result);
     EXPECT_EQ(colony.form, reading->form);
     EXPECT_EQ(colony.hasRadii, reading->hasRadii);
@@ -506,12 +346,12 @@ TEST_P(ColonyFile, ReadsAsSaved) {
   const Refusal& refusal = std::get<Refusal>(c.expected);
   ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
   const ColonyReadError& error = std::get<ColonyReadError>(result);
-  EXPECT_EQ(error.line, refusal.line) << error.what;
-  EXPECT_EQ(error.column, refusal.column) << error.what;
+  EXPECT_EQ(error.line, refusal.line) << What(error);
+  EXPECT_EQ(error.column, refusal.column) << What(error);
   for (const std::string& word : refusal.words) {
-    EXPECT_NE(error.what.find(word), std::string::npos) << word << " in: " << error.what;
+    EXPECT_NE(What(error).find(word), std::string::npos) << word << " in: " << What(error);
   }
-  EXPECT_TRUE(IsUtf8(error.what)) << error.what;
+  EXPECT_TRUE(IsUtf8(What(error))) << What(error);
 }
 
 const std::string kNotText = "not text in UTF-8, UTF-16 with a byte-order mark or Windows-1251";
@@ -615,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DuplicateNests, NamesTheLinesOfTheRows) {
   const auto result = ReadColony(
       "\n\nrun,note,x,y\n1,a,2.5,1\n2,\"other\nrun\",2.5,1\n1,\"two\nlines\",0,0\n1,b,2.5,1\n");
-  ASSERT_TRUE(std::holds_alternative<Colony>(result)) << std::get<ColonyReadError>(result).what;
+  ASSERT_TRUE(std::holds_alternative<Colony>(result)) << What(std::get<ColonyReadError>(result));
   const Colony& colony = std::get<Colony>(result);
   ASSERT_EQ(colony.nests.size(), 3u);
   EXPECT_EQ(colony.nests[0].line, 4u);
@@ -638,7 +478,7 @@ TEST(DuplicateNests, LargeColony) {
     }
   }
   const auto result = ReadColony(text);
-  ASSERT_TRUE(std::holds_alternative<Colony>(result)) << std::get<ColonyReadError>(result).what;
+  ASSERT_TRUE(std::holds_alternative<Colony>(result)) << What(std::get<ColonyReadError>(result));
   const std::vector<DuplicateGroup> groups = FindDuplicateNests(std::get<Colony>(result));
   ASSERT_EQ(groups.size(), static_cast<std::size_t>(kSide * kSide));
   for (std::size_t k = 0; k < groups.size(); ++k) {

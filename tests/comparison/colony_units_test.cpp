@@ -7,10 +7,16 @@
 #include <variant>
 #include <vector>
 
+#include "cli/colony_problem_text.h"
 #include "comparison/colony_reader.h"
 
 namespace comparison {
 namespace {
+
+// An error as the batch tool words it.
+std::string What(const ColonyReadError& error) {
+  return cli::ColonyProblemText(error);
+}
 
 using namespace std::string_literals;
 
@@ -45,7 +51,7 @@ TEST_P(HeaderUnits, ConvertsToMetresAndSaysSo) {
   const auto result = ReadColony(c.text);
   ASSERT_TRUE(std::holds_alternative<Colony>(result))
       << std::get<ColonyReadError>(result).line << ":" << std::get<ColonyReadError>(result).column
-      << ": " << std::get<ColonyReadError>(result).what;
+      << ": " << What(std::get<ColonyReadError>(result));
   const Colony& colony = std::get<Colony>(result);
   EXPECT_EQ(colony.units, c.units);
   EXPECT_EQ(colony.units.Converted(), c.units != ColonyUnits{});
@@ -132,9 +138,9 @@ TEST_P(RefusedUnits, NamesTheColumn) {
   const auto result = ReadColony(c.text);
   ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
   const ColonyReadError& error = std::get<ColonyReadError>(result);
-  EXPECT_EQ(error.line, c.line) << error.what;
-  EXPECT_EQ(error.column, c.column) << error.what;
-  EXPECT_EQ(error.what, c.message);
+  EXPECT_EQ(error.line, c.line) << What(error);
+  EXPECT_EQ(error.column, c.column) << What(error);
+  EXPECT_EQ(What(error), c.message);
 }
 
 const std::string kUnitList =
