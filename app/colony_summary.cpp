@@ -133,7 +133,7 @@ QString ColonySummary(const comparison::Colony& colony) {
                       ReadableNumber(comparison::RadiiVariance(colony.nests)), ReadableNumber(rmin),
                       ReadableNumber(rmax));
   } else {
-    lines += Tr("Радиусов нет: M и sigma2 задайте сами");
+    lines += Tr("Радиусов нет: M и σ² задайте сами");
   }
   if (colony.units.Converted()) {
     lines += Tr("Пересчёт в метры: %1").arg(UnitsText(colony.units));

@@ -1,5 +1,5 @@
-#include "app/russian_plural.h"
 #include "app/comparison_results_view.h"
+#include "app/russian_plural.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

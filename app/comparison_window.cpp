@@ -1,5 +1,5 @@
-#include "app/russian_plural.h"
 #include "app/comparison_window.h"
+#include "app/russian_plural.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -224,11 +224,11 @@ void ComparisonWindow::BuildControls() {
                             "несмещённая дисперсия её радиусов, пока поле не изменено"));
   radiiChoice = new QComboBox;
   radiiChoice->addItem(tr("радиусы колонии в случайном порядке"));
-  radiiChoice->addItem(tr("по модели: нормальные с M и sigma2"));
+  radiiChoice->addItem(tr("по модели: нормальные с M и σ²"));
   radiiChoice->setToolTip(
       tr("Откуда берутся радиусы гнёзд при моделировании. Радиусы колонии, каждый раз в новом "
          "случайном порядке, сохраняют уровень тестов при любом распределении радиусов. По "
-         "модели радиусы разыгрываются из нормального распределения; если M и sigma2 взяты из "
+         "модели радиусы разыгрываются из нормального распределения; если M и σ² взяты из "
          "радиусов колонии, тесты получаются осторожнее заявленного уровня"));
   form->addRow(tr("Радиусы при моделировании"), radiiChoice);
   gField = AddField(form, tr("G, мест на м²"), QString());
@@ -260,7 +260,7 @@ void ComparisonWindow::BuildControls() {
   modelLayout->addLayout(form);
   auto* modelButtons = new QHBoxLayout;
   fromMainWindowButton = new QPushButton(tr("Взять из главного окна"));
-  fromMainWindowButton->setToolTip(tr("Скопировать M, sigma2 и G из полей главного окна"));
+  fromMainWindowButton->setToolTip(tr("Скопировать M, σ² и G из полей главного окна"));
   modelButtons->addWidget(fromMainWindowButton);
   modelButtons->addStretch();
   modelLayout->addLayout(modelButtons);

@@ -1,4 +1,5 @@
 #include "app/engine_comparison_job.h"
+#include "app/run_stop_text.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -32,14 +33,12 @@ QString ErrorText(const comparison::ComparisonError& error) {
         case comparison::ModelProblem::NoRadiiForM:
           return Tr("У колонии нет радиусов гнёзд: задайте M.");
         case comparison::ModelProblem::NoRadiiForSigma2:
-          return Tr("У колонии нет радиусов гнёзд: задайте sigma2.");
+          return Tr("У колонии нет радиусов гнёзд: задайте σ² — дисперсию радиуса.");
         case comparison::ModelProblem::RadiiMeanNotPositive:
           return Tr("Средний радиус гнёзд колонии равен %1: задайте M больше 0.")
               .arg(Number(error.model.radiiMean));
         case comparison::ModelProblem::NoRadiiToReorder:
-          return Tr(
-              "У колонии нет радиусов гнёзд: выберите радиусы по модели и задайте M и "
-              "sigma2.");
+          return Tr("У колонии нет радиусов гнёзд: выберите радиусы по модели и задайте M и σ².");
       }
       break;
     case Kind::RefusedAtEveryG:
@@ -52,13 +51,16 @@ QString ErrorText(const comparison::ComparisonError& error) {
             .arg(WriteLocaleNumber(static_cast<double>(*error.largestG)));
       }
       return Tr("Модель не может смоделировать колонию при заданных G (при G = %1: %2).")
-          .arg(Number(static_cast<double>(error.G)), QString::fromStdString(error.reason));
+          .arg(Number(static_cast<double>(error.G)), ModelRefusalText(error.refusal));
     case Kind::NoDefaultRmax:
       return Tr(
           "Все гнёзда колонии лежат почти в одной точке, поэтому rmax по умолчанию нет: "
           "задайте rmax.");
     case Kind::BadRange:
-      return Tr("Колонию нельзя измерить: %1").arg(QString::fromStdString(error.reason));
+      // rmax is checked by the form; the grid's own words are the system's, not the user's.
+      return Tr(
+          "Колонию нельзя измерить при этом rmax: задайте rmax — положительное конечное "
+          "расстояние.");
   }
   return Tr("Сравнение не может начаться.");
 }

@@ -1,5 +1,5 @@
-#include "app/russian_plural.h"
 #include "app/methods_text.h"
+#include "app/russian_plural.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "app/result_warnings.h"
+#include "app/run_stop_text.h"
 #include "app/russian_plural.h"
 
 #include <QCoreApplication>
@@ -166,7 +167,10 @@ QString StoppedWarning(const comparison::GResult& g) {
   if (g.tests) {
     return {};
   }
-  return Tr("Сравнение остановлено: %1").arg(QString::fromStdString(g.simulations.stopped));
+  if (g.simulations.stoppedByRequest || !g.simulations.runStop) {
+    return Tr("Сравнение остановлено по запросу.");
+  }
+  return Tr("Сравнение остановлено: %1.").arg(RunStopText(*g.simulations.runStop));
 }
 
 QString EstimatedModelWarning(const comparison::ComparisonResult& result) {
@@ -177,7 +181,7 @@ QString EstimatedModelWarning(const comparison::ComparisonResult& result) {
     return {};
   }
   return Tr(
-      "Радиусы разыгрываются по модели, а M и sigma2 взяты из радиусов колонии и считаются "
+      "Радиусы разыгрываются по модели, а M и σ² взяты из радиусов колонии и считаются "
       "известными: тесты осторожнее заявленного уровня и реже отвергают как верную модель, "
       "так и неверную. Радиусы колонии в случайном порядке этого недостатка лишены.");
 }

@@ -137,7 +137,7 @@ std::string ErrorText(const comparison::ComparisonError& error, std::size_t Gs) 
     case Kind::RefusedAtEveryG:
       return "the model cannot simulate this colony " +
              std::string(Gs > 1 ? "at any G asked; at the smallest, G " : "at G ") +
-             Shortest(static_cast<double>(error.G)) + ": " + error.reason;
+             Shortest(static_cast<double>(error.G)) + ": " + sampling::RefusalText(error.refusal);
     case Kind::NoDefaultRmax: {
       constexpr const char* kGiveRmax = ", so there is no default rmax: give --rmax";
       switch (error.placement) {

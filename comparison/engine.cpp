@@ -25,15 +25,15 @@ std::optional<ComparisonError> RefusedAtEveryG(const ComparisonResult& result,
                                                const std::vector<long double>& Gs) {
   std::optional<ComparisonError> nearest;
   for (const long double g : Gs) {
-    std::optional<std::string> reason = sampling::RefusalReason(ParametersAt(result, g));
-    if (!reason) {
+    std::optional<sampling::Refusal> refusal = sampling::RefusalOf(ParametersAt(result, g));
+    if (!refusal) {
       return std::nullopt;
     }
     if (!nearest || g < nearest->G) {
       nearest = ComparisonError{};
       nearest->kind = ComparisonError::Kind::RefusedAtEveryG;
       nearest->G = g;
-      nearest->reason = std::move(*reason);
+      nearest->refusal = *refusal;
     }
   }
   if (nearest) {

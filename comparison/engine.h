@@ -12,6 +12,7 @@
 #include "comparison/model_from_colony.h"
 #include "comparison/result.h"
 #include "comparison/simulation.h"
+#include "sampling/refusal_reason.h"
 
 namespace comparison {
 
@@ -35,7 +36,7 @@ struct ComparisonError {
   enum class Kind {
     NoModel,          // `model` says why
     RefusedAtEveryG,  // the model refuses the colony at every G asked: `G` is the smallest,
-                      // `reason` the model's words for it
+                      // `refusal` why
     NoDefaultRmax,    // the nests lie too close together for a default rmax: see `placement`
     BadRange,         // rmax is not a positive finite distance, or the colony cannot be measured:
                       // `reason`
@@ -50,7 +51,8 @@ struct ComparisonError {
   Kind kind = Kind::NoModel;
   ModelError model;
   long double G = 0;
-  std::string reason;
+  std::string reason;  // BadRange: the system's words for it
+  sampling::Refusal refusal;
   // RefusedAtEveryG: the largest G the model accepts for the colony's N and M, if any.
   std::optional<long double> largestG;
   Placement placement = Placement::OnePlace;

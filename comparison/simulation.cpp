@@ -148,6 +148,7 @@ class CurveStore {
 struct Simulation {
   sampling::RunKind kind = sampling::RunKind::Failed;
   std::string err;
+  RunStop stop;  // when not complete
   std::string rows;
   // The scalars, and the curves unless the store keeps them.
   analysis::Measures measures{};
@@ -211,6 +212,11 @@ Simulation Execute(const RunContext& context, int run, std::uint32_t startState,
   simulation.kind = outcome.kind;
   simulation.unplacedNests = outcome.unplacedNests;
   simulation.err = outcome.why;
+  simulation.stop = {.run = run,
+                     .kind = outcome.kind,
+                     .refusal = outcome.refusal,
+                     .lambda = outcome.lambda,
+                     .failure = outcome.failure};
   simulation.endState = outcome.endState;
   return simulation;
 }
@@ -351,6 +357,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
       [&](Simulation& simulation) {
         if (simulation.kind != sampling::RunKind::Complete) {
           set.stopped = simulation.err;
+          set.runStop = simulation.stop;
           return false;
         }
         if (keepRows) {
@@ -396,6 +403,8 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         [&](Simulation& simulation) {
           if (simulation.kind != sampling::RunKind::Complete) {
             set.stopped = simulation.err + " when made again";
+            set.runStop = simulation.stop;
+            set.runStop->madeAgain = true;
             return false;
           }
           if (again >= set.runs || simulation.unplacedNests != set.unplacedNests[again] ||
@@ -403,6 +412,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
                   std::bit_cast<std::uint64_t>(*builder.Scalars().meanNN[again])) {
             set.stopped = "run " + std::to_string(again + 1) +
                           " came out differently when made again for the tests";
+            set.runStop = RunStop{.run = static_cast<int>(again + 1), .cameOutDifferently = true};
             return false;
           }
           const analysis::Measures& measures = simulation.measures;
@@ -417,6 +427,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
     if (set.complete && again != set.runs) {
       set.complete = false;
       set.stopped = "the runs came out differently when made again for the tests";
+      set.runStop = RunStop{.cameOutDifferently = true};
     }
     if (!set.complete) {
       set.scalars = builder.TakeScalars();

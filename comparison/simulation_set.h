@@ -7,8 +7,21 @@
 
 #include "analysis/comparison.h"
 #include "analysis/distance_grid.h"
+#include "sampling/model_run.h"
 
 namespace comparison {
+
+// Why a set of runs ended before it was whole, other than a stop asked for.
+struct RunStop {
+  int run = 0;
+  sampling::RunKind kind = sampling::RunKind::Refused;  // Refused or Failed
+  std::optional<sampling::Refusal> refusal = {};        // of a refused run, when the model says why
+  long double lambda = 0;    // of a refused run: the mean number of places
+  std::string failure = {};  // what a failed run raised, in the system's words
+  bool madeAgain = false;    // the run went wrong when made a second time for the tests
+  // The runs made a second time for the tests differ from the first (run 0: their number does).
+  bool cameOutDifferently = false;
+};
 
 // What the report, the curves and the plot need of the simulations of one value of G: run k of
 // the batch tool with the same model and seed, measured as the colony is. Their curves are not
@@ -17,7 +30,8 @@ struct SimulationSet {
   bool complete = false;          // false when a run was refused or failed, or a stop was asked for
   bool stoppedByRequest = false;  // the set ends early because a stop was asked for
   std::string stopped;            // the line saying which run, when not complete
-  std::size_t runs = 0;           // complete runs
+  std::optional<RunStop> runStop;  // the same as a fact
+  std::size_t runs = 0;            // complete runs
   // Per run, in run order: the scalar statistics (the plot's histograms), and the nests after the
   // first that found no free place and were put at the centre, where they pile up and bias every
   // statistic.

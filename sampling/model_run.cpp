@@ -25,15 +25,19 @@ RunOutcome ExecuteModelRun(const ModelParameters& parameters, int run, std::uint
     const RunSummary summary = GenerateSample(parameters, stream, complete, scratch);
     if (summary.refused) {
       outcome.kind = RunKind::Refused;
+      outcome.refusal = RefusalOf(parameters);
+      outcome.lambda = summary.lambda;
       outcome.why = "run " + std::to_string(run) + " refused: " +
-                    RefusalReason(parameters).value_or("lambda = " + ExtendedText(summary.lambda));
+                    (outcome.refusal ? RefusalText(*outcome.refusal)
+                                     : "lambda = " + ExtendedText(summary.lambda));
     } else {
       outcome.kind = RunKind::Complete;
       outcome.unplacedNests = summary.unplacedNests;
     }
   } catch (const std::exception& error) {
     outcome.kind = RunKind::Failed;
-    outcome.why = "run " + std::to_string(run) + " failed: " + error.what();
+    outcome.failure = error.what();
+    outcome.why = "run " + std::to_string(run) + " failed: " + outcome.failure;
   }
   outcome.endState = stream.UniformState;
   return outcome;

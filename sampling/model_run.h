@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sampling/generate_sample.h"
 #include "sampling/model_parameters.h"
+#include "sampling/refusal_reason.h"
 
 namespace sampling {
 
@@ -14,6 +16,11 @@ enum class RunKind { Complete, Refused, Failed };
 struct RunOutcome {
   RunKind kind = RunKind::Failed;
   std::string why;  // "run K refused: ..." or "run K failed: ...", without a program's name
+  // The same as facts: why a refused run was refused (nullopt when the model gives no reason but
+  // the mean number of places), and what a failed run raised.
+  std::optional<Refusal> refusal;
+  long double lambda = 0;
+  std::string failure;
   std::uint32_t endState = 0;
   int unplacedNests = 0;  // of a complete run: nests after the first put at the centre for want of
                           // a free place

@@ -86,7 +86,7 @@ std::optional<long double> LargestM(std::int32_t n, long double g) {
 
 }  // namespace
 
-std::optional<std::string> RefusalReason(const ModelParameters& parameters) {
+std::optional<Refusal> RefusalOf(const ModelParameters& parameters) {
   try {
     const std::int32_t n = fp::RoundToInt32(parameters.N);
     const double m = fp::ToDouble(parameters.M);
@@ -94,41 +94,75 @@ std::optional<std::string> RefusalReason(const ModelParameters& parameters) {
     if (!IsRefused(n, parameters.G, plotSide)) {
       return std::nullopt;
     }
+    Refusal refusal;
+    refusal.plotSide = plotSide;
+    refusal.mostPlaces = static_cast<double>(MaxMeanPlaceCount());
     if (n == 0) {
-      return "N is 0: there are no nests to place (N must be 1 or more)";
+      refusal.kind = Refusal::Kind::NoNests;
+      return refusal;
     }
     if (plotSide == 0) {
-      return "the plot's side, 3 x M x sqrt(N), is 0: M must be greater than 0";
+      refusal.kind = Refusal::Kind::NoPlot;
+      return refusal;
     }
-    const long double lambda = MeanPlaceCount(parameters.G, plotSide);
-    std::string reason = "lambda = " + ExtendedText(lambda) +
-                         ", the mean number of places (G x side^2, with side = 3 x M x sqrt(N) = " +
-                         Readable(plotSide, 5) + " m), is beyond about " +
-                         Readable(static_cast<double>(MaxMeanPlaceCount()), 6) +
-                         ", the most the model can simulate (e^-lambda is 0 in extended "
-                         "precision)";
-    std::vector<std::string> remedies;
+    refusal.lambda = MeanPlaceCount(parameters.G, plotSide);
     if (const std::optional<long double> g = LargestG(n, plotSide)) {
-      remedies.push_back("G at most " + AtMost(*g, 5));
+      refusal.largestGText = AtMost(*g, 5);
+      refusal.largestG = ParseDecimal(*refusal.largestGText, '.').value;
     }
-    if (const std::optional<std::int32_t> largestN = LargestN(parameters.G, m)) {
-      remedies.push_back("N at most " + std::to_string(*largestN));
-    }
-    if (remedies.empty()) {
+    refusal.largestN = LargestN(parameters.G, m);
+    if (!refusal.largestG && !refusal.largestN) {
       if (const std::optional<long double> largestM = LargestM(n, parameters.G)) {
-        remedies.push_back("M at most " + AtMost(*largestM, 5));
+        refusal.largestMText = AtMost(*largestM, 5);
+        refusal.largestM = ParseDecimal(*refusal.largestMText, '.').value;
       }
     }
-    for (std::size_t i = 0; i < remedies.size(); ++i) {
-      reason += (i == 0 ? "; " : " or ") + remedies[i];
-    }
-    if (!remedies.empty()) {
-      reason += " would bring it within";
-    }
-    return reason;
+    return refusal;
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+std::string RefusalText(const Refusal& refusal) {
+  switch (refusal.kind) {
+    case Refusal::Kind::NoNests:
+      return "N is 0: there are no nests to place (N must be 1 or more)";
+    case Refusal::Kind::NoPlot:
+      return "the plot's side, 3 x M x sqrt(N), is 0: M must be greater than 0";
+    case Refusal::Kind::TooManyPlaces:
+      break;
+  }
+  std::string reason = "lambda = " + ExtendedText(refusal.lambda) +
+                       ", the mean number of places (G x side^2, with side = 3 x M x sqrt(N) = " +
+                       Readable(refusal.plotSide, 5) + " m), is beyond about " +
+                       Readable(refusal.mostPlaces, 6) +
+                       ", the most the model can simulate (e^-lambda is 0 in extended "
+                       "precision)";
+  std::vector<std::string> remedies;
+  if (refusal.largestGText) {
+    remedies.push_back("G at most " + *refusal.largestGText);
+  }
+  if (refusal.largestN) {
+    remedies.push_back("N at most " + std::to_string(*refusal.largestN));
+  }
+  if (refusal.largestMText) {
+    remedies.push_back("M at most " + *refusal.largestMText);
+  }
+  for (std::size_t i = 0; i < remedies.size(); ++i) {
+    reason += (i == 0 ? "; " : " or ") + remedies[i];
+  }
+  if (!remedies.empty()) {
+    reason += " would bring it within";
+  }
+  return reason;
+}
+
+std::optional<std::string> RefusalReason(const ModelParameters& parameters) {
+  const std::optional<Refusal> refusal = RefusalOf(parameters);
+  if (!refusal) {
+    return std::nullopt;
+  }
+  return RefusalText(*refusal);
 }
 
 }  // namespace sampling

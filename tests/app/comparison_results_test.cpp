@@ -127,7 +127,14 @@ ComparisonResult MakeResult(const Shape& shape) {
   if (shape.stopped) {
     comparison::GResult one;
     one.G = 0.2L;
-    one.simulations.stopped = "run 4 of 19 refused: no room for 6 nests";
+    one.simulations.stopped = "run 4 refused: ...";
+    sampling::Refusal refusal;
+    refusal.lambda = 12000.5L;
+    refusal.plotSide = 1000;
+    refusal.mostPlaces = 11355.5;
+    refusal.largestG = 0.011355L;
+    one.simulations.runStop = comparison::RunStop{
+        .run = 4, .kind = sampling::RunKind::Refused, .refusal = refusal, .lambda = 12000.5L};
     result.results.push_back(std::move(one));
   }
   return result;
@@ -687,9 +694,14 @@ class ComparisonResultsTest : public QObject {
             "каждому гнезду).")
             .arg(Local("0.05"), Local("10.5"), Local("0.158"), Local("1.55"), Local("0.1"));
     QVERIFY2(text.contains(unplacedText) == unplaced, qPrintable(text));
-    QCOMPARE(text.contains(Local("G = 0.2: Сравнение остановлено: run 4 of 19 refused: no room "
-                                 "for 6 nests")),
-             stopped);
+    QCOMPARE(
+        text.contains(Local("G = 0.2: Сравнение остановлено: моделирование 4 отклонено: среднее "
+                            "число мест λ = G × сторона² (сторона участка 3 × M × √N = 1000 "
+                            "м) равно 12000.5 — больше, чем около 11355.5, предел модели "
+                            "(e^−λ в расширенной точности равно 0); в пределы модели вернёт "
+                            "G не больше 0.011355") +
+                      '.'),
+        stopped);
     // The plot's row of the first G carries the same warning under its heading.
     const presentation::ComparisonPlotInput plot =
         app::RussianPlotInput(MakeResult({duplicates, unplaced, stopped}));

@@ -1,10 +1,13 @@
-// The window's wording of every colony the reader refuses: Russian throughout, the pieces of the
-// file it quotes and the symbols of the columns apart.
+// The window's wording of what the engine reports as facts (a colony the reader refuses, a model
+// that refuses the colony, runs that stop): Russian throughout, the pieces of the file it quotes,
+// the symbols of the model and the names of encodings apart.
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QtTest>
+#include <new>
 
 #include "app/colony_error_text.h"
+#include "app/run_stop_text.h"
 #include "comparison/colony_reader.h"
 #include "tests/comparison/bad_colonies.h"
 
@@ -14,14 +17,16 @@ using comparison::ColonyProblem;
 using comparison::ColonyReadError;
 
 // The Latin words of `text` outside what it quotes of the file («...»), its hexadecimal bytes and
-// its numbers, other than the columns' symbols and the names of encodings.
+// its numbers, other than symbols and the names of encodings.
 QStringList LatinWords(QString text, const QString& unit) {
   text.remove(QRegularExpression(QStringLiteral("«[^»]*»")));
   text.remove(QRegularExpression(QStringLiteral("\\b0x[0-9A-F]+\\b")));
   text.remove(QRegularExpression(QStringLiteral("\\b\\d+e\\d+\\b")));
-  static const QStringList kAllowed = {QStringLiteral("x"),   QStringLiteral("y"),
-                                       QStringLiteral("r"),   QStringLiteral("d"),
-                                       QStringLiteral("UTF"), QStringLiteral("Windows")};
+  // Symbols: the columns' (x, y, r, d), the model's (G, M, N) and e of e^-lambda.
+  static const QStringList kAllowed = {
+      QStringLiteral("x"),   QStringLiteral("y"),      QStringLiteral("r"), QStringLiteral("d"),
+      QStringLiteral("G"),   QStringLiteral("M"),      QStringLiteral("N"), QStringLiteral("e"),
+      QStringLiteral("UTF"), QStringLiteral("Windows")};
   QStringList words;
   const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
   for (const QRegularExpressionMatch& match : latin.globalMatch(text)) {
@@ -33,7 +38,7 @@ QStringList LatinWords(QString text, const QString& unit) {
   return words;
 }
 
-class ColonyErrorTextTest : public QObject {
+class WindowWordsTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -79,6 +84,44 @@ class ColonyErrorTextTest : public QObject {
     }
   }
 
+  // Every refusal of the model and every way a set of runs stops.
+  void refusalsAndStopsAreWordedInRussian() {
+    sampling::Refusal beyond;
+    beyond.lambda = 12000.5L;
+    beyond.plotSide = 1000;
+    beyond.mostPlaces = 11355.5;
+    beyond.largestG = 0.011355L;
+    beyond.largestN = 38;
+    sampling::Refusal onlyM = beyond;
+    onlyM.largestG.reset();
+    onlyM.largestN.reset();
+    onlyM.largestM = 0.5L;
+    sampling::Refusal noPlot;
+    noPlot.kind = sampling::Refusal::Kind::NoPlot;
+    sampling::Refusal noNests;
+    noNests.kind = sampling::Refusal::Kind::NoNests;
+    QStringList texts;
+    for (const sampling::Refusal& refusal : {beyond, onlyM, noPlot, noNests}) {
+      texts += app::ModelRefusalText(refusal);
+      texts += app::RunStopText({.run = 4, .kind = sampling::RunKind::Refused, .refusal = refusal});
+    }
+    texts += app::RunStopText({.run = 4, .kind = sampling::RunKind::Refused, .lambda = 9e9L});
+    texts += app::RunStopText(
+        {.run = 4, .kind = sampling::RunKind::Failed, .failure = std::bad_alloc().what()});
+    texts += app::RunStopText({.run = 4,
+                               .kind = sampling::RunKind::Failed,
+                               .failure = "vector::_M_realloc_insert",
+                               .madeAgain = true});
+    texts += app::RunStopText({.run = 7, .cameOutDifferently = true});
+    texts += app::RunStopText({.cameOutDifferently = true});
+    for (const QString& text : texts) {
+      const QStringList latin = LatinWords(text, {});
+      QVERIFY2(latin.isEmpty(),
+               qPrintable(QStringLiteral("%1 in: %2").arg(latin.join(QStringLiteral(", ")), text)));
+    }
+    QVERIFY(texts.contains(QStringLiteral("моделирование 4 не удалось: не хватило памяти")));
+  }
+
   // A % in the file's text is shown as it is, not taken for a place of an argument.
   void percentInTheFileStays() {
     const auto read = comparison::ReadColony("0;0\n1;%1x\n");
@@ -90,5 +133,5 @@ class ColonyErrorTextTest : public QObject {
 
 }  // namespace
 
-QTEST_GUILESS_MAIN(ColonyErrorTextTest)
-#include "colony_error_text_test.moc"
+QTEST_GUILESS_MAIN(WindowWordsTest)
+#include "window_words_test.moc"
