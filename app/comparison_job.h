@@ -9,33 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "comparison/colony_reader.h"
+#include "comparison/engine.h"
 #include "comparison/fit.h"
-#include "comparison/model_from_colony.h"
 #include "comparison/result.h"
 
 namespace app {
 
-// Everything the comparison window asks of one comparison, read and checked from its fields.
-struct ComparisonRequest {
-  comparison::Colony colony;  // 2 nests or more, as comparison::ReadColony gave it
-  std::string colonyName;     // the file's name, or the clipboard's (UTF-8), for the report
-  // nullopt: the mean (M) or the unbiased variance (sigma2) of the colony's radii, as the batch
-  // tool's `compare` takes them without --M or --sigma2. A value is the one the user typed.
-  std::optional<long double> M;
-  std::optional<long double> sigma2;
-  // The simulations' radii: the colony's own in a random order, or drawn by the model; nullopt as
-  // the batch tool without --radii (the colony's when it has radii).
-  std::optional<comparison::RadiiSource> radii;
-  std::vector<long double> G;  // one comparison per value, in the order given; each > 0
-  // "Подобрать G": G is not given but looked for, over the model's whole range in a coarse and a
-  // fine pass (as the batch tool's --G auto), and the results are sorted by G.
-  bool fitG = false;
-  int runs = 999;              // simulations per G, 1 to 100000
-  std::uint32_t seed = 0;      // the uniform state before the first simulation of each G
-  std::optional<double> rmax;  // nullopt: each function's own, by spatstat's rule
-  double level = 0.95;         // envelope and quantile level, strictly between 0 and 1
-};
+// Everything the comparison window asks of one comparison, read and checked from its fields: the
+// batch tool's request ("Подобрать G" is autoG).
+using ComparisonRequest = comparison::ComparisonRequest;
 
 // What a finished comparison hands back to the window. The engine's result derives from it, and
 // the window's results view knows that type and casts it back.

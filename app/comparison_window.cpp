@@ -696,7 +696,7 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
     fail(mField, tr("Средний радиус колонии равен 0: укажите M больше 0"));
   }
 
-  request.fitG = fitG;
+  request.autoG = fitG;
   const QStringList items = fitG ? QStringList() : gField->text().split(u';');
   for (const QString& item : items) {
     if (item.trimmed().isEmpty()) {

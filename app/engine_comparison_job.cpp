@@ -1,5 +1,4 @@
 #include "app/engine_comparison_job.h"
-#include "app/run_stop_text.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -8,10 +7,8 @@
 #include <thread>
 
 #include "app/locale_number.h"
-#include "comparison/auto_fit.h"
-#include "comparison/engine.h"
-#include "comparison/g_grid.h"
-#include "comparison/screening.h"
+#include "app/run_stop_text.h"
+#include "comparison/driver.h"
 
 namespace app {
 namespace {
@@ -56,6 +53,15 @@ QString ErrorText(const comparison::ComparisonError& error) {
       return Tr(
           "Все гнёзда колонии лежат почти в одной точке, поэтому rmax по умолчанию нет: "
           "задайте rmax.");
+    case Kind::NoAutoG:
+      if (error.noAutoG.kind == comparison::NoAutoG::PlotTooSmall) {
+        return Tr("Участок модели для этой колонии так мал (%1 м, 3·M·√N), что значения G для "
+                  "подбора не помещаются в числа программы; проверьте M.")
+            .arg(app::WriteLocaleNumber(error.noAutoG.side));
+      }
+      return Tr(
+          "Модель не может смоделировать эту колонию ни при каком G: её участок слишком "
+          "велик даже для наименьшего G.");
     case Kind::BadRange:
       // rmax is checked by the form; the grid's own words are the system's, not the user's.
       return Tr(
@@ -70,86 +76,23 @@ QString ErrorText(const comparison::ComparisonError& error) {
 std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::Run(
     const ComparisonRequest& request, const ComparisonProgress& progress,
     const std::atomic<bool>& stop) {
-  comparison::ComparisonRequest engine;
-  engine.colony = request.colony;
-  engine.colonyName = request.colonyName;
-  engine.M = request.M;
-  engine.sigma2 = request.sigma2;
-  engine.radii = request.radii;
-  engine.G = request.G;
-  engine.runs = request.runs;
-  engine.rmax = request.rmax;
-  engine.level = request.level;
+  ComparisonRequest engine = request;
   // The result does not depend on the number of threads.
-  const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const auto report = [&progress](long long done, long long total) {
-    if (progress) {
+  engine.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  comparison::ComparisonSinks sinks;
+  sinks.stop = &stop;
+  if (progress) {
+    sinks.progress = [&progress](long long done, long long total) {
       progress(static_cast<int>(done), static_cast<int>(total));
-    }
-  };
-  if (request.fitG) {
-    return FitG(std::move(engine), request.seed, jobs, report, stop);
+    };
   }
-  auto made = comparison::RunComparison(std::move(engine), request.seed, jobs, report, &stop);
+  auto made = comparison::RunRequest(std::move(engine), sinks);
   if (const auto* error = std::get_if<comparison::ComparisonError>(&made)) {
     throw std::runtime_error(ErrorText(*error).toStdString());
   }
-  return std::make_shared<const ComparisonResultOutcome>(
-      std::move(std::get<comparison::ComparisonResult>(made)));
-}
-
-std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::FitG(
-    comparison::ComparisonRequest engine, std::uint32_t seed, int jobs,
-    const std::function<void(long long done, long long total)>& progress,
-    const std::atomic<bool>& stop) {
-  // No G is given, so the model's limit is the coarse pass's to respect.
-  auto prepared = comparison::PrepareComparison(engine);
-  auto* result = std::get_if<comparison::ComparisonResult>(&prepared);
-  if (result == nullptr) {
-    throw std::runtime_error(
-        ErrorText(std::get<comparison::ComparisonError>(prepared)).toStdString());
-  }
-  result->seed = seed;
-  const auto coarse = comparison::AutoCoarseG(*result);
-  if (!coarse) {
-    const auto why = comparison::WhyNoAutoG(*result);
-    if (why && why->kind == comparison::NoAutoG::PlotTooSmall) {
-      throw std::runtime_error(
-          Tr("Участок модели для этой колонии так мал (%1 м, 3·M·√N), что значения G для подбора "
-             "не помещаются в числа программы; проверьте M.")
-              .arg(app::WriteLocaleNumber(why->side))
-              .toStdString());
-    }
-    throw std::runtime_error(
-        Tr("Модель не может смоделировать эту колонию ни при каком G: её участок слишком велик "
-           "даже для наименьшего G.")
-            .toStdString());
-  }
-  // Both passes' values: the fine pass may leave out some already compared, and values far from
-  // the level are decided with the screening's fewer simulations, so the bar may end early.
-  const std::optional<comparison::ScreeningRule> screening =
-      comparison::ScreeningFor(result->runs, result->level);
-  const long long perG =
-      static_cast<long long>(result->runs) *
-          comparison::SimulationPasses(result->runs, result->gridG, result->gridL) +
-      (screening ? comparison::RunsMadeApart(*screening) : 0);
-  const long long total =
-      perG * static_cast<long long>(comparison::kAutoPassValues + comparison::kAutoFineValues);
-  long long before = 0;
-  const auto compareAt = [&](long double g) {
-    comparison::SimulationSinks sinks;
-    sinks.stop = &stop;
-    long long made = 0;
-    sinks.progress = [&](int done) {
-      made = done;
-      progress(before + done, total);
-    };
-    comparison::CompareScreened(*result, g, seed, jobs, sinks, comparison::FitTest::Erl, screening);
-    before += made;
-  };
-  auto passes = comparison::CompareAutoG(*result, *coarse, comparison::FitTest::Erl, compareAt,
-                                         [&stop] { return stop.load(); });
-  return std::make_shared<const ComparisonResultOutcome>(std::move(*result), std::move(passes));
+  auto& comparison = std::get<comparison::MadeComparison>(made);
+  return std::make_shared<const ComparisonResultOutcome>(std::move(comparison.result),
+                                                         std::move(comparison.passes));
 }
 
 }  // namespace app

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
 #include "app/comparison_job.h"
-#include "comparison/engine.h"
 
 namespace app {
 
@@ -15,13 +11,6 @@ class EngineComparisonJob : public ComparisonJob {
   std::shared_ptr<const ComparisonOutcome> Run(const ComparisonRequest& request,
                                                const ComparisonProgress& progress,
                                                const std::atomic<bool>& stop) override;
-
- private:
-  // "Подобрать G": the model's whole range of G in a coarse and a fine pass, as --G auto.
-  static std::shared_ptr<const ComparisonOutcome> FitG(
-      comparison::ComparisonRequest engine, std::uint32_t seed, int jobs,
-      const std::function<void(long long done, long long total)>& progress,
-      const std::atomic<bool>& stop);
 };
 
 }  // namespace app

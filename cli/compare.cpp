@@ -24,6 +24,7 @@
 #include "cli/run_record.h"
 #include "comparison/auto_fit.h"
 #include "comparison/csv_table.h"
+#include "comparison/driver.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
 #include "comparison/g_grid.h"
@@ -156,6 +157,14 @@ std::string ErrorText(const comparison::ComparisonError& error, std::size_t Gs) 
     }
     case Kind::BadRange:
       return error.reason;
+    case Kind::NoAutoG:
+      if (error.noAutoG.kind == comparison::NoAutoG::PlotTooSmall) {
+        return "the model's plot for this colony is " + Readable(error.noAutoG.side) +
+               " m wide (3 x M x sqrt(N)), so small that the values of G --G auto would scan lie "
+               "beyond the largest number G can take; check M";
+      }
+      return "the model cannot simulate this colony at any G (its plot is too large for even the "
+             "smallest G)";
   }
   return error.reason;
 }
@@ -205,103 +214,88 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   request.sigma2 = options.sigma2;
   request.radii = options.radii;
   request.G = options.G;
+  request.autoG = options.autoG;
+  request.fit = options.fit;
   request.runs = options.runs;
   request.rmax = options.rmax;
   request.level = options.level;
-  auto prepared = comparison::PrepareComparison(request);
-  if (const auto* error = std::get_if<comparison::ComparisonError>(&prepared)) {
-    err << kPrefix << report.colonyName << ": " << ErrorText(*error, options.G.size()) << '\n';
-    return error->kind == comparison::ComparisonError::Kind::RefusedAtEveryG ? 1 : 2;
+  request.jobs = options.jobs;
+
+  bool outputFailed = false;
+  std::unique_ptr<OutputFile> samples;
+  std::unique_ptr<OutputFile> curves;
+  std::unique_ptr<OutputFile> plot;
+  std::unique_ptr<OutputFile> fitCsv;
+  std::ostream* samplesStream = nullptr;
+  comparison::ComparisonSinks sinks;
+  sinks.beforeRuns = [&](comparison::ComparisonResult& prepared) {
+    samples = StartOutput(fileNamed(0, options.samples), err, outputFailed);
+    curves = StartOutput(fileNamed(1, options.curves), err, outputFailed);
+    plot = StartOutput(fileNamed(2, options.plot), err, outputFailed);
+    fitCsv = StartOutput(fileNamed(3, options.fitCsv), err, outputFailed);
+    // The samples stream as the runs are made: to their file, or to standard output ahead of the
+    // report.
+    samplesStream = samples ? &samples->Stream() : samplesToOut ? &out : nullptr;
+    if (outputFailed) {
+      return false;
+    }
+    // The seed is drawn only once the input is known to be sound: bad input gets one line.
+    if (options.seed) {
+      prepared.seed = *options.seed;
+    } else {
+      sampling::UniformStream stream;
+      sampling::SeedUniform(stream);
+      prepared.seed = stream.UniformState;
+      err << "seed: " << prepared.seed << std::endl;
+    }
+    return true;
+  };
+  int status = 0;
+  bool samplesHeader = false;
+  std::optional<ProgressBar> bar;
+  sinks.startG = [&](long double g, int passes, long long runs) {
+    bar.emplace(err, progressBar,
+                "G " + Shortest(static_cast<double>(g)) + (passes > 1 ? " (2 passes)" : ""),
+                static_cast<int>(runs));
+  };
+  sinks.progressOfG = [&bar](int done) { bar->Update(done); };
+  sinks.endG = [&](const comparison::GResult& made) {
+    bar->Finish();
+    if (!made.simulations.complete) {
+      err << kPrefix << "G " << Shortest(static_cast<double>(made.G)) << ": "
+          << made.simulations.stopped << "; the comparison for this G stops\n";
+      status = 1;
+    }
+  };
+  if (options.samples || samplesToOut) {
+    sinks.format = CsvRows;
   }
-  report = std::move(std::get<comparison::ComparisonResult>(prepared));
+  sinks.rows = [&](const std::string& rows) {
+    if (!samplesHeader) {
+      *samplesStream << ForSpreadsheet("run,nest,x,y,r\n", options.decimalComma);
+      samplesHeader = true;
+    }
+    *samplesStream << ForSpreadsheet(rows, options.decimalComma);
+  };
+  auto made = comparison::RunRequest(std::move(request), sinks);
+  if (const auto* error = std::get_if<comparison::ComparisonError>(&made)) {
+    err << kPrefix << report.colonyName << ": " << ErrorText(*error, options.G.size()) << '\n';
+    using Kind = comparison::ComparisonError::Kind;
+    const bool cannotSimulate =
+        error->kind == Kind::RefusedAtEveryG ||
+        (error->kind == Kind::NoAutoG && error->noAutoG.kind == comparison::NoAutoG::PlotTooLarge);
+    return cannotSimulate ? 1 : 2;
+  }
+  comparison::MadeComparison& comparisonMade = std::get<comparison::MadeComparison>(made);
+  if (comparisonMade.gaveUp) {
+    return 2;
+  }
+  report = std::move(comparisonMade.result);
   FitSettings fit;
   fit.test = options.fit;
   fit.autoG = options.autoG;
   fit.methods = options.methods;
-  std::vector<long double> Gs = options.G;
-  if (options.autoG) {
-    const auto coarse = comparison::AutoCoarseG(report);
-    if (!coarse) {
-      const auto why = comparison::WhyNoAutoG(report);
-      if (why && why->kind == comparison::NoAutoG::PlotTooSmall) {
-        err << kPrefix << report.colonyName << ": the model's plot for this colony is "
-            << Readable(why->side) << " m wide (3 x M x sqrt(N)), so small that the values of G "
-            << "--G auto would scan lie beyond the largest number G can take; check M\n";
-        return 2;
-      }
-      err << kPrefix << report.colonyName
-          << ": the model cannot simulate this colony at any G (its plot is too large for even "
-             "the smallest G)\n";
-      return 1;
-    }
-    Gs = *coarse;
-  }
-  bool outputFailed = false;
-  const auto samples = StartOutput(fileNamed(0, options.samples), err, outputFailed);
-  const auto curves = StartOutput(fileNamed(1, options.curves), err, outputFailed);
-  const auto plot = StartOutput(fileNamed(2, options.plot), err, outputFailed);
-  const auto fitCsv = StartOutput(fileNamed(3, options.fitCsv), err, outputFailed);
-  // The samples stream as the runs are made: to their file, or to standard output ahead of the
-  // report.
-  std::ostream* const samplesStream = samples ? &samples->Stream() : samplesToOut ? &out : nullptr;
-  if (outputFailed) {
-    return 2;
-  }
-  // The seed is drawn only once the input is known to be sound: bad input gets one line.
-  std::uint32_t seed = 0;
-  if (options.seed) {
-    seed = *options.seed;
-  } else {
-    sampling::UniformStream stream;
-    sampling::SeedUniform(stream);
-    seed = stream.UniformState;
-    err << "seed: " << seed << std::endl;
-  }
-  report.seed = seed;
-
-  int status = 0;
-  bool samplesHeader = false;
-  // A long scan decides the values far from the level with fewer simulations.
-  const std::optional<comparison::ScreeningRule> screening =
-      comparison::ScreensScan(Gs.size(), options.autoG)
-          ? comparison::ScreeningFor(options.runs, options.level)
-          : std::nullopt;
-  const auto compareAt = [&](long double g) {
-    // Runs too many to keep their curves are made twice; the bar counts both passes, and the
-    // smaller comparisons of a screened scan's stages.
-    const int passes = comparison::SimulationPasses(options.runs, report.gridG, report.gridL);
-    ProgressBar bar(err, progressBar,
-                    "G " + Shortest(static_cast<double>(g)) + (passes > 1 ? " (2 passes)" : ""),
-                    options.runs * passes +
-                        (screening && passes > 1 ? comparison::RunsMadeApart(*screening) : 0));
-    comparison::SimulationSinks sinks;
-    sinks.progress = [&bar](int done) { bar.Update(done); };
-    if (samplesStream != nullptr) {
-      sinks.format = CsvRows;
-      sinks.rows = [&](const std::string& rows) {
-        if (!samplesHeader) {
-          *samplesStream << ForSpreadsheet("run,nest,x,y,r\n", options.decimalComma);
-          samplesHeader = true;
-        }
-        *samplesStream << ForSpreadsheet(rows, options.decimalComma);
-      };
-    }
-    const GComparison& result =
-        comparison::CompareScreened(report, g, seed, options.jobs, sinks, options.fit, screening);
-    bar.Finish();
-    if (!result.simulations.complete) {
-      err << kPrefix << "G " << Shortest(static_cast<double>(g)) << ": "
-          << result.simulations.stopped << "; the comparison for this G stops\n";
-      status = 1;
-    }
-  };
-  if (options.autoG) {
-    fit.passes = comparison::CompareAutoG(report, Gs, options.fit, compareAt);
-  } else {
-    for (const long double g : Gs) {
-      compareAt(g);
-    }
-  }
+  fit.passes = std::move(comparisonMade.passes);
 
   if (options.format == ReportFormat::Csv) {
     // The CSV's rows have no place for the warnings about the colony as a whole: they go where

@@ -134,33 +134,4 @@ const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t
   return result.results.back();
 }
 
-std::variant<ComparisonResult, ComparisonError> RunComparison(
-    ComparisonRequest request, std::uint32_t seed, int jobs,
-    const std::function<void(long long done, long long total)>& progress,
-    const std::atomic<bool>* stop) {
-  std::vector<long double> Gs = request.G;
-  auto prepared = PrepareComparison(request);
-  auto* result = std::get_if<ComparisonResult>(&prepared);
-  if (result == nullptr) {
-    return prepared;
-  }
-  result->seed = seed;
-  const long long total = SimulationsToMake(*result, Gs.size());
-  long long before = 0;
-  for (const long double g : Gs) {
-    SimulationSinks sinks;
-    sinks.stop = stop;
-    if (progress) {
-      sinks.progress = [&](int done) { progress(before + done, total); };
-    }
-    const GResult& made = CompareAtG(*result, g, seed, jobs, sinks);
-    if (made.simulations.stoppedByRequest) {
-      break;
-    }
-    before += static_cast<long long>(result->runs) *
-              SimulationPasses(result->runs, result->gridG, result->gridL);
-  }
-  return prepared;
-}
-
 }  // namespace comparison

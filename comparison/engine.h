@@ -8,7 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "comparison/auto_fit.h"
 #include "comparison/colony_reader.h"
+#include "comparison/fit.h"
 #include "comparison/model_from_colony.h"
 #include "comparison/result.h"
 #include "comparison/simulation.h"
@@ -26,9 +28,15 @@ struct ComparisonRequest {
   // nullopt: the colony's radii in a random order when it has radii, else drawn by the model.
   std::optional<RadiiSource> radii;
   std::vector<long double> G;  // one comparison per value, in the order given
+  // Look for the values of G that fit instead (G is then not read): a coarse pass over the
+  // model's whole range and a fine one around what `fit` accepted, the results sorted by G.
+  bool autoG = false;
+  FitTest fit = FitTest::Erl;  // the test that decides which G fit, in scans and the fit
   int runs = 999;              // simulations per G
+  std::uint32_t seed = 0;      // the uniform state before the first simulation of each G
   std::optional<double> rmax;  // both functions' largest distance; nullopt: each its own default
   double level = 0.95;         // envelope and quantile level
+  int jobs = 1;                // threads; the results do not depend on them
 };
 
 // Why a comparison cannot start; each front end says it in its own words.
@@ -40,6 +48,7 @@ struct ComparisonError {
     NoDefaultRmax,    // the nests lie too close together for a default rmax: see `placement`
     BadRange,         // rmax is not a positive finite distance, or the colony cannot be measured:
                       // `reason`
+    NoAutoG,          // the fit of G has no values to compare: `noAutoG` says why
   };
   // Why there is no default rmax.
   enum class Placement {
@@ -53,6 +62,7 @@ struct ComparisonError {
   long double G = 0;
   std::string reason;  // BadRange: the system's words for it
   sampling::Refusal refusal;
+  NoAutoGReason noAutoG;
   // RefusedAtEveryG: the largest G the model accepts for the colony's N and M, if any.
   std::optional<long double> largestG;
   Placement placement = Placement::OnePlace;
@@ -80,13 +90,5 @@ long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValue
 const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
                           const SimulationSinks& sinks, std::optional<int> runs = std::nullopt,
                           const Checkpoint* checkpoint = nullptr);
-
-// A whole comparison for one who waits on it: the preparation and every G in turn, the progress
-// counted over every G's runs, a stop honoured between simulations. With a stop, the result holds
-// what was done so far, its last set marked stoppedByRequest.
-std::variant<ComparisonResult, ComparisonError> RunComparison(
-    ComparisonRequest request, std::uint32_t seed, int jobs,
-    const std::function<void(long long done, long long total)>& progress,
-    const std::atomic<bool>* stop);
 
 }  // namespace comparison

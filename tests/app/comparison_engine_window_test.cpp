@@ -25,6 +25,7 @@
 #include "app/engine_comparison_job.h"
 #include "app/result_table_text.h"
 #include "comparison/colony_reader.h"
+#include "comparison/driver.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
 #include "comparison/g_grid.h"
@@ -117,8 +118,14 @@ std::variant<ComparisonResult, comparison::ComparisonError> EngineResult(const F
   if (!fields.rmax.isEmpty()) {
     request.rmax = static_cast<double>(Decimal(fields.rmax));
   }
+  request.seed = fields.seed.toUInt();
   // One thread where the window takes every processor: the result may not depend on it.
-  return comparison::RunComparison(std::move(request), fields.seed.toUInt(), 1, {}, nullptr);
+  request.jobs = 1;
+  auto run = comparison::RunRequest(std::move(request), {});
+  if (auto* error = std::get_if<comparison::ComparisonError>(&run)) {
+    return std::move(*error);
+  }
+  return std::move(std::get<comparison::MadeComparison>(run).result);
 }
 
 bool SameBits(const std::optional<double>& a, const std::optional<double>& b) {

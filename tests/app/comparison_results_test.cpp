@@ -35,6 +35,7 @@
 #include "app/result_table_text.h"
 #include "app/result_warnings.h"
 #include "comparison/csv_table.h"
+#include "comparison/driver.h"
 #include "comparison/engine.h"
 #include "comparison/global_test.h"
 #include "comparison/result_table.h"
@@ -160,8 +161,10 @@ ComparisonResult ModelColonyResult(bool cut, double scale) {
   request.sigma2 = 0.04L;
   request.G = {0.5L, 1, 2};
   request.runs = 39;
-  auto run = comparison::RunComparison(request, 5, 2, {}, nullptr);
-  return std::get<ComparisonResult>(std::move(run));
+  request.seed = 5;
+  request.jobs = 2;
+  auto run = comparison::RunRequest(request, {});
+  return std::get<comparison::MadeComparison>(std::move(run)).result;
 }
 
 // Hands the prepared result back as the engine does.

@@ -10,6 +10,7 @@
 
 #include "cli/compare_simulation.h"
 #include "comparison/colony_extent.h"
+#include "comparison/driver.h"
 #include "comparison/engine.h"
 #include "sampling/model_run.h"
 
@@ -186,9 +187,11 @@ TEST(ColonyWarnings, ReportSaysEachOnce) {
     request.sigma2 = 0.04L;
     request.G = {0.5L, 1, 2};
     request.runs = 39;
-    auto run = comparison::RunComparison(request, 5, 2, {}, nullptr);
-    ASSERT_TRUE(std::holds_alternative<comparison::ComparisonResult>(run));
-    const ComparisonReport& report = std::get<comparison::ComparisonResult>(run);
+    request.seed = 5;
+    request.jobs = 2;
+    auto run = comparison::RunRequest(request, {});
+    ASSERT_TRUE(std::holds_alternative<comparison::MadeComparison>(run));
+    const ComparisonReport& report = std::get<comparison::MadeComparison>(run).result;
     std::ostringstream out;
     WriteTextReport(report, out);
     const std::string text = Unwrapped(out.str());

@@ -17,8 +17,10 @@ done
 
 source "$(dirname "$0")/xvfb_session.sh"
 
+# A scan of five values with 199 simulations is screened: the window screens it as the batch tool
+# does.
 seed=20261215
-"$app" --compare "$colony" --G 0.05 --seed "$seed" --runs 99 >"$work/app.log" 2>&1 &
+"$app" --compare "$colony" --G 0.02,0.03,0.05,0.08,0.12 --seed "$seed" --runs 199 >"$work/app.log" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Сравнение колонии с моделью' |
   head -n 1)
@@ -38,7 +40,7 @@ for _ in $(seq 150); do
 done
 [ -s "$copied" ] || { echo "FAIL: nothing reached the clipboard"; cat "$work/app.log"; exit 1; }
 
-"$cli" compare "$colony" --G 0.05 --seed "$seed" --runs 99 --format csv >"$work/cli.csv"
+"$cli" compare "$colony" --G 0.02,0.03,0.05,0.08,0.12 --seed "$seed" --runs 199 --format csv >"$work/cli.csv"
 
 # The numbers of both, one row per line: G, observed, mean, low, high, p; NA as empty.
 point=$(locale decimal_point 2>/dev/null || echo .)

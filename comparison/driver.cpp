@@ -1,0 +1,92 @@
+#include "comparison/driver.h"
+
+#include <optional>
+#include <utility>
+
+#include "comparison/auto_fit.h"
+#include "comparison/g_grid.h"
+#include "comparison/screening.h"
+#include "comparison/simulation_set.h"
+
+namespace comparison {
+
+std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest request,
+                                                         const ComparisonSinks& sinks) {
+  const bool autoG = request.autoG;
+  const FitTest fit = request.fit;
+  const int jobs = request.jobs;
+  std::vector<long double> Gs = request.G;
+  auto prepared = PrepareComparison(request);
+  if (auto* error = std::get_if<ComparisonError>(&prepared)) {
+    return std::move(*error);
+  }
+  MadeComparison made{std::move(std::get<ComparisonResult>(prepared)), {}, false};
+  ComparisonResult& result = made.result;
+  if (autoG) {
+    const auto coarse = AutoCoarseG(result);
+    if (!coarse) {
+      ComparisonError error;
+      error.kind = ComparisonError::Kind::NoAutoG;
+      error.noAutoG = WhyNoAutoG(result).value_or(NoAutoGReason{});
+      return error;
+    }
+    Gs = *coarse;
+  }
+  result.seed = request.seed;
+  if (sinks.beforeRuns && !sinks.beforeRuns(result)) {
+    made.gaveUp = true;
+    return made;
+  }
+  const std::uint32_t seed = result.seed;
+  // A long scan decides the values far from the level with fewer simulations.
+  const std::optional<ScreeningRule> screening =
+      ScreensScan(Gs.size(), autoG) ? ScreeningFor(result.runs, result.level) : std::nullopt;
+  // Runs too many to keep their curves are made twice, and then a screened value's stages are
+  // comparisons of their own before them.
+  const int passes = SimulationPasses(result.runs, result.gridG, result.gridL);
+  const long long perG = static_cast<long long>(result.runs) * passes +
+                         (screening && passes > 1 ? RunsMadeApart(*screening) : 0);
+  const long long total =
+      perG * static_cast<long long>(autoG ? kAutoPassValues + kAutoFineValues : Gs.size());
+  long long before = 0;
+  const auto stopped = [&sinks] {
+    return sinks.stop != nullptr && sinks.stop->load(std::memory_order_relaxed);
+  };
+  const auto compareAt = [&](long double g) {
+    if (sinks.startG) {
+      sinks.startG(g, passes, perG);
+    }
+    SimulationSinks simulation;
+    simulation.stop = sinks.stop;
+    simulation.format = sinks.format;
+    simulation.rows = sinks.rows;
+    int doneOfG = 0;
+    simulation.progress = [&](int done) {
+      doneOfG = done;
+      if (sinks.progressOfG) {
+        sinks.progressOfG(done);
+      }
+      if (sinks.progress) {
+        sinks.progress(before + done, total);
+      }
+    };
+    const GResult& compared = CompareScreened(result, g, seed, jobs, simulation, fit, screening);
+    before += doneOfG;
+    if (sinks.endG) {
+      sinks.endG(compared);
+    }
+  };
+  if (autoG) {
+    made.passes = CompareAutoG(result, Gs, fit, compareAt, stopped);
+  } else {
+    for (const long double g : Gs) {
+      compareAt(g);
+      if (stopped()) {
+        break;
+      }
+    }
+  }
+  return made;
+}
+
+}  // namespace comparison
