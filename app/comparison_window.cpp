@@ -689,7 +689,7 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
     return number.value;
   };
   request.M = readModel(mField, radiiMText_, QStringLiteral("M"), false);
-  request.sigma2 = readModel(sigma2Field, radiiSigma2Text_, QStringLiteral("sigma2"), true);
+  request.sigma2 = readModel(sigma2Field, radiiSigma2Text_, QStringLiteral("σ²"), true);
   request.radii = radii && radiiChoice->currentIndex() == 0 ? comparison::RadiiSource::Colony
                                                             : comparison::RadiiSource::Model;
   if (!request.M && radii && !(comparison::RadiiMean(colony_->nests) > 0)) {

@@ -524,7 +524,7 @@ class ComparisonWindowTest : public QObject {
                                  << "";
     QTest::newRow("sigma2 negative") << "sigma2"
                                      << "-1"
-                                     << "sigma2 должна быть 0 или больше";
+                                     << "σ² должна быть 0 или больше";
     QTest::newRow("runs zero") << "runs"
                                << "0"
                                << "от 1 до 100000";
