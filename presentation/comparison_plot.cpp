@@ -1,4 +1,5 @@
 #include "presentation/comparison_plot.h"
+#include "presentation/svg_text_runs.h"
 
 #include "presentation/comparison_plot_scene.h"
 
@@ -886,6 +887,9 @@ bool ComparisonPlotScene::Encode(PlotFormat format, std::string& bytes, std::str
     svg.setOutputDevice(&buffer);
     svg.setSize(area.size().toSize());
     svg.setViewBox(area);
+    // The PNG's resolution, at which its points become the scene's units: the text has the same
+    // size, and the page is the plot's size at so many pixels an inch.
+    svg.setResolution(QImage(1, 1, QImage::Format_ARGB32).logicalDpiY());
     svg.setTitle(title_);
     QPainter painter;
     if (!painter.begin(&svg)) {
@@ -895,6 +899,9 @@ bool ComparisonPlotScene::Encode(PlotFormat format, std::string& bytes, std::str
     painter.setRenderHint(QPainter::Antialiasing);
     scene_.render(&painter, area, area);
     painter.end();
+    const QByteArray& data = buffer.data();
+    bytes = JoinTextRuns(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    return true;
   } else if (!Image().save(&buffer, "PNG")) {
     error = "cannot encode the plot as PNG";
     return false;

@@ -285,6 +285,43 @@ TEST(ComparisonPlot, UnwritableFileIsReported) {
 
 // Curves beyond the ranges the axes show, on every side the data allow: each must be cut at its
 // panel's plot area in the SVG too, where nothing clips them.
+// The window's plot mixes Cyrillic and Latin in one line: each line is one text in the SVG, in the
+// PNG's size (points at the PNG's pixels an inch), and the page is the plot's size.
+TEST(ComparisonPlot, SvgKeepsEachTextWholeAtThePngsSize) {
+  const std::string title = "Колония spruces_1251.csv (134 гнезда) и модель: M = 1 м";
+  ComparisonPlotRow row = SampleRow();
+  row.heading = "G = 0,05: 99 моделирований";
+  ComparisonPlotInput input{title, "95 %", {row}};
+  std::string svg;
+  std::string png;
+  std::string error;
+  ASSERT_TRUE(RenderComparisonPlot(input, PlotFormat::Svg, svg, error)) << error;
+  ASSERT_TRUE(RenderComparisonPlot(input, PlotFormat::Png, png, error)) << error;
+  std::map<std::string, double> sizes;  // of each text
+  const QRegularExpression text(
+      QStringLiteral(R"re(<text [^>]*font-size="([0-9.]+)"[^>]*>([^<]*)</text>)re"));
+  for (const QRegularExpressionMatch& match : text.globalMatch(QString::fromStdString(svg))) {
+    sizes[match.captured(2).toStdString()] = match.captured(1).toDouble();
+  }
+  ASSERT_TRUE(sizes.count(title)) << "the title in one piece";
+  ASSERT_TRUE(sizes.count(row.heading)) << "the heading in one piece";
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(png.data()),
+                                        static_cast<int>(png.size()), "PNG");
+  ASSERT_FALSE(image.isNull());
+  // The title is 14 points and the headings 12, which the PNG draws at its resolution.
+  const int dpi = image.logicalDpiY();  // as the PNG records it
+  const double pixelsPerPoint = dpi / 72.0;
+  EXPECT_NEAR(sizes[title], 14 * pixelsPerPoint, 0.01);
+  EXPECT_NEAR(sizes[row.heading], 12 * pixelsPerPoint, 0.01);
+  // The page: the viewBox's units at the PNG's pixels an inch, in millimetres.
+  const QRegularExpression page(QStringLiteral(
+      R"svg(<svg width="([0-9.]+)mm" height="([0-9.]+)mm"\s+viewBox="0 0 ([0-9.]+) ([0-9.]+)")svg"));
+  const QRegularExpressionMatch size = page.match(QString::fromStdString(svg));
+  ASSERT_TRUE(size.hasMatch()) << svg.substr(0, 300);
+  EXPECT_NEAR(size.captured(1).toDouble(), size.captured(3).toDouble() * 25.4 / dpi, 0.01);
+  EXPECT_NEAR(size.captured(2).toDouble(), size.captured(4).toDouble() * 25.4 / dpi, 0.01);
+}
+
 TEST(ComparisonPlot, SvgSeriesStayInsideTheirPlotAreas) {
   ComparisonPlotRow row = SampleRow();
   for (std::size_t i = 0; i < row.G.r.size(); ++i) {
