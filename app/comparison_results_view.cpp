@@ -2,6 +2,7 @@
 #include "app/russian_plural.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QSaveFile>
@@ -132,8 +133,23 @@ ComparisonResultsView::ComparisonResultsView(QWidget* parent) : QWidget(parent) 
   warnings->setTextInteractionFlags(Qt::TextSelectableByMouse);
   warnings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   warnings->setStyleSheet(QStringLiteral("QLabel { color: #6d3600; padding: 4px; }"));
+  // The details on demand, so that a long scan's warnings take a few lines of a small screen.
+  warningDetails = new QToolButton;
+  warningDetails->setObjectName(QStringLiteral("warningDetails"));
+  warningDetails->setCheckable(true);
+  warningDetails->setText(tr("Подробнее"));
+  warningDetails->setToolTip(tr("Показать предупреждения целиком или по строке на каждое"));
+  QObject::connect(warningDetails, &QToolButton::toggled, this, [this](bool details) {
+    warningDetails->setText(details ? tr("Кратко") : tr("Подробнее"));
+    ShowWarnings();
+  });
+  auto* warningsContent = new QWidget;
+  auto* warningsLayout = new QHBoxLayout(warningsContent);
+  warningsLayout->setContentsMargins(0, 0, 4, 0);
+  warningsLayout->addWidget(warnings, 1);
+  warningsLayout->addWidget(warningDetails, 0, Qt::AlignTop);
   warningsArea = new QScrollArea;
-  warningsArea->setWidget(warnings);
+  warningsArea->setWidget(warningsContent);
   warningsArea->setWidgetResizable(true);
   warningsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   warningsArea->setStyleSheet(QStringLiteral(
@@ -202,10 +218,7 @@ void ComparisonResultsView::Show(std::shared_ptr<const comparison::ComparisonRes
     return;
   }
   caption->setText(Caption(*result_));
-  const QStringList all = Warnings(*result_);
-  warnings->setText(all.isEmpty() ? QString() : QStringLiteral("⚠ ") + all.join("\n⚠ "));
-  warningsArea->setVisible(!all.isEmpty());
-  FitWarnings();
+  ShowWarnings();
   FillTable();
   ShowFit(passes);
   if (tabs->currentWidget() == plotView) {
@@ -361,13 +374,25 @@ void ComparisonResultsView::resizeEvent(QResizeEvent* event) {
   FitWarnings();
 }
 
+void ComparisonResultsView::ShowWarnings() {
+  if (!result_) {
+    return;
+  }
+  const QStringList all =
+      warningDetails->isChecked() ? Warnings(*result_) : WarningHeadlines(*result_);
+  warnings->setText(all.isEmpty() ? QString() : QStringLiteral("⚠ ") + all.join("\n⚠ "));
+  warningsArea->setVisible(!all.isEmpty());
+  FitWarnings();
+}
+
 // As tall as the warnings' text at the present width, up to a few lines; beyond, it scrolls.
 void ComparisonResultsView::FitWarnings() {
   if (!warningsArea->isVisibleTo(this)) {
     return;
   }
   const int frame = 2 * warningsArea->frameWidth();
-  const int text = warnings->heightForWidth(warningsArea->width() - frame);
+  const int text = warnings->heightForWidth(warningsArea->width() - frame -
+                                            warningDetails->sizeHint().width() - 4);
   warningsArea->setFixedHeight(std::min(text + frame, kMostWarningsHeight));
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -53,7 +54,10 @@ class ComparisonResultsView : public QWidget {
   // The plot as the files have it, as a picture at its own size; null when it is too large for one.
   QImage PlotImage();
 
-  QLabel* warnings = nullptr;  // in warningsArea, hidden when there is nothing to warn of
+  // In warningsArea, hidden when there is nothing to warn of: a line per kind of warning, or with
+  // warningDetails checked every warning in full.
+  QLabel* warnings = nullptr;
+  QToolButton* warningDetails = nullptr;
   QScrollArea* warningsArea = nullptr;
   QLabel* caption = nullptr;  // the colony, the model and the run, in a line
   QTabWidget* tabs = nullptr;
@@ -69,6 +73,7 @@ class ComparisonResultsView : public QWidget {
   void FitRows();
   void ShowFit(const std::vector<comparison::GPass>& passes);
   void FitWarnings();
+  void ShowWarnings();
   presentation::ComparisonPlotScene& Plot();
   presentation::ComparisonPlotScene& ExportPlot();
 

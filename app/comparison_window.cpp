@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
@@ -303,7 +304,9 @@ void ComparisonWindow::BuildControls() {
   // The results.
   auto* resultsBox = new QGroupBox(tr("Результаты"));
   auto* resultsLayout = new QVBoxLayout(resultsBox);
-  auto* resultsButtons = new QHBoxLayout;
+  // Two rows, the table's and the plot's, so that the results fit beside the inputs on a 1024
+  // pixel screen.
+  auto* resultsButtons = new QGridLayout;
   resultsView = new ComparisonResultsView;
   BuildExports(resultsButtons);
   resultsLayout->addLayout(resultsButtons);
@@ -913,7 +916,7 @@ void ComparisonWindow::FinishRun() {
   }
 }
 
-void ComparisonWindow::BuildExports(QHBoxLayout* buttons) {
+void ComparisonWindow::BuildExports(QGridLayout* buttons) {
   copyTableButton = new QPushButton(tr("Копировать таблицу"));
   copyTableButton->setToolTip(
       tr("Копировать таблицу результатов в буфер обмена, столбцы через табуляцию, точные значения "
@@ -925,7 +928,7 @@ void ComparisonWindow::BuildExports(QHBoxLayout* buttons) {
   copyPlotButton->setToolTip(tr("Копировать графики в буфер обмена как рисунок"));
   savePlotButton = new QPushButton(tr("Сохранить график…"));
   savePlotButton->setToolTip(tr("Сохранить графики в файл PNG или SVG (по расширению имени)"));
-  buttons->addStretch();
+  buttons->setColumnStretch(0, 1);
   const std::pair<QPushButton*, void (ComparisonWindow::*)()> exports[] = {
       {copyTableButton, &ComparisonWindow::CopyTable},
       {saveTableButton, &ComparisonWindow::SaveTable},
@@ -936,7 +939,8 @@ void ComparisonWindow::BuildExports(QHBoxLayout* buttons) {
     // Named apart: a lambda may not capture a structured binding under every compiler.
     QPushButton* button = entry.first;
     const auto handler = entry.second;
-    buttons->addWidget(button);
+    const int index = static_cast<int>(exports_.size());
+    buttons->addWidget(button, index / 2, 1 + index % 2);
     QObject::connect(button, &QPushButton::clicked, this,
                      [this, handler] { Safely([this, handler] { (this->*handler)(); }); });
     // The same on the table's or the plot's context menu.

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QFutureWatcher>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -189,7 +190,7 @@ class ComparisonWindow : public QWidget {
   void SetRunning(bool running);
   void PollRun();
   void FinishRun();
-  void BuildExports(QHBoxLayout* buttons);
+  void BuildExports(QGridLayout* buttons);
   void EnableExports(bool enabled);
   // Where an export of the result is first offered: beside the colony's file, named after it.
   QString SuggestedName(const QString& suffix) const;

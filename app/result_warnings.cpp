@@ -248,4 +248,65 @@ QStringList Warnings(const comparison::ComparisonResult& result) {
   return warnings;
 }
 
+namespace {
+
+// "0,02; 0,03; 0,05" and, beyond the first few, "и ещё при 12".
+QString GList(const std::vector<long double>& gs) {
+  constexpr std::size_t kNamed = 6;
+  QStringList named;
+  for (std::size_t i = 0; i < gs.size() && i < kNamed; ++i) {
+    named += GText(gs[i]);
+  }
+  QString list = named.join(QStringLiteral("; "));
+  if (gs.size() > kNamed) {
+    list += Tr(" и ещё при %1").arg(gs.size() - kNamed);
+  }
+  return list;
+}
+
+}  // namespace
+
+QStringList WarningHeadlines(const comparison::ComparisonResult& result) {
+  QStringList lines;
+  const std::vector<comparison::DuplicateGroup> groups =
+      comparison::FindDuplicateNests(result.colony);
+  if (!groups.empty()) {
+    std::size_t nests = 0;
+    for (const comparison::DuplicateGroup& group : groups) {
+      nests += group.lines.size();
+    }
+    lines += Tr("Гнёзда в одной точке: %1 стоят ровно в %2.")
+                 .arg(NestCount(static_cast<long long>(nests)), PlaceCount(groups.size()));
+  }
+  if (!ScaleWarning(result).isEmpty()) {
+    lines += Tr("Колония другого размера, чем моделирования при каждом G.");
+  }
+  if (!CutPlotWarning(result).isEmpty()) {
+    lines += Tr("Колония, похоже, обрезана прямыми краями площадки.");
+  }
+  if (!EstimatedModelWarning(result).isEmpty()) {
+    lines +=
+        Tr("M и σ² взяты из радиусов колонии: тесты консервативны (отвергают модель реже, чем "
+           "обещает уровень).");
+  }
+  std::vector<long double> stopped;
+  std::vector<long double> unplaced;
+  for (const comparison::GResult& g : result.results) {
+    if (!StoppedWarning(g).isEmpty()) {
+      stopped.push_back(g.G);
+    }
+    if (!UnplacedWarning(result, g).isEmpty()) {
+      unplaced.push_back(g.G);
+    }
+  }
+  if (!stopped.empty()) {
+    lines += Tr("Сравнение остановлено при G = %1.").arg(GList(stopped));
+  }
+  if (!unplaced.empty()) {
+    lines += Tr("Часть гнёзд не нашла свободного места в моделированиях при G = %1.")
+                 .arg(GList(unplaced));
+  }
+  return lines;
+}
+
 }  // namespace app

@@ -43,4 +43,8 @@ QString EstimatedModelWarning(const comparison::ComparisonResult& result);
 // of that kind in one paragraph with their number and range of G.
 QStringList Warnings(const comparison::ComparisonResult& result);
 
+// The same, one line per kind: what it is and, for a kind that concerns values of G, which. What
+// the window shows until the user asks for the details.
+QStringList WarningHeadlines(const comparison::ComparisonResult& result);
+
 }  // namespace app

@@ -423,9 +423,14 @@ class ComparisonResultsTest : public QObject {
         QCOMPARE(table->columnSpan(at, 0), 9);
         QCOMPARE(table->item(at, 0)->text(), text[line]);
         QCOMPARE(table->item(at, 0)->font().bold(), line == 0);
-        const QRect needed = QFontMetrics(table->item(at, 0)->font())
-                                 .boundingRect(QRect(0, 0, table->viewport()->width() - 8, 10000),
-                                               Qt::TextWordWrap, text[line]);
+        // Wrapped across the columns it spans, which may run past a narrow view.
+        int spanned = 0;
+        for (int column = 0; column < table->columnCount(); ++column) {
+          spanned += table->columnWidth(column);
+        }
+        const QRect needed =
+            QFontMetrics(table->item(at, 0)->font())
+                .boundingRect(QRect(0, 0, spanned - 8, 10000), Qt::TextWordWrap, text[line]);
         QVERIFY2(table->rowHeight(at) >= needed.height(), qPrintable(text[line]));
       }
       QVERIFY2(text[0].contains("Глобальный тест G(r) и L(r) вместе (ERL, 19 моделирований): p = "),
@@ -638,6 +643,11 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(warnings[3], Local("Ещё при 37 значениях G (от 0.04 до 0.4)") +
                               " часть гнёзд в моделированиях не нашла свободного места; доля "
                               "таких моделирований при каждом G — в таблице «Подбор G».");
+    // Until the details are asked for, one line names the values of G.
+    QVERIFY(app::WarningHeadlines(result).contains(
+        Local("Часть гнёзд не нашла свободного места в моделированиях при G = 0.01; 0.02; 0.03; "
+              "0.04; 0.05; 0.06 и ещё при 34") +
+        '.'));
   }
 
   // The fit's ends where the grid or the model's reach ends are no bounds, and a fit with nothing
@@ -682,6 +692,16 @@ class ComparisonResultsTest : public QObject {
     Run(MakeResult({duplicates, unplaced, stopped}));
     const app::ComparisonResultsView* view = window->resultsView;
     QCOMPARE(view->warningsArea->isVisible(), duplicates || unplaced || stopped);
+    // A line per kind, the values of G named, until the details are asked for.
+    const QString headlines = view->warnings->text();
+    QCOMPARE(headlines.count(u'\n'),
+             std::max(0, int(duplicates) + int(unplaced) + int(stopped) - 1));
+    QCOMPARE(headlines.contains("Гнёзда в одной точке: 2 гнезда стоят ровно в 1 точке."),
+             duplicates);
+    QCOMPARE(headlines.contains(Local("свободного места в моделированиях при G = 0.05") + '.'),
+             unplaced);
+    QCOMPARE(headlines.contains(Local("Сравнение остановлено при G = 0.2") + '.'), stopped);
+    view->warningDetails->click();
     const QString text = view->warnings->text();
     const QString duplicatesText =
         Local("2 гнезда стоят ровно в 1 точке (строки 6, 7 в точке (2; 1.5))");
@@ -871,6 +891,7 @@ class ComparisonResultsTest : public QObject {
     QFETCH(bool, scaleWarned);
     const ComparisonResult result = ModelColonyResult(cut, scale);
     Run(result);
+    window->resultsView->warningDetails->setChecked(true);
     const QString shown = window->resultsView->warnings->text();
     QCOMPARE(shown.count("Колония другого размера"), scaleWarned ? 1 : 0);
     QCOMPARE(shown.count("обрезана прямыми краями площадки"), cut ? 1 : 0);
