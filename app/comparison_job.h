@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,12 @@ namespace app {
 // Everything the comparison window asks of one comparison, read and checked from its fields: the
 // batch tool's request ("Подобрать G" is autoG).
 using ComparisonRequest = comparison::ComparisonRequest;
+
+// What a job throws when the comparison cannot be made, in the window's own words (UTF-8). Any
+// other exception is the system's: the window says only that an error ended the run.
+struct ComparisonRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // What a finished comparison hands back to the window. The engine's result derives from it, and
 // the window's results view knows that type and casts it back.
@@ -50,7 +57,7 @@ class ComparisonJob {
   // Runs the whole comparison. `stop` is set when the user presses "Остановить" or closes a
   // window; the job polls it between simulations and returns soon after (the window waits for
   // it before it can be destroyed). Returns what the results view shows; after a stop the window
-  // discards it, so null will do. An exception's what() (UTF-8) is shown as the error.
+  // discards it, so null will do. A ComparisonRefused's what() (UTF-8) is shown as the error.
   virtual std::shared_ptr<const ComparisonOutcome> Run(const ComparisonRequest& request,
                                                        const ComparisonProgress& progress,
                                                        const std::atomic<bool>& stop) = 0;

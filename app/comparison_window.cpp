@@ -8,9 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
@@ -43,7 +43,6 @@ namespace {
 
 constexpr std::int64_t kMaxRuns = comparison::kMaxRuns;
 constexpr std::size_t kMaxGValues = comparison::kMaxGValues;
-constexpr int kPollMs = 40;
 // The inputs' width beside results: their fields and summary still read whole.
 constexpr int kNarrowInputs = 390;
 
@@ -109,8 +108,14 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
   sampling::SeedUniform(stream, clock_);
   seedField->setText(QString::number(stream.UniformState));
 
-  poll_.setInterval(kPollMs);
-  QObject::connect(&poll_, &QTimer::timeout, this, [this] { PollRun(); });
+  runner_ = new ComparisonRunner(this);
+  QObject::connect(runner_, &ComparisonRunner::Progressed, this, [this](int done, int total) {
+    total = std::max(total, 1);
+    progressBar->setRange(0, total);
+    progressBar->setValue(std::clamp(done, 0, total));
+  });
+  QObject::connect(runner_, &ComparisonRunner::Finished, this,
+                   [this](const ComparisonRunEnd& end) { FinishRun(end); });
   SetRunning(false);
 }
 
@@ -118,10 +123,7 @@ ComparisonWindow::~ComparisonWindow() {
   if (loadCancel_) {
     loadCancel_->store(true);  // the reading ends on its own, with nothing of the window to touch
   }
-  if (worker_.joinable()) {
-    run_->stop = true;
-    worker_.join();
-  }
+  // The runner, a child, stops the run and waits for it as it goes.
 }
 
 template <typename Handler>
@@ -807,49 +809,23 @@ void ComparisonWindow::StartComparison(bool fitG) {
         tr("Расчёт в окне пока недоступен: сравните колонию командой nestsampler-cli compare."));
     return;
   }
-  auto state = std::make_shared<RunState>();
-  state->total = static_cast<int>(
+  const int total = static_cast<int>(
       static_cast<std::size_t>(request->runs) *
       (fitG ? comparison::kAutoPassValues + comparison::kAutoFineValues : request->G.size()));
-  std::shared_ptr<ComparisonJob> job = job_;
   runningRequest_ = *request;
-  try {
-    worker_ = std::thread([state, job, request = std::move(*request)] {
-      const ComparisonProgress progress = [&state](int done, int total) {
-        state->total.store(total, std::memory_order_relaxed);
-        state->done.store(done, std::memory_order_relaxed);
-      };
-      // Nothing may leave the thread: an exception there would end the program.
-      try {
-        state->outcome = job->Run(request, progress, state->stop);
-      } catch (const std::bad_alloc&) {
-        state->outOfMemory = true;
-      } catch (const std::exception& error) {
-        state->error = error.what();
-      } catch (...) {
-        state->error = std::string();
-      }
-      state->finished.store(true, std::memory_order_release);
-    });
-  } catch (const std::system_error& error) {
-    runningRequest_.reset();
-    runMessage->setText(
-        tr("Не удалось начать сравнение: %1").arg(QString::fromLocal8Bit(error.what())));
-    return;
-  }
-  run_ = std::move(state);
+  runner_->Start(job_, std::move(*request), total);
   runTime_.start();
+  progressBar->setRange(0, std::max(total, 1));
+  progressBar->setValue(0);
   SetRunning(true);
   runMessage->setText(tr("Идёт сравнение…"));
-  poll_.start();
-  PollRun();
 }
 
 void ComparisonWindow::StopComparison() {
-  if (!run_) {
+  if (!runner_->Running()) {
     return;
   }
-  run_->stop = true;
+  runner_->Stop();
   stopButton->setEnabled(false);
   runMessage->setText(tr("Остановка…"));
 }
@@ -871,23 +847,7 @@ void ComparisonWindow::SetRunning(bool running) {
   }
 }
 
-void ComparisonWindow::PollRun() {
-  if (!run_) {
-    return;
-  }
-  const int total = std::max(run_->total.load(std::memory_order_relaxed), 1);
-  const int done = std::clamp(run_->done.load(std::memory_order_relaxed), 0, total);
-  progressBar->setRange(0, total);
-  progressBar->setValue(done);
-  if (run_->finished.load(std::memory_order_acquire)) {
-    FinishRun();
-  }
-}
-
-void ComparisonWindow::FinishRun() {
-  worker_.join();
-  poll_.stop();
-  const std::shared_ptr<RunState> state = std::move(run_);
+void ComparisonWindow::FinishRun(const ComparisonRunEnd& end) {
   std::optional<ComparisonRequest> request = std::move(runningRequest_);
   runningRequest_.reset();
   const bool focusWasOnStop = stopButton->hasFocus();
@@ -895,23 +855,20 @@ void ComparisonWindow::FinishRun() {
   if (focusWasOnStop) {
     compareButton->setFocus(Qt::OtherFocusReason);
   }
-  const int total = state->total.load();
-  const int done = std::clamp(state->done.load(), 0, std::max(total, 0));
-  if (state->outOfMemory) {
+  if (end.outOfMemory) {
     runMessage->setText(tr("Сравнение прервано: недостаточно памяти."));
-  } else if (state->error) {
+  } else if (end.failed) {
+    runMessage->setText(end.error.isEmpty() ? tr("Сравнение прервано внутренней ошибкой программы.")
+                                            : tr("Сравнение прервано ошибкой: %1").arg(end.error));
+  } else if (end.stopped) {
     runMessage->setText(
-        state->error->empty()
-            ? tr("Сравнение прервано неизвестной ошибкой.")
-            : tr("Сравнение прервано ошибкой: %1").arg(QString::fromStdString(*state->error)));
-  } else if (state->stop) {
-    runMessage->setText(tr("Остановлено: выполнено %1 из %2 моделирований.").arg(done).arg(total));
+        tr("Остановлено: выполнено %1 из %2 моделирований.").arg(end.done).arg(end.total));
   } else {
     progressBar->setValue(progressBar->maximum());
     runMessage->setText(
         tr("Готово за %1 с.").arg(QLocale().toString(runTime_.elapsed() / 1000.0, 'f', 1)));
     lastRequest_ = std::move(request);
-    outcome_ = state->outcome;
+    outcome_ = end.outcome;
     ShowOutcome(*lastRequest_, outcome_);
   }
 }

@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -21,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +28,7 @@
 #include "app/command_line.h"
 #include "app/comparison_job.h"
 #include "app/comparison_results_view.h"
+#include "app/comparison_runner.h"
 #include "comparison/colony_reader.h"
 #include "sampling/uniform.h"
 
@@ -79,7 +78,7 @@ class ComparisonWindow : public QWidget {
 
   void StartComparison(bool fitG = false);  // "Сравнить"; "Подобрать G" with `fitG`
   void StopComparison();                    // "Остановить"
-  bool Running() const { return worker_.joinable(); }
+  bool Running() const { return runner_->Running(); }
 
   const std::optional<comparison::Colony>& LoadedColony() const { return colony_; }
   const QString& ColonyName() const { return colonyName_; }
@@ -160,18 +159,6 @@ class ComparisonWindow : public QWidget {
   void CopyMethods();
 
  private:
-  // What the worker thread shares with the window for one comparison.
-  struct RunState {
-    std::atomic<bool> stop{false};
-    std::atomic<int> done{0};
-    std::atomic<int> total{0};
-    std::atomic<bool> finished{false};
-    // Written by the worker before `finished`, read by the window after it.
-    std::shared_ptr<const ComparisonOutcome> outcome;
-    std::optional<std::string> error;  // what the job threw
-    bool outOfMemory = false;
-  };
-
   template <typename Handler>
   void Safely(Handler&& handler);
   void BuildControls();
@@ -188,8 +175,7 @@ class ComparisonWindow : public QWidget {
   void ClearFieldErrors();
   void TakeFromMainWindow();
   void SetRunning(bool running);
-  void PollRun();
-  void FinishRun();
+  void FinishRun(const ComparisonRunEnd& end);
   void BuildExports(QGridLayout* buttons);
   void EnableExports(bool enabled);
   // Where an export of the result is first offered: beside the colony's file, named after it.
@@ -212,9 +198,7 @@ class ComparisonWindow : public QWidget {
   std::shared_ptr<std::atomic<bool>> loadCancel_;
   QString loadingSource_;
 
-  std::thread worker_;
-  std::shared_ptr<RunState> run_;
-  QTimer poll_;
+  ComparisonRunner* runner_ = nullptr;  // a child: it stops and waits for a run when destroyed
   QElapsedTimer runTime_;
   std::optional<ComparisonRequest> runningRequest_;
   std::optional<ComparisonRequest> lastRequest_;

@@ -88,7 +88,7 @@ std::shared_ptr<const ComparisonOutcome> EngineComparisonJob::Run(
   }
   auto made = comparison::RunRequest(std::move(engine), sinks);
   if (const auto* error = std::get_if<comparison::ComparisonError>(&made)) {
-    throw std::runtime_error(ErrorText(*error).toStdString());
+    throw ComparisonRefused(ErrorText(*error).toStdString());
   }
   auto& comparison = std::get<comparison::MadeComparison>(made);
   return std::make_shared<const ComparisonResultOutcome>(std::move(comparison.result),

@@ -64,7 +64,10 @@ class FakeJob : public app::ComparisonJob {
     const int total = request.runs * static_cast<int>(request.G.size());
     progress(total / 3, total);
     if (fail) {
-      throw std::runtime_error("модель отказала");
+      throw app::ComparisonRefused("модель отказала");
+    }
+    if (failInside) {
+      throw std::logic_error("vector::_M_range_check");
     }
     while (waitForStop && !stop) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -86,6 +89,7 @@ class FakeJob : public app::ComparisonJob {
 
   std::atomic<bool> waitForStop{true};
   std::atomic<bool> fail{false};
+  std::atomic<bool> failInside{false};  // with an error of the system's, in its English
   std::atomic<bool> stopped{false};
 
  private:
@@ -711,6 +715,14 @@ class ComparisonWindowTest : public QObject {
     ExpectIdleAndUsable();
     QCOMPARE(window->runMessage->text(), QString("Сравнение прервано ошибкой: модель отказала"));
     QVERIFY(!window->LastOutcome());
+    // The system's own words are not the user's: the window says only what happened.
+    job->fail = false;
+    job->failInside = true;
+    StartOnTheSpreadsheet();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
+    ExpectIdleAndUsable();
+    QCOMPARE(window->runMessage->text(),
+             QString("Сравнение прервано внутренней ошибкой программы."));
   }
 
   void closingTheWindowStopsTheRun() {
