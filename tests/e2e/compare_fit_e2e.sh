@@ -14,26 +14,12 @@ done
 
 NESTSAMPLER_XVFB_SCREEN=1366x768x24 source "$(dirname "$0")/xvfb_session.sh"
 
-"$app" --compare "$colony" --G auto --runs 199 --seed 11 >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Сравнение колонии с моделью' |
-  head -n 1)
-[ -n "$window" ] || { echo "FAIL: the comparison window did not appear"; cat "$work/app.log"; exit 1; }
-sleep 0.5
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+open_comparison_window "$app" --compare "$colony" --G auto --runs 199 --seed 11
 xdotool key --window "$window" space
-
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 copied="$work/copied"
-: >"$copied"
-for _ in $(seq 150); do
-  sleep 0.2
-  xdotool key --window "$window" ctrl+shift+c
-  xclip -o -selection clipboard >"$copied" 2>/dev/null || true
-  [ -s "$copied" ] && break
-done
-[ -s "$copied" ] || { echo "FAIL: nothing reached the clipboard"; cat "$work/app.log"; exit 1; }
+copy_from_window ctrl+shift+c "$copied"
 header=$(head -n 1 "$copied" | tr -d '\r')
 case $header in
   G$'\t'p-значение$'\t'*Согласуется*) ;;

@@ -20,25 +20,11 @@ source "$(dirname "$0")/xvfb_session.sh"
 # A scan of five values with 199 simulations is screened: the window screens it as the batch tool
 # does.
 seed=20261215
-"$app" --compare "$colony" --G 0.02,0.03,0.05,0.08,0.12 --seed "$seed" --runs 199 >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Сравнение колонии с моделью' |
-  head -n 1)
-[ -n "$window" ] || { echo "FAIL: the comparison window did not appear"; cat "$work/app.log"; exit 1; }
-sleep 0.5
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+open_comparison_window "$app" --compare "$colony" --G 0.02,0.03,0.05,0.08,0.12 --seed "$seed" \
+  --runs 199
 xdotool key --window "$window" ctrl+Return
-
-# The table can be copied once the comparison is done; until then the shortcut does nothing.
 copied="$work/copied"
-: >"$copied"
-for _ in $(seq 150); do
-  sleep 0.2
-  xdotool key --window "$window" ctrl+shift+c
-  xclip -o -selection clipboard >"$copied" 2>/dev/null || true
-  [ -s "$copied" ] && break
-done
-[ -s "$copied" ] || { echo "FAIL: nothing reached the clipboard"; cat "$work/app.log"; exit 1; }
+copy_from_window ctrl+shift+c "$copied"
 
 "$cli" compare "$colony" --G 0.02,0.03,0.05,0.08,0.12 --seed "$seed" --runs 199 --format csv >"$work/cli.csv"
 

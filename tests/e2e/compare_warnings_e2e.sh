@@ -16,13 +16,7 @@ NESTSAMPLER_XVFB_SCREEN=1366x768x24 source "$(dirname "$0")/xvfb_session.sh"
 # Ten nests again at the places of the first ten: ten groups of duplicates.
 piled="$work/piled.csv"
 { cat "$colony"; sed -n 2,11p "$colony" | sed 's/^N/D/'; } >"$piled"
-"$app" --compare "$piled" --G 0.01:0.2:12 --seed 5 --runs 199 >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Сравнение колонии с моделью' |
-  head -n 1)
-[ -n "$window" ] || { echo "FAIL: the comparison window did not appear"; cat "$work/app.log"; exit 1; }
-sleep 0.5
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+open_comparison_window "$app" --compare "$piled" --G 0.01:0.2:12 --seed 5 --runs 199
 xdotool key --window "$window" ctrl+Return
 sleep 8
 kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: the program ended"; cat "$work/app.log"; exit 1; }

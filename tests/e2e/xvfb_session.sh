@@ -17,3 +17,35 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")" XDG_RUNTIME_DIR="$work"
 unset QT_QPA_PLATFORM
+
+# Starts PROGRAM with the arguments after it and waits up to 20 s for its comparison window,
+# focused; sets app_pid and window. Ends the script, with the program's output, when no window
+# comes.
+open_comparison_window() {
+  local program=$1
+  shift
+  "$program" "$@" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Сравнение колонии с моделью' |
+    head -n 1) || true
+  [ -n "$window" ] || { echo "FAIL: the comparison window did not appear"; cat "$work/app.log"; exit 1; }
+  sleep 0.5
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+}
+
+# Presses KEYS in the window until the X clipboard holds text (up to 30 s: a shortcut that copies
+# results does nothing until they are in), and writes it to FILE. Ends the script when nothing
+# came.
+copy_from_window() {
+  local keys=$1 file=$2
+  : >"$file"
+  for _ in $(seq 150); do
+    sleep 0.2
+    xdotool key --window "$window" "$keys"
+    xclip -o -selection clipboard >"$file" 2>/dev/null || true
+    [ -s "$file" ] && return 0
+  done
+  echo "FAIL: nothing reached the clipboard"
+  cat "$work/app.log"
+  exit 1
+}
