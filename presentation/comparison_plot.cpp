@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTextDocument>
 #include <QtCharts/QAreaSeries>
@@ -916,25 +915,6 @@ bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, s
   ApplicationGuard application;
   ComparisonPlotScene scene(input);
   return scene.Encode(format, bytes, error);
-}
-
-bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,
-                         std::string& error) {
-  std::string bytes;
-  if (!RenderComparisonPlot(input, PlotFormatOfName(path).value_or(PlotFormat::Png), bytes,
-                            error)) {
-    return false;
-  }
-  // Written beside the file and renamed over it once complete.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !file.commit()) {
-    error = "cannot write the plot to " + path + ": " + file.errorString().toStdString();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace presentation

@@ -90,10 +90,4 @@ struct ComparisonPlotInput {
 bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, std::string& bytes,
                           std::string& error);
 
-// Draws the plot and writes it to `path`, as SVG when the name ends in ".svg" (any case), else as
-// PNG; the file is complete or absent. Returns false with a one-line `error` when the file cannot
-// be written.
-bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,
-                         std::string& error);
-
 }  // namespace presentation

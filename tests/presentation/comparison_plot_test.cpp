@@ -63,6 +63,20 @@ std::string Contents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The plot in the format its name's suffix says, written to `path` for the checks that read it
+// back.
+bool WriteComparisonPlot(const ComparisonPlotInput& input, const std::string& path,
+                         std::string& error) {
+  std::string bytes;
+  if (!RenderComparisonPlot(input, PlotFormatOfName(path).value_or(PlotFormat::Png), bytes,
+                            error)) {
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out.flush());
+}
+
 // A shape or text of an SVG file, with what it inherits from its groups.
 struct SvgShape {
   QString tag;
@@ -274,17 +288,6 @@ TEST(ComparisonPlot, UndefinedStatisticsStillDraw) {
   std::remove(png.c_str());
 }
 
-TEST(ComparisonPlot, UnwritableFileIsReported) {
-  ComparisonPlotInput input{"t", "95%", {SampleRow()}};
-  for (const std::string path : {"/nonexistent-folder/p.png", "/nonexistent-folder/p.svg"}) {
-    std::string error;
-    EXPECT_FALSE(WriteComparisonPlot(input, path, error)) << path;
-    EXPECT_NE(error.find(path), std::string::npos) << error;
-  }
-}
-
-// Curves beyond the ranges the axes show, on every side the data allow: each must be cut at its
-// panel's plot area in the SVG too, where nothing clips them.
 // The window's plot mixes Cyrillic and Latin in one line: each line is one text in the SVG, in the
 // PNG's size (points at the PNG's pixels an inch), and the page is the plot's size.
 TEST(ComparisonPlot, SvgKeepsEachTextWholeAtThePngsSize) {
@@ -322,6 +325,8 @@ TEST(ComparisonPlot, SvgKeepsEachTextWholeAtThePngsSize) {
   EXPECT_NEAR(size.captured(2).toDouble(), size.captured(4).toDouble() * 25.4 / dpi, 0.01);
 }
 
+// Curves beyond the ranges the axes show, on every side the data allow: each must be cut at its
+// panel's plot area in the SVG too, where nothing clips them.
 TEST(ComparisonPlot, SvgSeriesStayInsideTheirPlotAreas) {
   ComparisonPlotRow row = SampleRow();
   for (std::size_t i = 0; i < row.G.r.size(); ++i) {
