@@ -234,10 +234,10 @@ class ComparisonWindowTest : public QObject {
   // be given up, leaving the colony loaded before.
   void aPipeIsWaitedForAndCanBeCancelled() {
     Paste(QString::fromUtf8(kSpreadsheet));
-    const QString folder = QDir::tempPath() + QStringLiteral("/nestsampler-pipe-test");
-    QDir().mkpath(folder);
-    const QString pipe = folder + QStringLiteral("/colony.fifo");
-    QFile::remove(pipe);
+    // A folder of this run's own: CTest runs the suite in two locales at once.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pipe = folder.filePath(QStringLiteral("colony.fifo"));
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     QVERIFY(!window->LoadColonyFile(pipe));
     QVERIFY(window->Loading());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QFile>
 #include <QImage>
 #include <QLineF>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTransform>
 #include <QXmlStreamReader>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +63,11 @@ ComparisonPlotRow SampleRow() {
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file of this test program's own: CTest runs it in two locales at once.
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + std::to_string(getpid()) + "_" + name;
 }
 
 // The plot in the format its name's suffix says, written to `path` for the checks that read it
@@ -262,8 +269,8 @@ bool Near(const QRectF& a, const QRectF& b, double tolerance) {
 
 TEST(ComparisonPlot, WritesPngAndSvgByTheFileName) {
   ComparisonPlotInput input{"Colony against the model", "95%", {SampleRow()}};
-  const std::string png = testing::TempDir() + "comparison_plot.png";
-  const std::string svg = testing::TempDir() + "comparison_plot.SVG";
+  const std::string png = TempPath("comparison_plot.png");
+  const std::string svg = TempPath("comparison_plot.SVG");
   std::string error;
   ASSERT_TRUE(WriteComparisonPlot(input, png, error)) << error;
   ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
@@ -282,7 +289,7 @@ TEST(ComparisonPlot, UndefinedStatisticsStillDraw) {
   row.clarkEvans.observed.reset();
   row.clarkEvans.simulated.clear();
   ComparisonPlotInput input{"Degenerate colony", "95%", {row, row}};
-  const std::string png = testing::TempDir() + "comparison_plot_degenerate.png";
+  const std::string png = TempPath("comparison_plot_degenerate.png");
   std::string error;
   EXPECT_TRUE(WriteComparisonPlot(input, png, error)) << error;
   std::remove(png.c_str());
@@ -347,7 +354,7 @@ TEST(ComparisonPlot, SvgSeriesStayInsideTheirPlotAreas) {
   }
   row.meanNN.lo = 0.2;  // a quantile line left of the whole axis
   ComparisonPlotInput input{"Curves beyond the axes", "95%", {row}};
-  const std::string svg = testing::TempDir() + "comparison_plot_clipped.svg";
+  const std::string svg = TempPath("comparison_plot_clipped.svg");
   std::string error;
   ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
   const SvgPage page = ReadSvg(svg);
@@ -429,7 +436,7 @@ TEST(ComparisonPlot, EachEnvelopePanelHasItsOwnDistanceAxis) {
     fill(*c.panel, c.rmax, c.n, c.top);
   }
   ComparisonPlotInput input{"Own distance axes", "95%", {row}};
-  const std::string svg = testing::TempDir() + "comparison_plot_distances.svg";
+  const std::string svg = TempPath("comparison_plot_distances.svg");
   std::string error;
   ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
   const SvgPage page = ReadSvg(svg);
@@ -477,7 +484,7 @@ TEST(ComparisonPlot, GlobalEnvelopeAndWhereTheColonyLeavesItAreDrawnAndNamed) {
   row.L.globalLo.clear();
   row.L.globalHi.clear();
   const ComparisonPlotInput input{"Colony", "95%", {row}};
-  const std::string svg = testing::TempDir() + "comparison_plot_global.svg";
+  const std::string svg = TempPath("comparison_plot_global.svg");
   std::string error;
   ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
   const SvgPage page = ReadSvg(svg);
@@ -593,8 +600,8 @@ TEST(ComparisonPlot, RowNoteShowsBetweenHeadingAndPanels) {
       "Nests that found no place: in 45% of the simulations, 0.6 per simulation on average; a "
       "higher G gives them room.";
   const std::string notes[] = {sentence, sentence + " " + sentence + " " + sentence};
-  const std::string png = testing::TempDir() + "comparison_plot_note.png";
-  const std::string svg = testing::TempDir() + "comparison_plot_note.svg";
+  const std::string png = TempPath("comparison_plot_note.png");
+  const std::string svg = TempPath("comparison_plot_note.svg");
   std::string error;
   ASSERT_TRUE(WriteComparisonPlot({"Colony", "95%", {SampleRow()}}, png, error)) << error;
   const int plainHeight = QImage(QString::fromStdString(png)).height();
@@ -689,7 +696,7 @@ TEST(ComparisonPlot, FitPanelsFollowTheLogScaleInsideTheirPlotAreas) {
     SCOPED_TRACE(c.what);
     ComparisonPlotInput input{"Scan", "95%", {SampleRow()}};
     input.fit = SampleFit(c.from, c.to, c.n, c.positiveContrast);
-    const std::string svg = testing::TempDir() + "comparison_plot_fit.svg";
+    const std::string svg = TempPath("comparison_plot_fit.svg");
     std::string error;
     ASSERT_TRUE(WriteComparisonPlot(input, svg, error)) << error;
     const SvgPage page = ReadSvg(svg);
@@ -779,8 +786,8 @@ TEST(ComparisonPlot, FitPanelsFollowTheLogScaleInsideTheirPlotAreas) {
 // The fit sits between the title and the rows, and a note on the rows between the fit and them;
 // a plot of one G has neither and keeps its height.
 TEST(ComparisonPlot, FitAndRowsNoteStandAboveTheRows) {
-  const std::string png = testing::TempDir() + "comparison_plot_fit_layout.png";
-  const std::string svg = testing::TempDir() + "comparison_plot_fit_layout.svg";
+  const std::string png = TempPath("comparison_plot_fit_layout.png");
+  const std::string svg = TempPath("comparison_plot_fit_layout.svg");
   std::string error;
   ASSERT_TRUE(WriteComparisonPlot({"Colony", "95%", {SampleRow()}}, png, error)) << error;
   const int plainHeight = QImage(QString::fromStdString(png)).height();
