@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/option_values.h"
 #include "comparison/g_grid.h"
 #include "comparison/run_limits.h"
 #include "sampling/parameter_text.h"
@@ -60,91 +61,11 @@ std::string Help() {
          "nestsampler-cli makes the same samples in bulk for scripts.\n";
 }
 
-struct BadArgument {
-  std::string reason;
-};
-
-bool AllDigits(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-long long WholeNumber(const std::string& option, const std::string& text, long long min,
-                      long long max) {
-  const std::size_t start = !text.empty() && text[0] == '+' ? 1 : 0;
-  if (!AllDigits(text.substr(start))) {
-    throw BadArgument{option + ": '" + text + "' is not a whole number"};
-  }
-  long long value = 0;
-  for (std::size_t i = start; i < text.size() && value <= max; ++i) {
-    value = value * 10 + (text[i] - '0');
-  }
-  if (value < min || value > max) {
-    throw BadArgument{option + ": " + text + " is out of range (" + std::to_string(min) + " to " +
-                      std::to_string(max) + ")"};
-  }
-  return value;
-}
-
-// The values of --G as the batch tool's `compare` reads them: commas separate the values, numbers
-// take a decimal point, each is greater than 0 and within the range of a double. Two neighbouring
-// items of plain digits (0,05) are a decimal comma far more often than a scan of whole numbers.
-std::vector<long double> GList(const std::string& text) {
-  std::string error;
-  const std::vector<std::string> items = sampling::SplitNumberList(text, error);
-  if (!error.empty()) {
-    throw BadArgument{"--G: " + error};
-  }
-  std::vector<long double> values;
-  for (const std::string& item : items) {
-    const sampling::ParsedNumber parsed = sampling::ParseDecimal(item, '.');
-    if (parsed.status == sampling::ParsedNumber::Status::Malformed) {
-      throw BadArgument{"--G: '" + item + "' is not a decimal number"};
-    }
-    if (!parsed.ok() || std::fabs(parsed.value) > std::numeric_limits<double>::max()) {
-      throw BadArgument{"--G: " + item + " is beyond the range of a double"};
-    }
-    if (!(static_cast<double>(parsed.value) > 0)) {
-      throw BadArgument{"--G: " + item + " is out of range (must be greater than 0)"};
-    }
-    values.push_back(parsed.value);
-  }
-  return values;
-}
-
-// A decimal option as the batch tool's `compare` reads it: a decimal point, within a double's
-// range, greater than 0 (or 0 or more with `zeroAllowed`).
-long double Decimal(const std::string& option, const std::string& text, bool zeroAllowed) {
-  const sampling::ParsedNumber parsed = sampling::ParseDecimal(text, '.');
-  if (parsed.status == sampling::ParsedNumber::Status::Malformed) {
-    throw BadArgument{option + ": '" + text + "' is not a decimal number"};
-  }
-  if (!parsed.ok() || std::fabs(parsed.value) > std::numeric_limits<double>::max()) {
-    throw BadArgument{option + ": " + text + " is beyond the range of a double"};
-  }
-  const auto value = static_cast<double>(parsed.value);
-  if (zeroAllowed ? !(value >= 0) : !(value > 0)) {
-    throw BadArgument{option + ": " + text + " is out of range (must be " +
-                      (zeroAllowed ? "0 or more)" : "greater than 0)")};
-  }
-  return parsed.value;
-}
-
-// --G A:B:K: K values (2 to the most a scan may have) from A up to B on a log scale.
-std::vector<long double> GGrid(const std::string& text) {
-  const std::size_t first = text.find(':');
-  const std::size_t second = text.find(':', first + 1);
-  if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
-    throw BadArgument{"--G: '" + text + "' is neither a list of values, A:B:K nor auto"};
-  }
-  const long double from = Decimal("--G", text.substr(0, first), false);
-  const long double to = Decimal("--G", text.substr(first + 1, second - first - 1), false);
-  if (!(from < to)) {
-    throw BadArgument{"--G: " + text + ": A must be below B"};
-  }
-  const long long count = WholeNumber("--G", text.substr(second + 1), 2,
-                                      static_cast<long long>(comparison::kMaxGValues));
-  return comparison::LogSpacedG(from, to, static_cast<std::size_t>(count));
-}
+using options::BadArgument;
+using options::GGrid;
+using options::GList;
+using options::RealParameter;
+using options::WholeNumber;
 
 // The arguments of the comparison window; `args` holds everything but --help and --version.
 std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& args) {
@@ -212,10 +133,10 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
     }
   }
   if (m) {
-    start.M = Decimal("--M", *m, false);
+    start.M = RealParameter("M", *m, false);
   }
   if (sigma2) {
-    start.sigma2 = Decimal("--sigma2", *sigma2, true);
+    start.sigma2 = RealParameter("sigma2", *sigma2, true);
   }
   if (radii) {
     if (*radii != "colony" && *radii != "model") {
@@ -224,20 +145,20 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
     start.colonyRadii = *radii == "colony";
   }
   if (level) {
-    const auto value = static_cast<double>(Decimal("--level", *level, false));
-    if (!(value < 1)) {
+    const auto value = static_cast<double>(RealParameter("level", *level, false));
+    if (!(value > 0 && value < 1)) {
       throw BadArgument{"--level: " + *level + " is out of range (between 0 and 1)"};
     }
     start.level = value;
   }
   if (rmax) {
-    start.rmax = static_cast<double>(Decimal("--rmax", *rmax, false));
+    start.rmax = static_cast<double>(RealParameter("rmax", *rmax, false));
   }
   if (seed) {
-    start.seed = static_cast<std::uint32_t>(WholeNumber("--seed", *seed, 0, sampling::kMaxSeed));
+    start.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, sampling::kMaxSeed));
   }
   if (runs) {
-    start.runs = static_cast<int>(WholeNumber("--runs", *runs, 1, kMaxRuns));
+    start.runs = static_cast<int>(WholeNumber("runs", *runs, 1, kMaxRuns));
   }
   return start;
 }

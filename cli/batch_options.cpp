@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "cli/option_values.h"
 #include "cli/report_text.h"
+#include "common/option_values.h"
 #include "sampling/model_defaults.h"
 #include "sampling/number_text.h"
 #include "sampling/run_stream.h"
@@ -13,6 +13,10 @@
 #include "version/version.h"
 
 namespace cli {
+
+using options::BadArgument;
+using options::RealParameter;
+using options::WholeNumber;
 namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";

@@ -9,13 +9,19 @@
 #include "comparison/run_limits.h"
 #include "presentation/plot_format.h"
 
-#include "cli/option_values.h"
 #include "cli/report_text.h"
+#include "common/option_values.h"
 #include "sampling/parameter_text.h"
 #include "sampling/run_stream.h"
 #include "sampling/uniform.h"
 
 namespace cli {
+
+using options::BadArgument;
+using options::GGrid;
+using options::GList;
+using options::RealParameter;
+using options::WholeNumber;
 namespace {
 
 constexpr const char* kProgram = "nestsampler-cli";
@@ -99,59 +105,6 @@ std::string Help() {
          "Two outputs naming one file, an output naming the colony or the file stdout goes to\n"
          "are refused. The files take their names together at the end; an interrupt before\n"
          "then leaves none of them.\n";
-}
-
-// The values of --G, each greater than 0 (at G = 0 there are no places and every nest goes to the
-// centre); a number typed with a decimal comma is refused rather than read as a scan.
-std::vector<long double> GList(const std::string& text) {
-  std::string error;
-  const std::vector<std::string> items = sampling::SplitNumberList(text, error);
-  if (!error.empty()) {
-    throw BadArgument{"--G: " + error};
-  }
-  if (items.size() > comparison::kMaxGValues) {
-    throw BadArgument{"--G: " + std::to_string(items.size()) + " values, more than the " +
-                      std::to_string(comparison::kMaxGValues) + " a scan may have"};
-  }
-  std::vector<long double> values;
-  for (const std::string& item : items) {
-    values.push_back(RealParameter("G", item, false));
-  }
-  return values;
-}
-
-// --G A:B:K: K values spaced evenly on a log scale from A to B.
-std::vector<long double> GGrid(const std::string& text) {
-  const std::size_t first = text.find(':');
-  const std::size_t second = text.find(':', first + 1);
-  if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
-    throw BadArgument{"--G: '" + text + "' is neither a list of values, A:B:K nor auto"};
-  }
-  const long double from = RealParameter("G", text.substr(0, first), false);
-  const long double to = RealParameter("G", text.substr(first + 1, second - first - 1), false);
-  const std::string count = text.substr(second + 1);
-  if (to < from) {
-    throw BadArgument{"--G: " + text + ": B is below A (A:B:K goes from A up to B)"};
-  }
-  if (to == from) {
-    throw BadArgument{"--G: " + text + ": A and B are one value, which a scan would compare " +
-                      "again and again; give it alone, --G " + text.substr(0, first)};
-  }
-  if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) {
-    throw BadArgument{"--G: " + text + ": K, the number of values, is not a whole number"};
-  }
-  // Digits beyond the limit's own are more than any scan may have, whatever they say.
-  const std::size_t significant = count.find_first_not_of('0');
-  const std::string digits = significant == std::string::npos ? "0" : count.substr(significant);
-  const std::size_t values = digits.size() > 4 ? comparison::kMaxGValues + 1 : std::stoul(digits);
-  if (values < 2) {
-    throw BadArgument{"--G: " + text + ": K, the number of values, must be 2 or more"};
-  }
-  if (values > comparison::kMaxGValues) {
-    throw BadArgument{"--G: " + text + ": K is more than the " +
-                      std::to_string(comparison::kMaxGValues) + " values a scan may have"};
-  }
-  return comparison::LogSpacedG(from, to, values);
 }
 
 std::string FileName(const std::string& option, const std::string& name) {

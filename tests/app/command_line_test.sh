@@ -55,7 +55,10 @@ done <<CASES
 1||no display|--compare --G 0.01:1:5
 2||--radii: 'both' is neither colony nor model|--compare --radii both
 2||--level: 1 is out of range (between 0 and 1)|--compare --level 1
-2||--G: 0.2:0.1:3: A must be below B|--compare --G 0.2:0.1:3
+2||--G: 0.2:0.1:3: B is below A (A:B:K goes from A up to B)|--compare --G 0.2:0.1:3
+2||--G: 0.1:0.1:3: A and B are one value|--compare --G 0.1:0.1:3
+2||--G: 0.01:1:1001: K is more than the 1000 values a scan may have|--compare --G 0.01:1:1001
+2||--level: 0 is out of range (must be greater than 0)|--compare --level 0
 2||--M: 0 is out of range (must be greater than 0)|--compare --M 0
 2||--M: only with --compare|--M 2
 2||a second colony file 'b.csv'|--compare a.csv b.csv

@@ -12,7 +12,7 @@ allowed() {
     analysis) echo "sampling" ;;
     comparison) echo "sampling analysis" ;;
     presentation) echo "sampling analysis comparison" ;;
-    common) echo "" ;;
+    common) echo "sampling analysis comparison" ;;
     cli) echo "sampling analysis comparison presentation common version" ;;
     app) echo "sampling analysis comparison presentation common version" ;;
   esac

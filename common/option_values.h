@@ -1,8 +1,12 @@
 #pragma once
 
-#include <string>
+// The values of the command-line options both programs take (the batch tool's and the window's
+// `--compare`), read alike, with the reason for a bad one in the batch tool's words.
 
-namespace cli {
+#include <string>
+#include <vector>
+
+namespace options {
 
 // A bad argument, reported in one line before the usage.
 struct BadArgument {
@@ -19,4 +23,11 @@ long double RealParameter(const std::string& name, const std::string& text, bool
 long long WholeNumber(const std::string& name, const std::string& text, long long min,
                       long long max);
 
-}  // namespace cli
+// The values of --G: a list separated by commas (a number with a decimal comma refused rather than
+// read as a scan), each greater than 0, at most the most a scan may have.
+std::vector<long double> GList(const std::string& text);
+
+// --G A:B:K: K values (2 to the most a scan may have) spaced evenly on a log scale from A up to B.
+std::vector<long double> GGrid(const std::string& text);
+
+}  // namespace options
