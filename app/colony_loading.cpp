@@ -15,6 +15,7 @@
 #include "app/colony_error_text.h"
 #include "app/colony_summary.h"
 #include "app/locale_number.h"
+#include "app/system_reason.h"
 #include "comparison/colony_radii.h"
 
 namespace app {
@@ -36,29 +37,8 @@ QString Quoted(const QString& text) {
   return QStringLiteral("«%1»").arg(text);
 }
 
-// The system's reason in the window's words.
 QString ReasonOf(int error) {
-  switch (error) {
-    case ENOENT:
-      return Tr("такого файла нет");
-    case EACCES:
-    case EPERM:
-      return Tr("нет прав на чтение");
-    case EISDIR:
-      return Tr("это папка, а не файл");
-    case ENOTDIR:
-      return Tr("в пути есть не папка");
-    case ENAMETOOLONG:
-      return Tr("слишком длинное имя");
-    case ELOOP:
-      return Tr("слишком много символических ссылок");
-    case EIO:
-      return Tr("ошибка ввода-вывода");
-    case ENOMEM:
-      return Tr("недостаточно памяти");
-    default:
-      return Tr("ошибка системы %1").arg(error);
-  }
+  return SystemReason(error, false);
 }
 
 ColonyLoad Failed(QString text) {

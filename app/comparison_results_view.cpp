@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/plot_words.h"
 #include "app/result_table_text.h"
 #include "app/result_warnings.h"
+#include "app/system_reason.h"
 #include "app/table_copy.h"
 #include "comparison/csv_table.h"
 #include "comparison/global_test.h"
@@ -87,9 +89,11 @@ QTableWidgetItem* NumberItem(const std::optional<double>& value, int digits = 5)
 bool Write(const QString& path, const QByteArray& bytes, QString& error) {
   // Written beside the file and renamed over it once complete.
   QSaveFile file(path);
+  errno = 0;
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // The system's reason, not Qt's English words for it.
     error = ComparisonResultsView::tr("Не удалось записать файл «%1»: %2")
-                .arg(path, file.errorString());
+                .arg(path, SystemReason(errno, true));
     return false;
   }
   return true;

@@ -133,8 +133,9 @@ void ComparisonWindow::Safely(Handler&& handler) {
     std::forward<Handler>(handler)();
   } catch (const std::bad_alloc&) {
     runMessage->setText(tr("Недостаточно памяти."));
-  } catch (const std::exception& error) {
-    runMessage->setText(tr("Ошибка: %1").arg(QString::fromStdString(error.what())));
+  } catch (const std::exception&) {
+    // The system's words are English and not the user's.
+    runMessage->setText(tr("Действие не выполнено: внутренняя ошибка программы."));
   }
 }
 

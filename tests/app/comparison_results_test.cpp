@@ -771,6 +771,8 @@ class ComparisonResultsTest : public QObject {
     if (!writable) {
       QCOMPARE(errors.size(), 1);
       QVERIFY2(errors[0].contains(path), qPrintable(errors[0]));
+      // The system's reason in Russian, not Qt's English.
+      QVERIFY2(errors[0].endsWith("такой папки нет"), qPrintable(errors[0]));
       QVERIFY(!QFile::exists(path));
       return;
     }
