@@ -415,6 +415,7 @@ void ComparisonWindow::BuildControls() {
       {compareButton, "compareButton"},
       {fitButton, "fitButton"},
       {stopButton, "stopButton"},
+      {helpButton, "helpButton"},
       {progressBar, "progressBar"},
       {runMessage, "runMessage"},
       {copyTableButton, "copyTableButton"},
@@ -917,6 +918,7 @@ void ComparisonWindow::BuildExports(QGridLayout* buttons) {
   }
   // A paragraph for a paper's methods, from the menus and by its keys.
   copyMethodsAction = new QAction(tr("Копировать описание метода"), this);
+  copyMethodsAction->setObjectName(QStringLiteral("copyMethodsAction"));
   copyMethodsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   copyMethodsAction->setShortcutContext(Qt::WindowShortcut);
   copyMethodsAction->setToolTip(

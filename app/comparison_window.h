@@ -106,7 +106,24 @@ class ComparisonWindow : public QWidget {
   // Tells of a failed export (a modal box); replaced in tests.
   std::function<void(QWidget* parent, const QString& text)> showError;
 
-  // The controls.
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+  // On the user-interface thread, when a comparison has run to its end: shows its outcome in
+  // resultsArea. The results view goes here.
+  virtual void ShowOutcome(const ComparisonRequest& request,
+                           const std::shared_ptr<const ComparisonOutcome>& outcome);
+  // "Копировать таблицу" (Ctrl+Shift+C), while copyTableButton is enabled.
+  virtual void CopyTable();
+  void SaveTable();  // "Сохранить таблицу…"
+  void SavePlot();   // "Сохранить график…"
+  void CopyPlot();   // "Копировать график"
+  // "Копировать описание метода" (Ctrl+Shift+M, and on the tables' and the plot's menus): a
+  // paragraph for a paper's methods (MethodsParagraph).
+  void CopyMethods();
+
+ private:
+  // The controls; tests find them by their object names.
   QPushButton* openFileButton = nullptr;
   QPushButton* pasteButton = nullptr;
   QPushButton* cancelLoadButton = nullptr;  // shown while a colony is read off the thread
@@ -142,23 +159,6 @@ class ComparisonWindow : public QWidget {
   QLabel* resultsPlaceholder = nullptr;
   ComparisonResultsView* resultsView = nullptr;  // in resultsArea, hidden until a result comes
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
-  // On the user-interface thread, when a comparison has run to its end: shows its outcome in
-  // resultsArea. The results view goes here.
-  virtual void ShowOutcome(const ComparisonRequest& request,
-                           const std::shared_ptr<const ComparisonOutcome>& outcome);
-  // "Копировать таблицу" (Ctrl+Shift+C), while copyTableButton is enabled.
-  virtual void CopyTable();
-  void SaveTable();  // "Сохранить таблицу…"
-  void SavePlot();   // "Сохранить график…"
-  void CopyPlot();   // "Копировать график"
-  // "Копировать описание метода" (Ctrl+Shift+M, and on the tables' and the plot's menus): a
-  // paragraph for a paper's methods (MethodsParagraph).
-  void CopyMethods();
-
- private:
   template <typename Handler>
   void Safely(Handler&& handler);
   void BuildControls();

@@ -32,12 +32,15 @@
 #include "comparison/result_table.h"
 #include "sampling/number_text.h"
 #include "sampling/parameter_text.h"
+#include "tests/app/comparison_window_ui.h"
 
 using app::ComparisonWindow;
 using comparison::ComparisonResult;
 using comparison::TableRow;
 
 namespace {
+
+using testing_support::Ui;
 
 // Five nests as a Russian spreadsheet copies them: TABs, decimal commas, a Cyrillic header.
 const char kSpreadsheet[] =
@@ -188,7 +191,7 @@ class ComparisonEngineWindowTest : public QObject {
 
   void Paste(const QString& text) {
     QApplication::clipboard()->setText(text);
-    QTest::mouseClick(window->pasteButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).pasteButton, Qt::LeftButton);
   }
   void Type(QLineEdit* field, const QString& text) {
     field->setFocus(Qt::MouseFocusReason);
@@ -199,28 +202,29 @@ class ComparisonEngineWindowTest : public QObject {
   // Pastes the colony and types every field; an empty M or sigma2 is left as the radii filled it.
   void Fill(const Fields& fields) {
     Paste(fields.colony);
-    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
+    QVERIFY2(window->LoadedColony(), qPrintable(Ui(window).colonyMessage->text()));
     if (!fields.M.isEmpty()) {
-      Type(window->mField, Local(fields.M));
+      Type(Ui(window).mField, Local(fields.M));
     }
     if (!fields.sigma2.isEmpty()) {
-      Type(window->sigma2Field, Local(fields.sigma2));
+      Type(Ui(window).sigma2Field, Local(fields.sigma2));
     }
-    Type(window->gField, Local(fields.G));
-    Type(window->runsField, fields.runs);
-    Type(window->levelField, Local(fields.level.isEmpty() ? QStringLiteral("0.95") : fields.level));
-    Type(window->rmaxField, Local(fields.rmax));
-    Type(window->seedField, fields.seed);
+    Type(Ui(window).gField, Local(fields.G));
+    Type(Ui(window).runsField, fields.runs);
+    Type(Ui(window).levelField,
+         Local(fields.level.isEmpty() ? QStringLiteral("0.95") : fields.level));
+    Type(Ui(window).rmaxField, Local(fields.rmax));
+    Type(Ui(window).seedField, fields.seed);
   }
   void Compare(bool byKeyboard) {
     if (byKeyboard) {
-      QTest::keyClick(window->gField, Qt::Key_Return, Qt::ControlModifier);
+      QTest::keyClick(Ui(window).gField, Qt::Key_Return, Qt::ControlModifier);
     } else {
-      QTest::mouseClick(window->compareButton, Qt::LeftButton);
+      QTest::mouseClick(Ui(window).compareButton, Qt::LeftButton);
     }
     // A small comparison may be over before the click returns.
-    QVERIFY2(window->Running() || !window->runMessage->text().startsWith("Сравнение не начато"),
-             qPrintable(window->runMessage->text()));
+    QVERIFY2(window->Running() || !Ui(window).runMessage->text().startsWith("Сравнение не начато"),
+             qPrintable(Ui(window).runMessage->text()));
   }
   void WaitForTheEnd() {
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), kFinishMs);
@@ -234,38 +238,39 @@ class ComparisonEngineWindowTest : public QObject {
   void ExpectIdleAndUsable() {
     QVERIFY(!window->Running());
     for (QWidget* input : std::initializer_list<QWidget*>{
-             window->openFileButton, window->pasteButton, window->mField, window->sigma2Field,
-             window->gField, window->runsField, window->levelField, window->rmaxField,
-             window->seedField, window->fromMainWindowButton, window->compareButton}) {
+             Ui(window).openFileButton, Ui(window).pasteButton, Ui(window).mField,
+             Ui(window).sigma2Field, Ui(window).gField, Ui(window).runsField, Ui(window).levelField,
+             Ui(window).rmaxField, Ui(window).seedField, Ui(window).fromMainWindowButton,
+             Ui(window).compareButton}) {
       QVERIFY2(input->isEnabled(), qPrintable(input->objectName()));
     }
-    QVERIFY(!window->stopButton->isEnabled());
+    QVERIFY(!Ui(window).stopButton->isEnabled());
   }
   void ExpectNoResultShown() {
     QVERIFY(!window->LastOutcome());
-    QVERIFY(window->resultsView->Result() == nullptr);
-    QVERIFY(!window->resultsView->isVisible());
-    QVERIFY(window->resultsPlaceholder->isVisible());
-    QVERIFY(!window->copyTableButton->isEnabled());
+    QVERIFY(Ui(window).resultsView->Result() == nullptr);
+    QVERIFY(!Ui(window).resultsView->isVisible());
+    QVERIFY(Ui(window).resultsPlaceholder->isVisible());
+    QVERIFY(!Ui(window).copyTableButton->isEnabled());
   }
   // A small comparison after whatever came before runs to its end and shows its table.
   void ASmallComparisonRuns() {
     CHECKED(Fill({QString::fromUtf8(kSpreadsheet), {}, {}, "0.05", "19", {}, {}, "7"}));
     CHECKED(Compare(false));
     CHECKED(WaitForTheEnd());
-    QVERIFY2(window->runMessage->text().startsWith("Готово"),
-             qPrintable(window->runMessage->text()));
+    QVERIFY2(Ui(window).runMessage->text().startsWith("Готово"),
+             qPrintable(Ui(window).runMessage->text()));
     QVERIFY(ResultOf(*window) != nullptr);
-    QVERIFY(window->resultsView->isVisible());
-    QVERIFY(window->resultsView->table->rowCount() > 0);
-    QVERIFY(window->copyTableButton->isEnabled());
+    QVERIFY(Ui(window).resultsView->isVisible());
+    QVERIFY(Ui(window).resultsView->table->rowCount() > 0);
+    QVERIFY(Ui(window).copyTableButton->isEnabled());
   }
   void StartTheLargeComparison(const QString& G, const QString& runs, bool waitForSimulations) {
     CHECKED(Fill({LargeColony(), {}, {}, G, runs, {}, {}, "99"}));
     CHECKED(Compare(false));
     QVERIFY(window->Running());
     if (waitForSimulations) {
-      QTRY_VERIFY_WITH_TIMEOUT(window->progressBar->value() > 0, kFinishMs);
+      QTRY_VERIFY_WITH_TIMEOUT(Ui(window).progressBar->value() > 0, kFinishMs);
       QVERIFY(window->Running());
     }
   }
@@ -350,9 +355,9 @@ class ComparisonEngineWindowTest : public QObject {
     CHECKED(Fill(fields));
     CHECKED(Compare(byKeyboard));
     CHECKED(WaitForTheEnd());
-    QVERIFY2(window->runMessage->text().startsWith("Готово"),
-             qPrintable(window->runMessage->text()));
-    QCOMPARE(window->progressBar->value(), window->progressBar->maximum());
+    QVERIFY2(Ui(window).runMessage->text().startsWith("Готово"),
+             qPrintable(Ui(window).runMessage->text()));
+    QCOMPARE(Ui(window).progressBar->value(), Ui(window).progressBar->maximum());
     const ComparisonResult* shown = ResultOf(*window);
     QVERIFY(shown != nullptr);
     QCOMPARE(shown->seed, seed.toUInt());
@@ -372,8 +377,8 @@ class ComparisonEngineWindowTest : public QObject {
     }
     // The screen's table holds the same rows, the exact values in the tooltips, each G's under a
     // line across the table with its global test.
-    QTableWidget* table = window->resultsView->table;
-    QVERIFY(window->resultsView->isVisible());
+    QTableWidget* table = Ui(window).resultsView->table;
+    QVERIFY(Ui(window).resultsView->isVisible());
     QCOMPARE(table->rowCount(), int(expected.size() + 2 * shown->results.size()));
     std::size_t next = 0;
     for (int i = 0; i < table->rowCount(); ++i) {
@@ -396,7 +401,7 @@ class ComparisonEngineWindowTest : public QObject {
 
     const QByteArray copied = CopiedTable();
     QCOMPARE(copied, ExpectedTsv(engine).toUtf8());
-    QCOMPARE(window->runMessage->text(), QString("Таблица скопирована в буфер обмена."));
+    QCOMPARE(Ui(window).runMessage->text(), QString("Таблица скопирована в буфер обмена."));
 
     // The same fields again: the same bytes.
     const std::shared_ptr<const app::ComparisonOutcome> first = window->LastOutcome();
@@ -412,10 +417,10 @@ class ComparisonEngineWindowTest : public QObject {
   void fitLooksForGAndShowsItFirst() {
     const Fields fields{QString::fromUtf8(kSpreadsheet), {}, {}, "", "19", {}, {}, "11"};
     CHECKED(Fill(fields));
-    QTest::mouseClick(window->fitButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).fitButton, Qt::LeftButton);
     CHECKED(WaitForTheEnd());
-    QVERIFY2(window->runMessage->text().startsWith("Готово"),
-             qPrintable(window->runMessage->text()));
+    QVERIFY2(Ui(window).runMessage->text().startsWith("Готово"),
+             qPrintable(Ui(window).runMessage->text()));
     const ComparisonResult* shown = ResultOf(*window);
     QVERIFY(shown != nullptr);
     QVERIFY(shown->results.size() >= comparison::kAutoPassValues);
@@ -425,16 +430,16 @@ class ComparisonEngineWindowTest : public QObject {
     QCOMPARE(outcome->passes.front().kind, comparison::GPass::Kind::Coarse);
     QVERIFY(std::is_sorted(shown->results.begin(), shown->results.end(),
                            [](const auto& a, const auto& b) { return a.G < b.G; }));
-    QCOMPARE(window->resultsView->tabs->currentWidget(), window->resultsView->fitView);
-    QCOMPARE(window->resultsView->fitView->table->rowCount(),
+    QCOMPARE(Ui(window).resultsView->tabs->currentWidget(), Ui(window).resultsView->fitView);
+    QCOMPARE(Ui(window).resultsView->fitView->table->rowCount(),
              static_cast<int>(shown->results.size()));
-    QVERIFY(window->resultsView->fitView->summary->text().contains("L(r) DCLF"));
-    QVERIFY(window->resultsView->fitView->summary->text().contains(
+    QVERIFY(Ui(window).resultsView->fitView->summary->text().contains("L(r) DCLF"));
+    QVERIFY(Ui(window).resultsView->fitView->summary->text().contains(
         "глобальный ранговый тест G(r) и L(r) вместе (ERL)"));
     // Each row says how many simulations its p-value rests on.
-    QCOMPARE(window->resultsView->fitView->table->horizontalHeaderItem(2)->text(),
+    QCOMPARE(Ui(window).resultsView->fitView->table->horizontalHeaderItem(2)->text(),
              QString("Моделирований"));
-    QCOMPARE(window->resultsView->fitView->table->item(0, 2)->text(), QString("19"));
+    QCOMPARE(Ui(window).resultsView->fitView->table->item(0, 2)->text(), QString("19"));
     // Any row is that G compared alone.
     for (const std::size_t i : {std::size_t{0}, shown->results.size() / 2}) {
       Fields alone = fields;
@@ -452,7 +457,7 @@ class ComparisonEngineWindowTest : public QObject {
     }
     // A comparison of one G afterwards has no fit to show.
     CHECKED(ASmallComparisonRuns());
-    QCOMPARE(window->resultsView->tabs->indexOf(window->resultsView->fitView), -1);
+    QCOMPARE(Ui(window).resultsView->tabs->indexOf(Ui(window).resultsView->fitView), -1);
   }
 
   void stopLeavesNoResultAndTheWindowGoesOn_data() {
@@ -470,12 +475,12 @@ class ComparisonEngineWindowTest : public QObject {
     QFETCH(QString, runs);
     QFETCH(bool, waitForSimulations);
     CHECKED(StartTheLargeComparison(G, runs, waitForSimulations));
-    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).stopButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), kStopMs);
     CHECKED(ExpectIdleAndUsable());
-    QVERIFY2(window->runMessage->text().startsWith("Остановлено: выполнено "),
-             qPrintable(window->runMessage->text()));
-    QVERIFY(window->progressBar->value() < window->progressBar->maximum());
+    QVERIFY2(Ui(window).runMessage->text().startsWith("Остановлено: выполнено "),
+             qPrintable(Ui(window).runMessage->text()));
+    QVERIFY(Ui(window).progressBar->value() < Ui(window).progressBar->maximum());
     CHECKED(ExpectNoResultShown());
     QVERIFY(!window->LastRequest());
 
@@ -543,17 +548,17 @@ class ComparisonEngineWindowTest : public QObject {
     CHECKED(Fill(fields));
     CHECKED(Compare(false));
     CHECKED(WaitForTheEnd());
-    QVERIFY2(window->runMessage->text().startsWith(message),
-             qPrintable(window->runMessage->text()));
+    QVERIFY2(Ui(window).runMessage->text().startsWith(message),
+             qPrintable(Ui(window).runMessage->text()));
     CHECKED(ExpectNoResultShown());
 
-    Type(fixField == "rmax" ? window->rmaxField : window->gField, Local(fixText));
+    Type(fixField == "rmax" ? Ui(window).rmaxField : Ui(window).gField, Local(fixText));
     CHECKED(Compare(true));
     CHECKED(WaitForTheEnd());
-    QVERIFY2(window->runMessage->text().startsWith("Готово"),
-             qPrintable(window->runMessage->text()));
+    QVERIFY2(Ui(window).runMessage->text().startsWith("Готово"),
+             qPrintable(Ui(window).runMessage->text()));
     QVERIFY(ResultOf(*window) != nullptr);
-    QVERIFY(window->resultsView->isVisible());
+    QVERIFY(Ui(window).resultsView->isVisible());
   }
 };
 

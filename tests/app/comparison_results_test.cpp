@@ -41,11 +41,14 @@
 #include "comparison/result_table.h"
 #include "sampling/model_run.h"
 #include "sampling/number_text.h"
+#include "tests/app/comparison_window_ui.h"
 
 using app::ComparisonWindow;
 using comparison::ComparisonResult;
 
 namespace {
+
+using testing_support::Ui;
 
 // Lines 6 and 7 hold one place.
 const char kColony[] = "x,y,r\n0,0,1\n4,0,1\n4,3,1.5\n0,3,1\n2,1.5,0.5\n2,1.5,0.5\n";
@@ -232,11 +235,11 @@ class ComparisonResultsTest : public QObject {
   void Run(std::optional<ComparisonResult> result) {
     job->result = std::move(result);
     QVERIFY(window->LoadColonyText(kColony, "colony.csv"));
-    window->gField->setText("1");
-    QTest::mouseClick(window->compareButton, Qt::LeftButton);
+    Ui(window).gField->setText("1");
+    QTest::mouseClick(Ui(window).compareButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
-    QVERIFY2(window->runMessage->text().startsWith("Готово"),
-             qPrintable(window->runMessage->text()));
+    QVERIFY2(Ui(window).runMessage->text().startsWith("Готово"),
+             qPrintable(Ui(window).runMessage->text()));
   }
 
  private slots:
@@ -265,7 +268,7 @@ class ComparisonResultsTest : public QObject {
   void fitTableIsExported() {
     const ComparisonResult result = MakeResult({});
     Run(result);
-    window->resultsView->tabs->setCurrentWidget(window->resultsView->fitView);
+    Ui(window).resultsView->tabs->setCurrentWidget(Ui(window).resultsView->fitView);
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QString copied = QApplication::clipboard()->text();
     const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::Erl);
@@ -277,7 +280,7 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(first[0], Local("0.05"));
     QCOMPARE(first[1],
              QString::fromStdString(sampling::Shortest(fit.rows[0].p)).replace(u'.', sep));
-    QVERIFY(window->runMessage->text().contains("подбора G"));
+    QVERIFY(Ui(window).runMessage->text().contains("подбора G"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("fit.csv");
@@ -286,7 +289,7 @@ class ComparisonResultsTest : public QObject {
       suggested = offered;
       return path;
     };
-    QTest::mouseClick(window->saveTableButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).saveTableButton, Qt::LeftButton);
     QVERIFY2(suggested.endsWith("_подбор_G.csv"), qPrintable(suggested));
     std::ostringstream csv;
     comparison::WriteFitCsvTable(fit, csv);
@@ -298,7 +301,7 @@ class ComparisonResultsTest : public QObject {
   void selectedRowsAreCopied() {
     const ComparisonResult result = MakeResult({});
     Run(result);
-    QTableWidget* table = window->resultsView->table;
+    QTableWidget* table = Ui(window).resultsView->table;
     const std::vector<int> detail = DetailRows(*table);
     table->clearSelection();
     table->selectRow(detail[3]);
@@ -322,9 +325,9 @@ class ComparisonResultsTest : public QObject {
     table->actions()[1]->trigger();
     QCOMPARE(QApplication::clipboard()->text(), app::TableTsv(result));
     // The fit's table has the same menu, and copies itself.
-    QTableWidget* fit = window->resultsView->fitView->table;
+    QTableWidget* fit = Ui(window).resultsView->fitView->table;
     QCOMPARE(fit->actions().size(), 4);
-    window->resultsView->tabs->setCurrentWidget(window->resultsView->fitView);
+    Ui(window).resultsView->tabs->setCurrentWidget(Ui(window).resultsView->fitView);
     fit->actions()[1]->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
              app::FitTableTsv(comparison::FitG(result, comparison::FitTest::Erl)));
@@ -336,7 +339,7 @@ class ComparisonResultsTest : public QObject {
     ComparisonResult result = MakeResult({});
     result.results.resize(1);
     Run(result);
-    QVERIFY(window->copyMethodsAction->isEnabled());
+    QVERIFY(Ui(window).copyMethodsAction->isEnabled());
     QApplication::clipboard()->clear();
     QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     const QString text = QApplication::clipboard()->text();
@@ -365,7 +368,7 @@ class ComparisonResultsTest : public QObject {
     window->chooseTableFile = [&](QWidget*, const QString&) {
       return ComparisonWindow::TableFileChoice(path, true);
     };
-    QTest::mouseClick(window->saveTableButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).saveTableButton, Qt::LeftButton);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     const QByteArray bytes = Contents(path);
     QCOMPARE(bytes, QByteArray::fromStdString(comparison::SpreadsheetCsv(Csv(result))));
@@ -376,7 +379,7 @@ class ComparisonResultsTest : public QObject {
   // The line above the results names the rmax the curves went to.
   void captionNamesTheRmax() {
     Run(MakeResult({}));
-    const QString caption = window->resultsView->caption->text();
+    const QString caption = Ui(window).resultsView->caption->text();
     QVERIFY2(caption.endsWith(Local(" · rmax G(r) 2 м, L(r) 1.5 м")), qPrintable(caption));
   }
 
@@ -384,14 +387,14 @@ class ComparisonResultsTest : public QObject {
   // that they cannot pass for its own, and the exports with them.
   void aNewColonyClearsTheResults() {
     Run(MakeResult({}));
-    QVERIFY(window->resultsView->isVisible());
-    QVERIFY(window->copyTableButton->isEnabled());
+    QVERIFY(Ui(window).resultsView->isVisible());
+    QVERIFY(Ui(window).copyTableButton->isEnabled());
     QVERIFY(window->LoadColonyText("1\t2\n3\t4\n5\t6\n", "other.csv"));
-    QVERIFY(!window->resultsView->isVisible());
-    QVERIFY(window->resultsPlaceholder->isVisible());
-    QVERIFY(window->resultsPlaceholder->text().contains("результаты прежней убраны"));
-    QVERIFY(!window->copyTableButton->isEnabled());
-    QVERIFY(!window->savePlotButton->isEnabled());
+    QVERIFY(!Ui(window).resultsView->isVisible());
+    QVERIFY(Ui(window).resultsPlaceholder->isVisible());
+    QVERIFY(Ui(window).resultsPlaceholder->text().contains("результаты прежней убраны"));
+    QVERIFY(!Ui(window).copyTableButton->isEnabled());
+    QVERIFY(!Ui(window).savePlotButton->isEnabled());
   }
 
   // Each completed G opens with its global test on a row across the table, its CSV rows below.
@@ -399,9 +402,9 @@ class ComparisonResultsTest : public QObject {
     const ComparisonResult result = MakeResult({});
     Run(result);
     const std::vector<comparison::TableRow> rows = comparison::TableRows(result);
-    QTableWidget* table = window->resultsView->table;
-    QVERIFY(window->resultsView->isVisible());
-    QVERIFY(!window->resultsPlaceholder->isVisible());
+    QTableWidget* table = Ui(window).resultsView->table;
+    QVERIFY(Ui(window).resultsView->isVisible());
+    QVERIFY(!Ui(window).resultsPlaceholder->isVisible());
     // With radii: the extreme rank tests of G and L together, G and L, 3 scalars x 2 sides, 2
     // functions x 2 tests, the unplaced nests and the simulations' number, per G completed; the
     // stopped G has none.
@@ -484,10 +487,10 @@ class ComparisonResultsTest : public QObject {
       }
     }
     QVERIFY(significant > 0);
-    QVERIFY(window->copyTableButton->isEnabled());
-    QVERIFY(window->saveTableButton->isEnabled());
-    QVERIFY(window->savePlotButton->isEnabled());
-    QVERIFY(window->copyPlotButton->isEnabled());
+    QVERIFY(Ui(window).copyTableButton->isEnabled());
+    QVERIFY(Ui(window).saveTableButton->isEnabled());
+    QVERIFY(Ui(window).savePlotButton->isEnabled());
+    QVERIFY(Ui(window).copyPlotButton->isEnabled());
   }
 
   // Cell by cell, the clipboard's table is the batch tool's CSV with the user's decimal separator,
@@ -520,7 +523,7 @@ class ComparisonResultsTest : public QObject {
     const QStringList csv = QString::fromStdString(Csv(result)).chopped(1).split(u'\n');
     QCOMPARE(lines.size(), csv.size());
     // The table's global tests across it are no rows of the CSV.
-    const std::vector<int> detail = DetailRows(*window->resultsView->table);
+    const std::vector<int> detail = DetailRows(*Ui(window).resultsView->table);
     QCOMPARE(detail.size() + 1, static_cast<std::size_t>(csv.size()));
     for (qsizetype i = 1; i < csv.size(); ++i) {
       const QStringList expected = csv[i].split(u',');
@@ -535,7 +538,7 @@ class ComparisonResultsTest : public QObject {
       }
       QCOMPARE(
           cells[8],
-          window->resultsView->table->item(detail[static_cast<std::size_t>(i) - 1], 8)->text());
+          Ui(window).resultsView->table->item(detail[static_cast<std::size_t>(i) - 1], 8)->text());
     }
   }
 
@@ -690,7 +693,7 @@ class ComparisonResultsTest : public QObject {
     QFETCH(bool, unplaced);
     QFETCH(bool, stopped);
     Run(MakeResult({duplicates, unplaced, stopped}));
-    const app::ComparisonResultsView* view = window->resultsView;
+    const app::ComparisonResultsView* view = Ui(window).resultsView;
     QCOMPARE(view->warningsArea->isVisible(), duplicates || unplaced || stopped);
     // A line per kind, the values of G named, until the details are asked for.
     const QString headlines = view->warnings->text();
@@ -765,7 +768,7 @@ class ComparisonResultsTest : public QObject {
     };
     window->chooseTableFile = choose;
     window->choosePlotFile = choose;
-    QTest::mouseClick(what == "table" ? window->saveTableButton : window->savePlotButton,
+    QTest::mouseClick(what == "table" ? Ui(window).saveTableButton : Ui(window).savePlotButton,
                       Qt::LeftButton);
     QVERIFY(suggested.startsWith("/data/colony"));
     if (!writable) {
@@ -803,7 +806,7 @@ class ComparisonResultsTest : public QObject {
 
   void plotIsShownAndCopied() {
     Run(MakeResult({}));
-    app::ComparisonResultsView* view = window->resultsView;
+    app::ComparisonResultsView* view = Ui(window).resultsView;
     view->tabs->setCurrentWidget(view->plotView);
     QVERIFY(view->plotView->scene() != nullptr);
     const QStringList texts = SceneTexts(*view->plotView->scene());
@@ -817,7 +820,7 @@ class ComparisonResultsTest : public QObject {
             .size(),
         2);
     QApplication::clipboard()->clear();
-    QTest::mouseClick(window->copyPlotButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).copyPlotButton, Qt::LeftButton);
     const QImage image = QApplication::clipboard()->image();
     // As the files have it: two panels wide.
     const presentation::ComparisonPlotScene files(app::RussianPlotInput(MakeResult({})),
@@ -871,7 +874,7 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(best, 1);
     // The window's tab shows it.
     Run(scan);
-    app::ComparisonResultsView* view = window->resultsView;
+    app::ComparisonResultsView* view = Ui(window).resultsView;
     view->tabs->setCurrentWidget(view->plotView);
     QCOMPARE(SceneTexts(*view->plotView->scene())
                  .filter(QRegularExpression("^Подбор G: глобальный ранговый тест"))
@@ -893,8 +896,8 @@ class ComparisonResultsTest : public QObject {
     QFETCH(bool, scaleWarned);
     const ComparisonResult result = ModelColonyResult(cut, scale);
     Run(result);
-    window->resultsView->warningDetails->setChecked(true);
-    const QString shown = window->resultsView->warnings->text();
+    Ui(window).resultsView->warningDetails->setChecked(true);
+    const QString shown = Ui(window).resultsView->warnings->text();
     QCOMPARE(shown.count("Колония другого размера"), scaleWarned ? 1 : 0);
     QCOMPARE(shown.count("обрезана прямыми краями площадки"), cut ? 1 : 0);
     // Russian words only: of Latin letters, the model's symbols.
@@ -1137,11 +1140,11 @@ class ComparisonResultsTest : public QObject {
   void anOutcomeWithoutAResultClearsTheView() {
     Run(MakeResult({}));
     Run(std::nullopt);
-    QVERIFY(window->resultsPlaceholder->isVisible());
-    QVERIFY(!window->resultsView->isVisible());
-    QCOMPARE(window->resultsPlaceholder->text(), QString("Сравнение выполнено."));
-    for (QPushButton* button : {window->copyTableButton, window->saveTableButton,
-                                window->savePlotButton, window->copyPlotButton}) {
+    QVERIFY(Ui(window).resultsPlaceholder->isVisible());
+    QVERIFY(!Ui(window).resultsView->isVisible());
+    QCOMPARE(Ui(window).resultsPlaceholder->text(), QString("Сравнение выполнено."));
+    for (QPushButton* button : {Ui(window).copyTableButton, Ui(window).saveTableButton,
+                                Ui(window).savePlotButton, Ui(window).copyPlotButton}) {
       QVERIFY(!button->isEnabled());
     }
   }

@@ -33,12 +33,15 @@
 #include "app/comparison_window.h"
 #include "app/form1.h"
 #include "sampling/parameter_text.h"
+#include "tests/app/comparison_window_ui.h"
 
 using app::ComparisonRequest;
 using app::ComparisonWindow;
 using app::TForm1;
 
 namespace {
+
+using testing_support::Ui;
 
 // 12:34:56.789 UTC seeds the stream with this state.
 constexpr std::uint32_t kClockSeed = 45296789u;
@@ -119,7 +122,7 @@ class ComparisonWindowTest : public QObject {
 
   void Paste(const QString& text) {
     QApplication::clipboard()->setText(text);
-    QTest::mouseClick(window->pasteButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).pasteButton, Qt::LeftButton);
   }
   void Type(QLineEdit* field, const QString& text) {
     field->setFocus(Qt::MouseFocusReason);
@@ -129,17 +132,18 @@ class ComparisonWindowTest : public QObject {
   }
   void StartOnTheSpreadsheet() {
     Paste(QString::fromUtf8(kSpreadsheet));
-    Type(window->gField, Local("0.05"));
-    QTest::mouseClick(window->compareButton, Qt::LeftButton);
+    Type(Ui(window).gField, Local("0.05"));
+    QTest::mouseClick(Ui(window).compareButton, Qt::LeftButton);
   }
   void ExpectIdleAndUsable() {
     QVERIFY(!window->Running());
     for (QWidget* input : std::initializer_list<QWidget*>{
-             window->openFileButton, window->pasteButton, window->mField, window->gField,
-             window->seedField, window->fromMainWindowButton, window->compareButton}) {
+             Ui(window).openFileButton, Ui(window).pasteButton, Ui(window).mField,
+             Ui(window).gField, Ui(window).seedField, Ui(window).fromMainWindowButton,
+             Ui(window).compareButton}) {
       QVERIFY2(input->isEnabled(), qPrintable(input->objectName()));
     }
-    QVERIFY(!window->stopButton->isEnabled());
+    QVERIFY(!Ui(window).stopButton->isEnabled());
   }
 
  private slots:
@@ -171,35 +175,35 @@ class ComparisonWindowTest : public QObject {
 
   void opensWithTheClockSeedAndDefaults() {
     QCOMPARE(window->windowTitle(), QString("Сравнение колонии с моделью"));
-    QCOMPARE(window->seedField->text(), QString::number(kClockSeed));
-    QCOMPARE(window->runsField->text(), QString("999"));
-    QCOMPARE(window->levelField->text(), Local("0.95"));
-    QVERIFY(window->rmaxField->text().isEmpty());
-    QVERIFY(!window->rmaxField->placeholderText().isEmpty());
-    QVERIFY(window->gField->toolTip().contains(Local("0.05; 0.1; 0.2")));
-    QVERIFY(!window->copyTableButton->isEnabled());
+    QCOMPARE(Ui(window).seedField->text(), QString::number(kClockSeed));
+    QCOMPARE(Ui(window).runsField->text(), QString("999"));
+    QCOMPARE(Ui(window).levelField->text(), Local("0.95"));
+    QVERIFY(Ui(window).rmaxField->text().isEmpty());
+    QVERIFY(!Ui(window).rmaxField->placeholderText().isEmpty());
+    QVERIFY(Ui(window).gField->toolTip().contains(Local("0.05; 0.1; 0.2")));
+    QVERIFY(!Ui(window).copyTableButton->isEnabled());
     QVERIFY(!window->LoadedColony());
   }
 
   void pastedSpreadsheetIsSummarisedInTheUsersLocale() {
     Paste(QString::fromUtf8(kSpreadsheet));
     QVERIFY(window->LoadedColony());
-    QCOMPARE(window->colonySummary->text(),
+    QCOMPARE(Ui(window).colonySummary->text(),
              Local("Гнёзд: 4\n"
                    "Границы колонии: x от 0.5 до 4.5 м, y от 0 до 3 м\n"
                    "Площадь выпуклой оболочки: 12 м²\n"
                    "Радиусы: среднее 2.5 м, дисперсия 1.6667 м², от 1 до 4 м"));
     // The model's radius fields take the radii's exact mean and variance.
-    QCOMPARE(window->mField->text(), Local("2.5"));
-    QCOMPARE(window->sigma2Field->text(), Local("1.6666666666666667"));
-    Type(window->gField, Local("0.05"));
+    QCOMPARE(Ui(window).mField->text(), Local("2.5"));
+    QCOMPARE(Ui(window).sigma2Field->text(), Local("1.6666666666666667"));
+    Type(Ui(window).gField, Local("0.05"));
     std::optional<ComparisonRequest> request = window->ReadRequest();
     QVERIFY(request);
     QVERIFY2(!request->M && !request->sigma2, "left as filled, they are the radii's own values");
     QCOMPARE(request->colony.nests.size(), std::size_t{4});
     QCOMPARE(request->colonyName, std::string("буфер обмена"));
     // A value typed over the radii's is the user's.
-    Type(window->sigma2Field, Local("0.25"));
+    Type(Ui(window).sigma2Field, Local("0.25"));
     request = window->ReadRequest();
     QVERIFY(request && request->sigma2);
     QCOMPARE(*request->sigma2, sampling::ParseDecimal("0.25", '.').value);
@@ -224,10 +228,10 @@ class ComparisonWindowTest : public QObject {
     QFETCH(QString, firstLines);
     QFETCH(bool, radii);
     Paste(text);
-    QVERIFY2(window->colonySummary->text().startsWith(Local(qPrintable(firstLines))),
-             qPrintable(window->colonySummary->text()));
+    QVERIFY2(Ui(window).colonySummary->text().startsWith(Local(qPrintable(firstLines))),
+             qPrintable(Ui(window).colonySummary->text()));
     QCOMPARE(window->LoadedColony()->hasRadii, radii);
-    QCOMPARE(window->mField->text().isEmpty(), !radii);
+    QCOMPARE(Ui(window).mField->text().isEmpty(), !radii);
   }
 
   // A named pipe is read off the window's thread: its writer is waited for, and the reading can
@@ -241,14 +245,14 @@ class ComparisonWindowTest : public QObject {
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     QVERIFY(!window->LoadColonyFile(pipe));
     QVERIFY(window->Loading());
-    QVERIFY(window->cancelLoadButton->isVisible());
-    QVERIFY(window->colonyMessage->text().contains("Читается колония «colony.fifo»"));
+    QVERIFY(Ui(window).cancelLoadButton->isVisible());
+    QVERIFY(Ui(window).colonyMessage->text().contains("Читается колония «colony.fifo»"));
     QTest::qWait(200);  // no writer: still waiting, and the window answers meanwhile
     QVERIFY(window->Loading());
-    QTest::mouseClick(window->cancelLoadButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).cancelLoadButton, Qt::LeftButton);
     QVERIFY(!window->Loading());
-    QVERIFY2(window->colonyMessage->text().contains("Чтение колонии отменено"),
-             qPrintable(window->colonyMessage->text()));
+    QVERIFY2(Ui(window).colonyMessage->text().contains("Чтение колонии отменено"),
+             qPrintable(Ui(window).colonyMessage->text()));
     QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{4});
 
     // With a writer the pipe's colony comes in: another pipe, which the reading given up, on its
@@ -264,8 +268,8 @@ class ComparisonWindowTest : public QObject {
     });
     QTRY_VERIFY_WITH_TIMEOUT(!window->Loading(), 10000);
     writer.join();
-    QVERIFY2(window->colonyMessage->text().contains("Загружено: «colony.fifo»"),
-             qPrintable(window->colonyMessage->text()));
+    QVERIFY2(Ui(window).colonyMessage->text().contains("Загружено: «colony.fifo»"),
+             qPrintable(Ui(window).colonyMessage->text()));
     QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
     QCOMPARE(window->ColonyName(), pipe);
     QFile::remove(pipe);
@@ -311,7 +315,7 @@ class ComparisonWindowTest : public QObject {
     }
     ticks.stop();
     QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
-    const QString summary = window->colonySummary->text();
+    const QString summary = Ui(window).colonySummary->text();
     QVERIFY2(summary.split(u'\n').size() <= 6 && summary.size() < 500, qPrintable(summary));
     QVERIFY2(window->height() <= screen.height() && window->width() <= screen.width(),
              qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
@@ -331,8 +335,8 @@ class ComparisonWindowTest : public QObject {
     }
     text += QStringLiteral("1e149\t-2,5e-12\n");
     Paste(text);
-    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
-    const QString summary = window->colonySummary->text();
+    QVERIFY2(window->LoadedColony(), qPrintable(Ui(window).colonyMessage->text()));
+    const QString summary = Ui(window).colonySummary->text();
     QVERIFY2(summary.split(u'\n').size() <= 6, qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("Внимание: 5000 гнёзд стоят ровно в 1 точке (строки "
                                              "1, 3, 5, 7, 9 и ещё 4995 в точке (1; 2))")),
@@ -345,8 +349,8 @@ class ComparisonWindowTest : public QObject {
   // Units and diameters in a header are read as metres and radii, and the summary says so.
   void convertedUnitsAreSaid() {
     Paste(QString::fromUtf8("X, мм\tY, мм\tДиаметр (см)\n0\t0\t30\n1500\t2000\t10\n"));
-    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
-    QCOMPARE(window->colonySummary->text(),
+    QVERIFY2(window->LoadedColony(), qPrintable(Ui(window).colonyMessage->text()));
+    QCOMPARE(Ui(window).colonySummary->text(),
              Local("Гнёзд: 2\n"
                    "Границы колонии: x от 0 до 1.5 м, y от 0 до 2 м\n"
                    "Площадь выпуклой оболочки: 0 (гнёзда на одной прямой)\n"
@@ -398,30 +402,30 @@ class ComparisonWindowTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, message);
     Paste(QString::fromUtf8(kSpreadsheet));
-    const QString summary = window->colonySummary->text();
-    const QString m = window->mField->text();
+    const QString summary = Ui(window).colonySummary->text();
+    const QString m = Ui(window).mField->text();
     Paste(text);
-    QVERIFY2(window->colonyMessage->text().contains(message),
-             qPrintable(window->colonyMessage->text()));
-    QVERIFY(window->colonyMessage->text().contains("Осталась прежняя колония"));
+    QVERIFY2(Ui(window).colonyMessage->text().contains(message),
+             qPrintable(Ui(window).colonyMessage->text()));
+    QVERIFY(Ui(window).colonyMessage->text().contains("Осталась прежняя колония"));
     QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{4});
-    QCOMPARE(window->colonySummary->text(), summary);
-    QCOMPARE(window->mField->text(), m);
+    QCOMPARE(Ui(window).colonySummary->text(), summary);
+    QCOMPARE(Ui(window).mField->text(), m);
   }
 
   // Fields still showing the radii of a colony that is gone would pass for the user's values.
   void aColonyWithoutRadiiEmptiesTheRadiiFields() {
     Paste(QString::fromUtf8(kSpreadsheet));
-    Type(window->sigma2Field, Local("0.3"));
+    Type(Ui(window).sigma2Field, Local("0.3"));
     Paste("1\t2\n3\t4\n");
-    QVERIFY(window->mField->text().isEmpty());
-    QCOMPARE(window->sigma2Field->text(), Local("0.3"));
-    Type(window->gField, "1");
+    QVERIFY(Ui(window).mField->text().isEmpty());
+    QCOMPARE(Ui(window).sigma2Field->text(), Local("0.3"));
+    Type(Ui(window).gField, "1");
     QVERIFY(!window->ReadRequest());
-    QVERIFY(window->ErrorOf(window->mField).contains("у колонии нет радиусов"));
-    QCOMPARE(QApplication::focusWidget(), window->mField);
-    Type(window->mField, Local("1.5"));
-    QVERIFY(window->ErrorOf(window->mField).isEmpty());
+    QVERIFY(window->ErrorOf(Ui(window).mField).contains("у колонии нет радиусов"));
+    QCOMPARE(QApplication::focusWidget(), Ui(window).mField);
+    Type(Ui(window).mField, Local("1.5"));
+    QVERIFY(window->ErrorOf(Ui(window).mField).isEmpty());
     const std::optional<ComparisonRequest> request = window->ReadRequest();
     QVERIFY(request && request->M && request->sigma2);
   }
@@ -430,60 +434,60 @@ class ComparisonWindowTest : public QObject {
   // without radii leaves only the model's.
   void radiiAreTheColonysUnlessChosenOtherwise() {
     Paste(QString::fromUtf8(kSpreadsheet));
-    Type(window->gField, "1");
-    QVERIFY(window->radiiChoice->isEnabled());
+    Type(Ui(window).gField, "1");
+    QVERIFY(Ui(window).radiiChoice->isEnabled());
     std::optional<ComparisonRequest> request = window->ReadRequest();
     QVERIFY(request && request->radii == comparison::RadiiSource::Colony);
-    window->radiiChoice->setCurrentIndex(1);
+    Ui(window).radiiChoice->setCurrentIndex(1);
     request = window->ReadRequest();
     QVERIFY(request && request->radii == comparison::RadiiSource::Model);
     Paste("1\t2\n3\t4\n");
-    Type(window->mField, Local("1.5"));
-    Type(window->sigma2Field, Local("0.1"));
-    QVERIFY(!window->radiiChoice->isEnabled());
+    Type(Ui(window).mField, Local("1.5"));
+    Type(Ui(window).sigma2Field, Local("0.1"));
+    QVERIFY(!Ui(window).radiiChoice->isEnabled());
     request = window->ReadRequest();
     QVERIFY(request && request->radii == comparison::RadiiSource::Model);
     Paste(QString::fromUtf8(kSpreadsheet));
-    QCOMPARE(window->radiiChoice->currentIndex(), 0);
+    QCOMPARE(Ui(window).radiiChoice->currentIndex(), 0);
   }
 
   void openedFileIsReadInItsEncoding() {
     window->chooseColonyFile = [](QWidget*) {
       return QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv");
     };
-    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
-    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
+    QTest::mouseClick(Ui(window).openFileButton, Qt::LeftButton);
+    QVERIFY2(window->LoadedColony(), qPrintable(Ui(window).colonyMessage->text()));
     QVERIFY(window->LoadedColony()->hasRadii);
-    QVERIFY(window->colonyMessage->text().contains("cp1251_semicolons.csv"));
+    QVERIFY(Ui(window).colonyMessage->text().contains("cp1251_semicolons.csv"));
     QCOMPARE(window->ColonyName(), QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv"));
 
     // A UTF-8 file with one stray byte is refused where the byte is.
     window->chooseColonyFile = [](QWidget*) {
       return QString(NESTSAMPLER_COLONY_FIXTURES "/utf8_stray_byte.csv");
     };
-    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
-    QVERIFY2(window->colonyMessage->text().contains(
+    QTest::mouseClick(Ui(window).openFileButton, Qt::LeftButton);
+    QVERIFY2(Ui(window).colonyMessage->text().contains(
                  "Строка 3, столбец 2: байт 0xA0 не в кодировке UTF-8, хотя весь остальной файл в "
                  "UTF-8 (сохраните файл целиком в UTF-8)"),
-             qPrintable(window->colonyMessage->text()));
+             qPrintable(Ui(window).colonyMessage->text()));
     QVERIFY(window->LoadedColony()->hasRadii);
 
     window->chooseColonyFile = [](QWidget*) { return QString("/nonexistent/colony.csv"); };
-    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
-    QVERIFY(window->colonyMessage->text().contains("Не удалось открыть файл"));
+    QTest::mouseClick(Ui(window).openFileButton, Qt::LeftButton);
+    QVERIFY(Ui(window).colonyMessage->text().contains("Не удалось открыть файл"));
     QVERIFY(window->LoadedColony()->hasRadii);
     // An endless device is read no further than a colony may reach, and refused.
     window->chooseColonyFile = [](QWidget*) { return QString("/dev/zero"); };
-    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).openFileButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!window->Loading(), 20000);
-    QVERIFY2(window->colonyMessage->text().contains("«zero» не прочитана"),
-             qPrintable(window->colonyMessage->text()));
+    QVERIFY2(Ui(window).colonyMessage->text().contains("«zero» не прочитана"),
+             qPrintable(Ui(window).colonyMessage->text()));
     QVERIFY(window->LoadedColony()->hasRadii);
     // A cancelled dialog changes nothing.
     window->chooseColonyFile = [](QWidget*) { return QString(); };
-    const QString message = window->colonyMessage->text();
-    QTest::mouseClick(window->openFileButton, Qt::LeftButton);
-    QCOMPARE(window->colonyMessage->text(), message);
+    const QString message = Ui(window).colonyMessage->text();
+    QTest::mouseClick(Ui(window).openFileButton, Qt::LeftButton);
+    QCOMPARE(Ui(window).colonyMessage->text(), message);
   }
 
   void mainWindowFieldsAreTaken() {
@@ -491,10 +495,10 @@ class ComparisonWindowTest : public QObject {
     form->M->setText(Local("3.25"));
     form->sigma2->setText(Local("0.7"));
     form->G->setText(Local("0.12"));
-    QTest::mouseClick(window->fromMainWindowButton, Qt::LeftButton);
-    QCOMPARE(window->mField->text(), Local("3.25"));
-    QCOMPARE(window->sigma2Field->text(), Local("0.7"));
-    QCOMPARE(window->gField->text(), Local("0.12"));
+    QTest::mouseClick(Ui(window).fromMainWindowButton, Qt::LeftButton);
+    QCOMPARE(Ui(window).mField->text(), Local("3.25"));
+    QCOMPARE(Ui(window).sigma2Field->text(), Local("0.7"));
+    QCOMPARE(Ui(window).gField->text(), Local("0.12"));
     // Taken fields are the user's values even for a colony with radii.
     const std::optional<ComparisonRequest> request = window->ReadRequest();
     QVERIFY(request && request->M && request->sigma2);
@@ -569,13 +573,14 @@ class ComparisonWindowTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, error);
     Paste("1\t2\n3\t4\n");
-    window->mField->setText("2");
-    window->sigma2Field->setText("1");
-    window->gField->setText("1");
+    Ui(window).mField->setText("2");
+    Ui(window).sigma2Field->setText("1");
+    Ui(window).gField->setText("1");
     const std::map<QString, QLineEdit*> fields = {
-        {"M", window->mField},       {"sigma2", window->sigma2Field}, {"G", window->gField},
-        {"runs", window->runsField}, {"level", window->levelField},   {"rmax", window->rmaxField},
-        {"seed", window->seedField}};
+        {"M", Ui(window).mField},         {"sigma2", Ui(window).sigma2Field},
+        {"G", Ui(window).gField},         {"runs", Ui(window).runsField},
+        {"level", Ui(window).levelField}, {"rmax", Ui(window).rmaxField},
+        {"seed", Ui(window).seedField}};
     QLineEdit* edit = fields.at(field);
     Type(edit, text);
     const std::optional<ComparisonRequest> request = window->ReadRequest();
@@ -603,9 +608,9 @@ class ComparisonWindowTest : public QObject {
   }
 
   void noColonyIsSaid() {
-    Type(window->gField, "1");
-    QTest::mouseClick(window->compareButton, Qt::LeftButton);
-    QVERIFY(window->colonyMessage->text().contains("Сначала загрузите колонию"));
+    Type(Ui(window).gField, "1");
+    QTest::mouseClick(Ui(window).compareButton, Qt::LeftButton);
+    QVERIFY(Ui(window).colonyMessage->text().contains("Сначала загрузите колонию"));
     QVERIFY(!window->Running());
     QVERIFY(job->Requests().empty());
   }
@@ -613,26 +618,26 @@ class ComparisonWindowTest : public QObject {
   void progressStopAndAgain() {
     StartOnTheSpreadsheet();
     QVERIFY(window->Running());
-    QTRY_COMPARE(window->progressBar->value(), 333);
-    QCOMPARE(window->progressBar->maximum(), 999);
-    QVERIFY(!window->compareButton->isEnabled());
-    QVERIFY(!window->gField->isEnabled());
-    QVERIFY(window->stopButton->isEnabled());
+    QTRY_COMPARE(Ui(window).progressBar->value(), 333);
+    QCOMPARE(Ui(window).progressBar->maximum(), 999);
+    QVERIFY(!Ui(window).compareButton->isEnabled());
+    QVERIFY(!Ui(window).gField->isEnabled());
+    QVERIFY(Ui(window).stopButton->isEnabled());
     // The window answers while the comparison runs.
-    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).stopButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
     QVERIFY(job->stopped);
     ExpectIdleAndUsable();
-    QCOMPARE(window->runMessage->text(),
+    QCOMPARE(Ui(window).runMessage->text(),
              QString("Остановлено: выполнено 333 из 999 моделирований."));
     QVERIFY(!window->LastOutcome());
 
     // Again, by the keyboard from a field, with a scan of two values.
-    Type(window->gField, Local("0.05; 0.5"));
-    QTest::keyClick(window->gField, Qt::Key_Return, Qt::ControlModifier);
+    Type(Ui(window).gField, Local("0.05; 0.5"));
+    QTest::keyClick(Ui(window).gField, Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(window->Running());
-    QTRY_COMPARE(window->progressBar->maximum(), 1998);
-    QTest::mouseClick(window->stopButton, Qt::LeftButton);
+    QTRY_COMPARE(Ui(window).progressBar->maximum(), 1998);
+    QTest::mouseClick(Ui(window).stopButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
     QCOMPARE(job->Requests().size(), std::size_t{2});
     QCOMPARE(job->Requests()[1].G.size(), std::size_t{2});
@@ -655,7 +660,7 @@ class ComparisonWindowTest : public QObject {
     }
     help->close();
     QTRY_VERIFY(window->findChild<QDialog*>("helpWindow") == nullptr);
-    QTest::mouseClick(window->helpButton, Qt::LeftButton);
+    QTest::mouseClick(Ui(window).helpButton, Qt::LeftButton);
     QTRY_VERIFY(window->findChild<QDialog*>("helpWindow") != nullptr);
     window->findChild<QDialog*>("helpWindow")->close();
   }
@@ -664,8 +669,8 @@ class ComparisonWindowTest : public QObject {
   // Ctrl+V pastes one outside the text fields, where Ctrl+V pastes into the field.
   void keysRunStopOpenAndPaste() {
     Paste(QString::fromUtf8(kSpreadsheet));
-    Type(window->gField, Local("0.05"));
-    QTest::keyClick(window->gField, Qt::Key_Return);
+    Type(Ui(window).gField, Local("0.05"));
+    QTest::keyClick(Ui(window).gField, Qt::Key_Return);
     QVERIFY(window->Running());
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
@@ -675,37 +680,37 @@ class ComparisonWindowTest : public QObject {
     window->chooseColonyFile = [](QWidget*) {
       return QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv");
     };
-    window->compareButton->setFocus();
+    Ui(window).compareButton->setFocus();
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-    QVERIFY2(window->colonyMessage->text().contains("cp1251_semicolons.csv"),
-             qPrintable(window->colonyMessage->text()));
+    QVERIFY2(Ui(window).colonyMessage->text().contains("cp1251_semicolons.csv"),
+             qPrintable(Ui(window).colonyMessage->text()));
 
     QApplication::clipboard()->setText("1\t2\n3\t4\n5\t6\n");
-    window->compareButton->setFocus();
-    QTest::keyClick(window->compareButton, Qt::Key_V, Qt::ControlModifier);
+    Ui(window).compareButton->setFocus();
+    QTest::keyClick(Ui(window).compareButton, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
     // In a field, Ctrl+V is the field's own paste.
     QApplication::clipboard()->setText("0.7");
-    window->rmaxField->clear();
-    window->rmaxField->setFocus();
-    QTest::keyClick(window->rmaxField, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(window->rmaxField->text(), QString("0.7"));
+    Ui(window).rmaxField->clear();
+    Ui(window).rmaxField->setFocus();
+    QTest::keyClick(Ui(window).rmaxField, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Ui(window).rmaxField->text(), QString("0.7"));
     QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
   }
 
   void finishedComparisonReachesTheResults() {
     job->waitForStop = false;
-    Type(window->seedField, "12345");
-    Type(window->runsField, "99");
+    Type(Ui(window).seedField, "12345");
+    Type(Ui(window).runsField, "99");
     StartOnTheSpreadsheet();
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
     ExpectIdleAndUsable();
-    QVERIFY(window->runMessage->text().startsWith("Готово"));
+    QVERIFY(Ui(window).runMessage->text().startsWith("Готово"));
     const auto* outcome = dynamic_cast<const FakeOutcome*>(window->LastOutcome().get());
     QVERIFY(outcome != nullptr);
     QCOMPARE(outcome->seed, 12345u);
     QCOMPARE(window->LastRequest()->runs, 99);
-    QCOMPARE(window->progressBar->value(), window->progressBar->maximum());
+    QCOMPARE(Ui(window).progressBar->value(), Ui(window).progressBar->maximum());
   }
 
   void engineErrorIsShownAndTheWindowGoesOn() {
@@ -713,7 +718,7 @@ class ComparisonWindowTest : public QObject {
     StartOnTheSpreadsheet();
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
     ExpectIdleAndUsable();
-    QCOMPARE(window->runMessage->text(), QString("Сравнение прервано ошибкой: модель отказала"));
+    QCOMPARE(Ui(window).runMessage->text(), QString("Сравнение прервано ошибкой: модель отказала"));
     QVERIFY(!window->LastOutcome());
     // The system's own words are not the user's: the window says only what happened.
     job->fail = false;
@@ -721,13 +726,13 @@ class ComparisonWindowTest : public QObject {
     StartOnTheSpreadsheet();
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
     ExpectIdleAndUsable();
-    QCOMPARE(window->runMessage->text(),
+    QCOMPARE(Ui(window).runMessage->text(),
              QString("Сравнение прервано внутренней ошибкой программы."));
   }
 
   void closingTheWindowStopsTheRun() {
     StartOnTheSpreadsheet();
-    QTRY_COMPARE(window->progressBar->value(), 333);
+    QTRY_COMPARE(Ui(window).progressBar->value(), 333);
     window->close();
     QVERIFY(!window->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!window->Running(), 5000);
@@ -741,7 +746,7 @@ class ComparisonWindowTest : public QObject {
 
   void destroyingTheWindowsDuringARunStopsIt() {
     StartOnTheSpreadsheet();
-    QTRY_COMPARE(window->progressBar->value(), 333);
+    QTRY_COMPARE(Ui(window).progressBar->value(), 333);
     form.reset();  // waits for the worker, which sees the stop
     window = nullptr;
     QVERIFY(job->stopped);
@@ -749,7 +754,7 @@ class ComparisonWindowTest : public QObject {
 
   void closingTheMainWindowDuringARunEndsTheProgram() {
     StartOnTheSpreadsheet();
-    QTRY_COMPARE(window->progressBar->value(), 333);
+    QTRY_COMPARE(Ui(window).progressBar->value(), 333);
     QTimer closing;
     closing.setSingleShot(true);
     QObject::connect(&closing, &QTimer::timeout, [this] { form->close(); });
@@ -823,10 +828,10 @@ class ComparisonWindowTest : public QObject {
     const auto* start = std::get_if<app::WindowStart>(&read);
     QVERIFY(start != nullptr && start->comparison);
     window->Fill(*start->comparison);
-    QVERIFY2(window->LoadedColony(), qPrintable(window->colonyMessage->text()));
-    QCOMPARE(window->gField->text(), Local("0.05; 0.1"));
-    QCOMPARE(window->seedField->text(), QString("7"));
-    QCOMPARE(window->runsField->text(), QString("50"));
+    QVERIFY2(window->LoadedColony(), qPrintable(Ui(window).colonyMessage->text()));
+    QCOMPARE(Ui(window).gField->text(), Local("0.05; 0.1"));
+    QCOMPARE(Ui(window).seedField->text(), QString("7"));
+    QCOMPARE(Ui(window).runsField->text(), QString("50"));
     const std::optional<ComparisonRequest> request = window->ReadRequest();
     QVERIFY(request);
     QCOMPARE(request->G, (std::vector{sampling::ParseDecimal("0.05", '.').value,
@@ -841,12 +846,12 @@ class ComparisonWindowTest : public QObject {
     const auto* filled = std::get_if<app::WindowStart>(&more);
     QVERIFY(filled != nullptr && filled->comparison);
     window->Fill(*filled->comparison);
-    QCOMPARE(window->mField->text(), Local("1.5"));
-    QCOMPARE(window->sigma2Field->text(), Local("0.2"));
-    QCOMPARE(window->radiiChoice->currentIndex(), 1);
-    QCOMPARE(window->gField->text(), Local("0.01; 0.1; 1"));
-    QCOMPARE(window->levelField->text(), Local("0.9"));
-    QCOMPARE(window->rmaxField->text(), QString("5"));
+    QCOMPARE(Ui(window).mField->text(), Local("1.5"));
+    QCOMPARE(Ui(window).sigma2Field->text(), Local("0.2"));
+    QCOMPARE(Ui(window).radiiChoice->currentIndex(), 1);
+    QCOMPARE(Ui(window).gField->text(), Local("0.01; 0.1; 1"));
+    QCOMPARE(Ui(window).levelField->text(), Local("0.9"));
+    QCOMPARE(Ui(window).rmaxField->text(), QString("5"));
     const std::optional<ComparisonRequest> asked = window->ReadRequest();
     QVERIFY(asked);
     QCOMPARE(asked->radii, std::optional(comparison::RadiiSource::Model));
@@ -859,8 +864,8 @@ class ComparisonWindowTest : public QObject {
     QVERIFY(fitStart != nullptr && fitStart->comparison && fitStart->comparison->fitG);
     window->show();
     window->Fill(*fitStart->comparison);
-    QVERIFY(window->gField->text().isEmpty());
-    QVERIFY(window->runMessage->text().contains("Подобрать G"));
+    QVERIFY(Ui(window).gField->text().isEmpty());
+    QVERIFY(Ui(window).runMessage->text().contains("Подобрать G"));
   }
 
   // A colony of many nests is drawn pixel by pixel, to the same scale.
@@ -874,7 +879,7 @@ class ComparisonWindowTest : public QObject {
     // A right triangle: nests at the lower left, the lower right and the upper left.
     Paste(QStringLiteral("0\t0\n8\t0\n0\t2\n").repeated(copies));
     QCOMPARE(window->LoadedColony()->nests.size(), std::size_t(3 * copies));
-    app::ColonyMap* map = window->colonyMap;
+    app::ColonyMap* map = Ui(window).colonyMap;
     map->resize(400, 300);
     const QImage image = map->grab().toImage();
     const QRectF area = map->DrawingArea();
