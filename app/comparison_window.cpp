@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -32,7 +31,6 @@
 #include "app/colony_summary.h"
 #include "app/help_window.h"
 #include "app/locale_number.h"
-#include "app/methods_text.h"
 #include "app/result_warnings.h"
 #include "comparison/colony_radii.h"
 #include "comparison/g_grid.h"
@@ -307,12 +305,25 @@ void ComparisonWindow::BuildControls() {
   // The results.
   auto* resultsBox = new QGroupBox(tr("Результаты"));
   auto* resultsLayout = new QVBoxLayout(resultsBox);
-  // Two rows, the table's and the plot's, so that the results fit beside the inputs on a 1024
-  // pixel screen.
-  auto* resultsButtons = new QGridLayout;
   resultsView = new ComparisonResultsView;
-  BuildExports(resultsButtons);
-  resultsLayout->addLayout(resultsButtons);
+  ExportHost host;
+  host.chooseTableFile = [this](const QString& suggested) {
+    return chooseTableFile ? chooseTableFile(this, suggested) : TableFileChoice();
+  };
+  host.choosePlotFile = [this](const QString& suggested) {
+    return choosePlotFile ? choosePlotFile(this, suggested) : QString();
+  };
+  host.showError = [this](const QString& text) {
+    if (showError) {
+      showError(this, text);
+    }
+  };
+  host.say = [this](const QString& text) { runMessage->setText(text); };
+  host.outcome = [this] { return outcome_; };
+  host.safely = [this](const std::function<void()>& handler) { Safely(handler); };
+  exports_ = new ResultsExports(resultsView, std::move(host));
+  addAction(exports_->CopyMethodsAction());
+  resultsLayout->addWidget(exports_);
   resultsArea = new QWidget;
   resultsArea->setObjectName(QStringLiteral("resultsArea"));
   auto* areaLayout = new QVBoxLayout(resultsArea);
@@ -391,8 +402,8 @@ void ComparisonWindow::BuildControls() {
   });
   auto* copyShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
   QObject::connect(copyShortcut, &QShortcut::activated, this, [this] {
-    if (copyTableButton->isEnabled()) {
-      Safely([this] { CopyTable(); });
+    if (exports_->Enabled()) {
+      Safely([this] { exports_->CopyTable(); });
     }
   });
 
@@ -418,10 +429,6 @@ void ComparisonWindow::BuildControls() {
       {helpButton, "helpButton"},
       {progressBar, "progressBar"},
       {runMessage, "runMessage"},
-      {copyTableButton, "copyTableButton"},
-      {saveTableButton, "saveTableButton"},
-      {savePlotButton, "savePlotButton"},
-      {copyPlotButton, "copyPlotButton"},
       {resultsView, "resultsView"},
       {resultsPlaceholder, "resultsPlaceholder"},
   };
@@ -586,7 +593,7 @@ void ComparisonWindow::ShowPrepared(const PreparedColony& prepared, const QStrin
     resultsPlaceholder->setText(
         tr("Загружена другая колония: результаты прежней убраны. "
            "Нажмите «Сравнить»."));
-    EnableExports(false);
+    exports_->SetEnabled(false);
   }
   colonySummary->setText(prepared.summary);
   colonySummary->setVisible(true);
@@ -875,86 +882,6 @@ void ComparisonWindow::FinishRun(const ComparisonRunEnd& end) {
   }
 }
 
-void ComparisonWindow::BuildExports(QGridLayout* buttons) {
-  copyTableButton = new QPushButton(tr("Копировать таблицу"));
-  copyTableButton->setToolTip(
-      tr("Копировать таблицу результатов в буфер обмена, столбцы через табуляцию, точные значения "
-         "(Ctrl+Shift+C)"));
-  saveTableButton = new QPushButton(tr("Сохранить таблицу…"));
-  saveTableButton->setToolTip(
-      tr("Сохранить таблицу в файл CSV, как её пишет nestsampler-cli compare --format csv"));
-  copyPlotButton = new QPushButton(tr("Копировать график"));
-  copyPlotButton->setToolTip(tr("Копировать графики в буфер обмена как рисунок"));
-  savePlotButton = new QPushButton(tr("Сохранить график…"));
-  savePlotButton->setToolTip(tr("Сохранить графики в файл PNG или SVG (по расширению имени)"));
-  buttons->setColumnStretch(0, 1);
-  const std::pair<QPushButton*, void (ComparisonWindow::*)()> exports[] = {
-      {copyTableButton, &ComparisonWindow::CopyTable},
-      {saveTableButton, &ComparisonWindow::SaveTable},
-      {copyPlotButton, &ComparisonWindow::CopyPlot},
-      {savePlotButton, &ComparisonWindow::SavePlot},
-  };
-  for (const auto& entry : exports) {
-    // Named apart: a lambda may not capture a structured binding under every compiler.
-    QPushButton* button = entry.first;
-    const auto handler = entry.second;
-    const int index = static_cast<int>(exports_.size());
-    buttons->addWidget(button, index / 2, 1 + index % 2);
-    QObject::connect(button, &QPushButton::clicked, this,
-                     [this, handler] { Safely([this, handler] { (this->*handler)(); }); });
-    // The same on the table's or the plot's context menu.
-    auto* action = new QAction(button->text(), this);
-    QObject::connect(action, &QAction::triggered, this,
-                     [this, handler] { Safely([this, handler] { (this->*handler)(); }); });
-    // Both tables' menus: the exports take the table shown.
-    const bool table = button == copyTableButton || button == saveTableButton;
-    for (QWidget* menuOwner :
-         table ? std::vector<QWidget*>{resultsView->table, resultsView->fitView->table}
-               : std::vector<QWidget*>{resultsView->plotView}) {
-      menuOwner->addAction(action);
-      menuOwner->setContextMenuPolicy(Qt::ActionsContextMenu);
-    }
-    exports_.emplace_back(button, action);
-  }
-  // A paragraph for a paper's methods, from the menus and by its keys.
-  copyMethodsAction = new QAction(tr("Копировать описание метода"), this);
-  copyMethodsAction->setObjectName(QStringLiteral("copyMethodsAction"));
-  copyMethodsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
-  copyMethodsAction->setShortcutContext(Qt::WindowShortcut);
-  copyMethodsAction->setToolTip(
-      tr("Абзац для раздела «Методы» статьи: колония, модель, тест и "
-         "ссылки, результат (Ctrl+Shift+M)"));
-  QObject::connect(copyMethodsAction, &QAction::triggered, this,
-                   [this] { Safely([this] { CopyMethods(); }); });
-  addAction(copyMethodsAction);
-  for (QWidget* menuOwner : {static_cast<QWidget*>(resultsView->table),
-                             static_cast<QWidget*>(resultsView->fitView->table),
-                             static_cast<QWidget*>(resultsView->plotView)}) {
-    menuOwner->addAction(copyMethodsAction);
-  }
-  EnableExports(false);
-}
-
-void ComparisonWindow::EnableExports(bool enabled) {
-  for (const auto& [button, action] : exports_) {
-    button->setEnabled(enabled);
-    action->setEnabled(enabled);
-  }
-  if (copyMethodsAction != nullptr) {
-    copyMethodsAction->setEnabled(enabled);
-  }
-}
-
-void ComparisonWindow::CopyMethods() {
-  const auto* outcome = dynamic_cast<const ComparisonResultOutcome*>(outcome_.get());
-  if (resultsView->Result() == nullptr || outcome == nullptr) {
-    return;
-  }
-  QGuiApplication::clipboard()->setText(MethodsParagraph(outcome->result, outcome->passes),
-                                        QClipboard::Clipboard);
-  runMessage->setText(tr("Описание метода скопировано в буфер обмена."));
-}
-
 void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
                                    const std::shared_ptr<const ComparisonOutcome>& outcome) {
   const auto* found = dynamic_cast<const ComparisonResultOutcome*>(outcome.get());
@@ -963,7 +890,7 @@ void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
     resultsView->setVisible(false);
     resultsPlaceholder->setVisible(true);
     resultsPlaceholder->setText(tr("Сравнение выполнено."));
-    EnableExports(false);
+    exports_->SetEnabled(false);
     return;
   }
   // Shares the outcome's ownership: the result is not copied.
@@ -971,7 +898,7 @@ void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
                     found->passes);
   resultsPlaceholder->setVisible(false);
   resultsView->setVisible(true);
-  EnableExports(true);
+  exports_->SetEnabled(true);
   // The first results take room from the inputs, which are set by then; later the user's split
   // stands.
   if (!resultsWidened_) {
@@ -981,72 +908,6 @@ void ComparisonWindow::ShowOutcome(const ComparisonRequest& /*request*/,
     const int inputs = std::min(sizes.value(0), kNarrowInputs);
     splitter_->setSizes({inputs, total - inputs});
   }
-}
-
-void ComparisonWindow::CopyTable() {
-  if (resultsView->Result() == nullptr) {
-    return;
-  }
-  QGuiApplication::clipboard()->setText(resultsView->TableText(), QClipboard::Clipboard);
-  runMessage->setText(resultsView->FitShown() ? tr("Таблица подбора G скопирована в буфер обмена.")
-                                              : tr("Таблица скопирована в буфер обмена."));
-}
-
-QString ComparisonWindow::SuggestedName(const QString& suffix) const {
-  const comparison::ComparisonResult* result = resultsView->Result();
-  const QFileInfo colony(result != nullptr ? QString::fromStdString(result->colonyName)
-                                           : QString());
-  const QString base = colony.completeBaseName().isEmpty()
-                           ? tr("сравнение")
-                           : colony.completeBaseName() + tr("_сравнение");
-  return colony.isAbsolute() ? colony.dir().filePath(base + suffix) : base + suffix;
-}
-
-void ComparisonWindow::SaveTable() {
-  if (resultsView->Result() == nullptr || !chooseTableFile) {
-    return;
-  }
-  const TableFileChoice choice = chooseTableFile(
-      this, SuggestedName(resultsView->FitShown() ? tr("_подбор_G.csv") : QStringLiteral(".csv")));
-  const QString& path = choice.path;
-  if (path.isEmpty()) {
-    return;
-  }
-  QString error;
-  if (!resultsView->SaveTable(path, error, choice.forSpreadsheet)) {
-    showError(this, error);
-    return;
-  }
-  runMessage->setText(tr("Таблица сохранена: %1").arg(Quoted(path)));
-}
-
-void ComparisonWindow::SavePlot() {
-  if (resultsView->Result() == nullptr || !choosePlotFile) {
-    return;
-  }
-  const QString path = choosePlotFile(this, SuggestedName(QStringLiteral(".png")));
-  if (path.isEmpty()) {
-    return;
-  }
-  QString error;
-  if (!resultsView->SavePlot(path, error)) {
-    showError(this, error);
-    return;
-  }
-  runMessage->setText(tr("График сохранён: %1").arg(Quoted(path)));
-}
-
-void ComparisonWindow::CopyPlot() {
-  if (resultsView->Result() == nullptr) {
-    return;
-  }
-  const QImage image = resultsView->PlotImage();
-  if (image.isNull()) {
-    showError(this, tr("График слишком велик для буфера обмена: сохраните его в файл SVG."));
-    return;
-  }
-  QGuiApplication::clipboard()->setImage(image, QClipboard::Clipboard);
-  runMessage->setText(tr("График скопирован в буфер обмена."));
 }
 
 void ComparisonWindow::closeEvent(QCloseEvent* event) {

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QFutureWatcher>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -29,6 +28,7 @@
 #include "app/comparison_job.h"
 #include "app/comparison_results_view.h"
 #include "app/comparison_runner.h"
+#include "app/results_exports.h"
 #include "comparison/colony_reader.h"
 #include "sampling/uniform.h"
 
@@ -91,14 +91,8 @@ class ComparisonWindow : public QWidget {
 
   // Asks for a colony file; replaced in tests. Returns an empty name when cancelled.
   std::function<QString(QWidget* parent)> chooseColonyFile;
-  // Where to save the table, and in which form: the batch tool's CSV, or CSV as a Russian
-  // spreadsheet opens it (semicolons, decimal commas).
-  struct TableFileChoice {
-    TableFileChoice(QString path = {}, bool forSpreadsheet = false)  // NOLINT: a path alone
-        : path(std::move(path)), forSpreadsheet(forSpreadsheet) {}
-    QString path;  // empty when cancelled
-    bool forSpreadsheet = false;
-  };
+  // Where to save the table, and in which form.
+  using TableFileChoice = app::TableFileChoice;
   // Ask where to save the table (CSV) and the plot (PNG or SVG by the name's suffix), starting
   // from `suggested`; replaced in tests. Return an empty name when cancelled.
   std::function<TableFileChoice(QWidget* parent, const QString& suggested)> chooseTableFile;
@@ -113,14 +107,6 @@ class ComparisonWindow : public QWidget {
   // resultsArea. The results view goes here.
   virtual void ShowOutcome(const ComparisonRequest& request,
                            const std::shared_ptr<const ComparisonOutcome>& outcome);
-  // "Копировать таблицу" (Ctrl+Shift+C), while copyTableButton is enabled.
-  virtual void CopyTable();
-  void SaveTable();  // "Сохранить таблицу…"
-  void SavePlot();   // "Сохранить график…"
-  void CopyPlot();   // "Копировать график"
-  // "Копировать описание метода" (Ctrl+Shift+M, and on the tables' and the plot's menus): a
-  // paragraph for a paper's methods (MethodsParagraph).
-  void CopyMethods();
 
  private:
   // The controls; tests find them by their object names.
@@ -147,12 +133,6 @@ class ComparisonWindow : public QWidget {
   QPushButton* helpButton = nullptr;  // "Справка" (F1)
   QProgressBar* progressBar = nullptr;
   QLabel* runMessage = nullptr;
-  // The exports, enabled once the results view has a result.
-  QPushButton* copyTableButton = nullptr;
-  QPushButton* saveTableButton = nullptr;
-  QPushButton* savePlotButton = nullptr;
-  QPushButton* copyPlotButton = nullptr;
-  QAction* copyMethodsAction = nullptr;  // "Копировать описание метода", on the menus
   // Where the results view goes: an empty area beside the inputs, with a placeholder text
   // (resultsPlaceholder) until the first outcome.
   QWidget* resultsArea = nullptr;
@@ -176,11 +156,6 @@ class ComparisonWindow : public QWidget {
   void TakeFromMainWindow();
   void SetRunning(bool running);
   void FinishRun(const ComparisonRunEnd& end);
-  void BuildExports(QGridLayout* buttons);
-  void EnableExports(bool enabled);
-  // Where an export of the result is first offered: beside the colony's file, named after it.
-  QString SuggestedName(const QString& suffix) const;
-
   ModelFieldsSource mainWindowFields_;
   sampling::UtcClock clock_;
   std::shared_ptr<ComparisonJob> job_;
@@ -203,8 +178,8 @@ class ComparisonWindow : public QWidget {
   std::optional<ComparisonRequest> runningRequest_;
   std::optional<ComparisonRequest> lastRequest_;
   std::shared_ptr<const ComparisonOutcome> outcome_;
-  std::vector<std::pair<QPushButton*, QAction*>> exports_;  // each button with its menu entry
-  QSplitter* splitter_ = nullptr;                           // the inputs | the results
+  ResultsExports* exports_ = nullptr;  // the table's and the plot's
+  QSplitter* splitter_ = nullptr;      // the inputs | the results
   bool resultsWidened_ = false;
 };
 
