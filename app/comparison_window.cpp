@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,10 +19,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <new>
-#include <system_error>
 #include <variant>
 
 #include "analysis/pattern.h"
@@ -32,35 +28,17 @@
 #include "app/help_window.h"
 #include "app/locale_number.h"
 #include "app/result_warnings.h"
-#include "comparison/colony_radii.h"
 #include "comparison/g_grid.h"
-#include "comparison/run_limits.h"
 
 namespace app {
 namespace {
 
-constexpr std::int64_t kMaxRuns = comparison::kMaxRuns;
-constexpr std::size_t kMaxGValues = comparison::kMaxGValues;
 // The inputs' width beside results: their fields and summary still read whole.
 constexpr int kNarrowInputs = 390;
 
-const char kErrorStyle[] = "QLineEdit { border: 1px solid #c62828; }";
-
-// A summary number: about five significant digits in the user's locale, without trailing zeros.
+// A name or a piece of text, quoted as the window quotes.
 QString Quoted(const QString& text) {
   return QStringLiteral("«%1»").arg(text);
-}
-
-// Why a field's text is no usable number, or nothing when it is one.
-QString NumberFault(const QString& text, const sampling::ParsedNumber& number) {
-  if (number.status == sampling::ParsedNumber::Status::Malformed) {
-    return ComparisonWindow::tr("%1 — не число; десятичный разделитель — %2")
-        .arg(Quoted(text.trimmed()), Quoted(LocaleDecimalSeparator()));
-  }
-  if (!number.ok() || std::fabs(number.value) > std::numeric_limits<double>::max()) {
-    return ComparisonWindow::tr("%1 — слишком большое число").arg(Quoted(text.trimmed()));
-  }
-  return {};
 }
 
 }  // namespace
@@ -104,7 +82,7 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
 
   sampling::UniformStream stream;
   sampling::SeedUniform(stream, clock_);
-  seedField->setText(QString::number(stream.UniformState));
+  modelForm_->SetSeed(stream.UniformState);
 
   runner_ = new ComparisonRunner(this);
   QObject::connect(runner_, &ComparisonRunner::Progressed, this, [this](int done, int total) {
@@ -135,26 +113,6 @@ void ComparisonWindow::Safely(Handler&& handler) {
     // The system's words are English and not the user's.
     runMessage->setText(tr("Действие не выполнено: внутренняя ошибка программы."));
   }
-}
-
-QLineEdit* ComparisonWindow::AddField(QFormLayout* form, const QString& label, const QString& tip) {
-  auto* field = new QLineEdit;
-  field->setToolTip(tip);
-  auto* error = new QLabel;
-  error->setWordWrap(true);
-  error->setStyleSheet(QStringLiteral("color: #c62828;"));
-  error->setVisible(false);
-  auto* cell = new QWidget;
-  auto* stack = new QVBoxLayout(cell);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(2);
-  stack->addWidget(field);
-  stack->addWidget(error);
-  form->addRow(label, cell);
-  fieldErrors_.insert(field, error);
-  QObject::connect(field, &QLineEdit::textEdited, this,
-                   [this, field] { SetFieldError(field, {}); });
-  return field;
 }
 
 void ComparisonWindow::BuildControls() {
@@ -214,59 +172,8 @@ void ComparisonWindow::BuildControls() {
   colonyLayout->addWidget(colonyMap, 1);
   column->addWidget(colonyBox, 1);
 
-  auto* modelBox = new QGroupBox(tr("Модель"));
-  auto* modelLayout = new QVBoxLayout(modelBox);
-  auto* form = new QFormLayout;
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  mField = AddField(form, tr("M, средний радиус, м"),
-                    tr("Средний радиус гнезда, больше 0. У колонии с радиусами — среднее её "
-                       "радиусов, пока поле не изменено"));
-  sigma2Field = AddField(form, tr("σ², дисперсия радиуса, м²"),
-                         tr("Дисперсия радиуса гнезда, 0 или больше. У колонии с радиусами — "
-                            "несмещённая дисперсия её радиусов, пока поле не изменено"));
-  radiiChoice = new QComboBox;
-  radiiChoice->addItem(tr("радиусы колонии в случайном порядке"));
-  radiiChoice->addItem(tr("по модели: нормальные с M и σ²"));
-  radiiChoice->setToolTip(
-      tr("Откуда берутся радиусы гнёзд при моделировании. Радиусы колонии, каждый раз в новом "
-         "случайном порядке, сохраняют уровень тестов при любом распределении радиусов. По "
-         "модели радиусы разыгрываются из нормального распределения; если M и σ² взяты из "
-         "радиусов колонии, тесты получаются осторожнее заявленного уровня"));
-  form->addRow(tr("Радиусы при моделировании"), radiiChoice);
-  gField = AddField(form, tr("G, мест на м²"), QString());
-  gField->setToolTip(
-      tr("Густота мест для гнёзд, больше 0. Несколько значений через точку с запятой (например, "
-         "%1) дают сравнение при каждом из них с одним и тем же начальным числом генератора. "
-         "Десятичный разделитель — "
-         "«%2» (точка тоже подходит)")
-          .arg(QStringList{WriteLocaleNumber(0.05L), WriteLocaleNumber(0.1L),
-                           WriteLocaleNumber(0.2L)}
-                   .join(QStringLiteral("; ")),
-               LocaleDecimalSeparator()));
-  gField->setPlaceholderText(tr("одно значение или несколько через «;»"));
-  runsField = AddField(form, tr("Число моделирований"),
-                       tr("Моделирований при каждом значении G, от 1 до 100000"));
-  runsField->setText(QStringLiteral("999"));
-  levelField =
-      AddField(form, tr("Уровень"), tr("Уровень огибающих и квантилей, больше 0 и меньше 1"));
-  levelField->setText(WriteLocaleNumber(0.95));
-  rmaxField = AddField(form, tr("rmax, м"),
-                       tr("Наибольшее расстояние функций G(r) и L(r); пусто — у каждой своё, по "
-                          "правилу spatstat"));
-  rmaxField->setPlaceholderText(tr("автоматически"));
-  seedField =
-      AddField(form, tr("Начальное число генератора"),
-               tr("Состояние генератора перед первым моделированием при каждом G, от 0 до "
-                  "4294967295. Заполнено по часам при открытии окна; то же начальное число при тех "
-                  "же полях даёт тот же результат"));
-  modelLayout->addLayout(form);
-  auto* modelButtons = new QHBoxLayout;
-  fromMainWindowButton = new QPushButton(tr("Взять из главного окна"));
-  fromMainWindowButton->setToolTip(tr("Скопировать M, σ² и G из полей главного окна"));
-  modelButtons->addWidget(fromMainWindowButton);
-  modelButtons->addStretch();
-  modelLayout->addLayout(modelButtons);
-  column->addWidget(modelBox);
+  modelForm_ = new ModelForm;
+  column->addWidget(modelForm_);
 
   auto* runButtons = new QHBoxLayout;
   compareButton = new QPushButton(tr("Сравнить"));
@@ -357,7 +264,7 @@ void ComparisonWindow::BuildControls() {
     CancelLoading();
     ShowColonyError(tr("Чтение колонии отменено."));
   });
-  QObject::connect(fromMainWindowButton, &QPushButton::clicked, this,
+  QObject::connect(modelForm_, &ModelForm::FromMainWindowAsked, this,
                    [this] { Safely([this] { TakeFromMainWindow(); }); });
   QObject::connect(compareButton, &QPushButton::clicked, this,
                    [this] { Safely([this] { StartComparison(); }); });
@@ -378,14 +285,11 @@ void ComparisonWindow::BuildControls() {
   auto* helpShortcut = new QShortcut(QKeySequence::HelpContents, this);
   QObject::connect(helpShortcut, &QShortcut::activated, this, [this] { ShowHelp(this); });
   // Enter in any field of the form runs the comparison, as Ctrl+Enter does anywhere.
-  for (QLineEdit* field :
-       {mField, sigma2Field, gField, runsField, levelField, rmaxField, seedField}) {
-    QObject::connect(field, &QLineEdit::returnPressed, this, [this] {
-      if (compareButton->isEnabled()) {
-        Safely([this] { StartComparison(); });
-      }
-    });
-  }
+  QObject::connect(modelForm_, &ModelForm::Submitted, this, [this] {
+    if (compareButton->isEnabled()) {
+      Safely([this] { StartComparison(); });
+    }
+  });
   // Ctrl+O opens a colony file; Ctrl+V pastes a colony, except in a text field, which takes the
   // paste itself; Esc stops a run.
   auto* openShortcut = new QShortcut(QKeySequence::Open, this);
@@ -414,15 +318,6 @@ void ComparisonWindow::BuildControls() {
       {colonyMessage, "colonyMessage"},
       {colonySummary, "colonySummary"},
       {colonyMap, "colonyMap"},
-      {mField, "mField"},
-      {sigma2Field, "sigma2Field"},
-      {radiiChoice, "radiiChoice"},
-      {gField, "gField"},
-      {runsField, "runsField"},
-      {levelField, "levelField"},
-      {rmaxField, "rmaxField"},
-      {seedField, "seedField"},
-      {fromMainWindowButton, "fromMainWindowButton"},
       {compareButton, "compareButton"},
       {fitButton, "fitButton"},
       {stopButton, "stopButton"},
@@ -445,36 +340,8 @@ void ComparisonWindow::Fill(const ComparisonStart& start) {
   if (start.colonyFile) {
     LoadColonyFile(QFile::decodeName(QByteArray::fromStdString(*start.colonyFile)));
   }
-  if (!start.G.empty()) {
-    QStringList values;
-    for (const long double g : start.G) {
-      values += WriteLocaleNumber(g);
-    }
-    gField->setText(values.join(QStringLiteral("; ")));
-  }
-  if (start.seed) {
-    seedField->setText(QString::number(*start.seed));
-  }
-  if (start.runs) {
-    runsField->setText(QString::number(*start.runs));
-  }
-  if (start.M) {
-    mField->setText(WriteLocaleNumber(*start.M));
-  }
-  if (start.sigma2) {
-    sigma2Field->setText(WriteLocaleNumber(*start.sigma2));
-  }
-  if (start.colonyRadii && radiiChoice->isEnabled()) {
-    radiiChoice->setCurrentIndex(*start.colonyRadii ? 0 : 1);
-  }
-  if (start.level) {
-    levelField->setText(WriteLocaleNumber(*start.level));
-  }
-  if (start.rmax) {
-    rmaxField->setText(WriteLocaleNumber(*start.rmax));
-  }
+  modelForm_->Fill(start);
   if (start.fitG) {
-    gField->clear();
     fitButton->setFocus(Qt::OtherFocusReason);
     runMessage->setText(
         tr("G не задано: «Подобрать G» найдёт значения, с которыми колония "
@@ -601,188 +468,24 @@ void ComparisonWindow::ShowPrepared(const PreparedColony& prepared, const QStrin
   colonyMessage->setStyleSheet(QString());
   colonyMap->SetColony(colony);
 
-  // Fields still showing the previous colony's radii would pass for typed values.
-  if (!radiiMText_.isEmpty() && mField->text() == radiiMText_) {
-    mField->clear();
-  }
-  if (!radiiSigma2Text_.isEmpty() && sigma2Field->text() == radiiSigma2Text_) {
-    sigma2Field->clear();
-  }
-  radiiMText_.clear();
-  radiiSigma2Text_.clear();
-  if (colony.hasRadii) {
-    radiiMText_ = prepared.mText;
-    radiiSigma2Text_ = prepared.sigma2Text;
-    mField->setText(radiiMText_);
-    sigma2Field->setText(radiiSigma2Text_);
-    mField->setPlaceholderText(tr("среднее радиусов колонии"));
-    sigma2Field->setPlaceholderText(tr("дисперсия радиусов колонии"));
-    radiiChoice->setCurrentIndex(0);
-    radiiChoice->setEnabled(true);
-  } else {
-    radiiChoice->setCurrentIndex(1);
-    radiiChoice->setEnabled(false);
-    mField->setPlaceholderText(tr("обязательно: у колонии нет радиусов"));
-    sigma2Field->setPlaceholderText(tr("обязательно: у колонии нет радиусов"));
-  }
-  SetFieldError(mField, {});
-  SetFieldError(sigma2Field, {});
+  modelForm_->ShowColony(colony, prepared.mText, prepared.sigma2Text);
   colony_ = colony;
   colonyName_ = name;
 }
 
-void ComparisonWindow::SetFieldError(QLineEdit* field, const QString& text) {
-  QLabel* label = fieldErrors_.value(field);
-  if (label == nullptr) {
-    return;
-  }
-  label->setText(text);
-  label->setVisible(!text.isEmpty());
-  field->setStyleSheet(text.isEmpty() ? QString() : QString::fromLatin1(kErrorStyle));
-}
-
 QString ComparisonWindow::ErrorOf(const QLineEdit* field) const {
-  const QLabel* label = fieldErrors_.value(field);
-  return label != nullptr ? label->text() : QString();
-}
-
-void ComparisonWindow::ClearFieldErrors() {
-  for (QLineEdit* field :
-       {mField, sigma2Field, gField, runsField, levelField, rmaxField, seedField}) {
-    SetFieldError(field, {});
-  }
+  return modelForm_->ErrorOf(field);
 }
 
 void ComparisonWindow::TakeFromMainWindow() {
-  if (!mainWindowFields_) {
-    return;
-  }
-  const ModelFields fields = mainWindowFields_();
-  mField->setText(WriteLocaleNumber(fields.M));
-  sigma2Field->setText(WriteLocaleNumber(fields.sigma2));
-  gField->setText(WriteLocaleNumber(fields.G));
-  for (QLineEdit* field : {mField, sigma2Field, gField}) {
-    SetFieldError(field, {});
+  if (mainWindowFields_) {
+    modelForm_->TakeModelFields(mainWindowFields_());
   }
 }
 
 std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
-  ClearFieldErrors();
   ComparisonRequest request;
-  QLineEdit* firstBad = nullptr;
-  auto fail = [&](QLineEdit* field, const QString& text) {
-    SetFieldError(field, text);
-    if (firstBad == nullptr) {
-      firstBad = field;
-    }
-  };
-  const bool radii = colony_ && colony_->hasRadii;
-
-  // M and sigma2: left as the colony's radii filled them (or emptied), they are the radii's.
-  auto readModel = [&](QLineEdit* field, const QString& radiiText, const QString& name,
-                       bool zeroAllowed) -> std::optional<long double> {
-    const QString text = field->text();
-    if (radii && (text.trimmed().isEmpty() || text == radiiText)) {
-      return std::nullopt;
-    }
-    if (text.trimmed().isEmpty()) {
-      fail(field, tr("Укажите %1: у колонии нет радиусов").arg(name));
-      return std::nullopt;
-    }
-    const sampling::ParsedNumber number = ReadLocaleDecimal(text);
-    if (const QString fault = NumberFault(text, number); !fault.isEmpty()) {
-      fail(field, fault);
-      return std::nullopt;
-    }
-    const bool inRange = zeroAllowed ? number.value >= 0 : static_cast<double>(number.value) > 0;
-    if (!inRange) {
-      fail(field, zeroAllowed ? tr("%1 должна быть 0 или больше").arg(name)
-                              : tr("%1 должно быть больше 0").arg(name));
-      return std::nullopt;
-    }
-    return number.value;
-  };
-  request.M = readModel(mField, radiiMText_, QStringLiteral("M"), false);
-  request.sigma2 = readModel(sigma2Field, radiiSigma2Text_, QStringLiteral("σ²"), true);
-  request.radii = radii && radiiChoice->currentIndex() == 0 ? comparison::RadiiSource::Colony
-                                                            : comparison::RadiiSource::Model;
-  if (!request.M && radii && !(comparison::RadiiMean(colony_->nests) > 0)) {
-    fail(mField, tr("Средний радиус колонии равен 0: укажите M больше 0"));
-  }
-
-  request.autoG = fitG;
-  const QStringList items = fitG ? QStringList() : gField->text().split(u';');
-  for (const QString& item : items) {
-    if (item.trimmed().isEmpty()) {
-      continue;  // a doubled or trailing semicolon
-    }
-    const sampling::ParsedNumber number = ReadLocaleDecimal(item);
-    if (QString fault = NumberFault(item, number); !fault.isEmpty()) {
-      if (number.status == sampling::ParsedNumber::Status::Malformed) {
-        fault += tr("; значения списка разделяются «;»");
-      }
-      fail(gField, fault);
-      break;
-    }
-    if (!(static_cast<double>(number.value) > 0)) {
-      fail(gField, tr("G должно быть больше 0, а не %1").arg(Quoted(item.trimmed())));
-      break;
-    }
-    request.G.push_back(number.value);
-  }
-  if (ErrorOf(gField).isEmpty() && !fitG) {
-    if (request.G.empty()) {
-      fail(gField, tr("Укажите G: одно значение или несколько через «;»"));
-    } else if (request.G.size() > kMaxGValues) {
-      fail(gField, tr("Не больше %1 значений G за одно сравнение").arg(kMaxGValues));
-    }
-  }
-
-  if (const auto runs = ReadWholeNumber(runsField->text(), 1, kMaxRuns)) {
-    request.runs = static_cast<int>(*runs);
-  } else {
-    fail(runsField, tr("Целое число от 1 до %1").arg(kMaxRuns));
-  }
-
-  // The level as the tests will use it: a level just below 1 may round to 1 as a double.
-  const sampling::ParsedNumber level = ReadLocaleDecimal(levelField->text());
-  if (const auto value = static_cast<double>(level.value); level.ok() && value > 0 && value < 1) {
-    request.level = value;
-    const std::optional<int> fewest = comparison::FewestRunsToReject(value);
-    if (!fewest) {
-      fail(levelField, tr("При таком уровне ни один тест не может отвергнуть модель даже при %1 "
-                          "моделированиях; укажите уровень не больше %2")
-                           .arg(kMaxRuns)
-                           .arg(WriteLocaleNumber(0.99999)));
-    } else if (ErrorOf(runsField).isEmpty() && request.runs < *fewest) {
-      fail(runsField, tr("Слишком мало моделирований для уровня %1: при числе меньше %2 "
-                         "p-значение не может опуститься до %3, и ни один тест не отвергнет "
-                         "модель; укажите %2 или больше")
-                          .arg(levelField->text().trimmed())
-                          .arg(*fewest)
-                          .arg(WriteLocaleNumber(std::round((1 - value) * 1e9) / 1e9)));
-    }
-  } else {
-    fail(levelField, tr("Число больше 0 и меньше 1, например %1").arg(WriteLocaleNumber(0.95)));
-  }
-
-  if (!rmaxField->text().trimmed().isEmpty()) {
-    const sampling::ParsedNumber rmax = ReadLocaleDecimal(rmaxField->text());
-    if (const QString fault = NumberFault(rmaxField->text(), rmax); !fault.isEmpty()) {
-      fail(rmaxField, fault);
-    } else if (!(static_cast<double>(rmax.value) > 0)) {
-      fail(rmaxField, tr("rmax должно быть больше 0 (или пусто: автоматически)"));
-    } else {
-      request.rmax = static_cast<double>(rmax.value);
-    }
-  }
-
-  if (const auto seed = ReadWholeNumber(seedField->text(), 0, sampling::kMaxSeed)) {
-    request.seed = static_cast<std::uint32_t>(*seed);
-  } else {
-    fail(seedField, tr("Целое число от 0 до 4294967295"));
-  }
-
+  QLineEdit* firstBad = modelForm_->Read(fitG, colony_ ? &*colony_ : nullptr, request);
   if (!colony_) {
     ShowColonyError(tr("Сначала загрузите колонию: «Открыть файл…» или «Вставить из буфера»."));
     if (firstBad == nullptr) {
@@ -840,13 +543,11 @@ void ComparisonWindow::StopComparison() {
 }
 
 void ComparisonWindow::SetRunning(bool running) {
-  for (QWidget* input : std::initializer_list<QWidget*>{
-           openFileButton, pasteButton, mField, sigma2Field, gField, runsField, levelField,
-           rmaxField, seedField, fromMainWindowButton, compareButton, fitButton}) {
+  for (QWidget* input :
+       std::initializer_list<QWidget*>{openFileButton, pasteButton, compareButton, fitButton}) {
     input->setEnabled(!running);
   }
-  // Without radii the model's draws are the only choice.
-  radiiChoice->setEnabled(!running && colony_ && colony_->hasRadii);
+  modelForm_->SetEditable(!running, colony_ && colony_->hasRadii);
   stopButton->setEnabled(running);
   if (!running) {
     progressBar->setTextVisible(false);

@@ -28,19 +28,12 @@
 #include "app/comparison_job.h"
 #include "app/comparison_results_view.h"
 #include "app/comparison_runner.h"
+#include "app/model_form.h"
 #include "app/results_exports.h"
 #include "comparison/colony_reader.h"
 #include "sampling/uniform.h"
 
 namespace app {
-
-// The main window's model fields, as its run would read them.
-struct ModelFields {
-  long double M = 0;
-  long double sigma2 = 0;
-  long double G = 0;
-};
-using ModelFieldsSource = std::function<ModelFields()>;
 
 // The window "Сравнение колонии с моделью": a colony read from a file or the clipboard, with its
 // summary and map; the model's fields; the run of a comparison on a worker thread with its
@@ -116,17 +109,6 @@ class ComparisonWindow : public QWidget {
   QLabel* colonyMessage = nullptr;          // the last read error, or what was loaded
   QLabel* colonySummary = nullptr;
   ColonyMap* colonyMap = nullptr;
-  QLineEdit* mField = nullptr;
-  QLineEdit* sigma2Field = nullptr;
-  // The simulations' radii: the colony's own (item 0, the default for a colony with radii) or the
-  // model's draws (item 1, the only choice without radii).
-  QComboBox* radiiChoice = nullptr;
-  QLineEdit* gField = nullptr;
-  QLineEdit* runsField = nullptr;
-  QLineEdit* levelField = nullptr;
-  QLineEdit* rmaxField = nullptr;
-  QLineEdit* seedField = nullptr;
-  QPushButton* fromMainWindowButton = nullptr;
   QPushButton* compareButton = nullptr;
   QPushButton* fitButton = nullptr;  // "Подобрать G"
   QPushButton* stopButton = nullptr;
@@ -142,7 +124,6 @@ class ComparisonWindow : public QWidget {
   template <typename Handler>
   void Safely(Handler&& handler);
   void BuildControls();
-  QLineEdit* AddField(QFormLayout* form, const QString& label, const QString& tip);
   void StartLoading(const QString& name, const QString& source,
                     std::function<ColonyLoad(const std::atomic<bool>&)> work);
   void CancelLoading();
@@ -151,8 +132,6 @@ class ComparisonWindow : public QWidget {
   bool ShowLoad(const ColonyLoad& load, const QString& source);
   void ShowPrepared(const PreparedColony& prepared, const QString& name);
   void ShowColonyError(const QString& text);
-  void SetFieldError(QLineEdit* field, const QString& text);
-  void ClearFieldErrors();
   void TakeFromMainWindow();
   void SetRunning(bool running);
   void FinishRun(const ComparisonRunEnd& end);
@@ -162,17 +141,13 @@ class ComparisonWindow : public QWidget {
 
   std::optional<comparison::Colony> colony_;
   QString colonyName_;
-  // The texts the model fields were filled with from the colony's radii: unchanged, they stand for
-  // the exact mean and variance rather than their decimal text.
-  QString radiiMText_;
-  QString radiiSigma2Text_;
-  QHash<const QLineEdit*, QLabel*> fieldErrors_;  // each field's message
 
   // The colony being read off the window's thread, if any.
   QFutureWatcher<ColonyLoad>* loadWatcher_ = nullptr;
   std::shared_ptr<std::atomic<bool>> loadCancel_;
   QString loadingSource_;
 
+  ModelForm* modelForm_ = nullptr;
   ComparisonRunner* runner_ = nullptr;  // a child: it stops and waits for a run when destroyed
   QElapsedTimer runTime_;
   std::optional<ComparisonRequest> runningRequest_;
