@@ -328,18 +328,20 @@ QLineEdit* ModelForm::Read(bool autoG, const comparison::Colony* colony,
   const sampling::ParsedNumber level = ReadLocaleDecimal(levelField->text());
   if (const auto value = static_cast<double>(level.value); level.ok() && value > 0 && value < 1) {
     request.level = value;
-    const std::optional<int> fewest = comparison::FewestRunsToReject(value);
-    if (!fewest) {
+    using Problem = comparison::RunsForLevelProblem;
+    const std::optional<Problem> problem = comparison::CheckRunsForLevel(request.runs, value);
+    if (problem && problem->kind == Problem::Kind::LevelTooHigh) {
+      // The highest level written as a person would, within it.
       fail(levelField, tr("При таком уровне ни один тест не может отвергнуть модель даже при %1 "
                           "моделированиях; укажите уровень не больше %2")
                            .arg(kMaxRuns)
-                           .arg(WriteLocaleNumber(0.99999)));
-    } else if (ErrorOf(runsField).isEmpty() && request.runs < *fewest) {
+                           .arg(WriteLocaleNumber(std::floor(problem->mostLevel * 1e5) / 1e5)));
+    } else if (problem && ErrorOf(runsField).isEmpty()) {
       fail(runsField, tr("Слишком мало моделирований для уровня %1: при числе меньше %2 "
                          "p-значение не может опуститься до %3, и ни один тест не отвергнет "
                          "модель; укажите %2 или больше")
                           .arg(levelField->text().trimmed())
-                          .arg(*fewest)
+                          .arg(problem->fewest)
                           .arg(WriteLocaleNumber(std::round((1 - value) * 1e9) / 1e9)));
     }
   } else {

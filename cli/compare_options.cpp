@@ -218,19 +218,19 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
       }
       options.level = value;
     }
-    if (const std::optional<int> fewest = comparison::FewestRunsToReject(options.level);
-        !fewest || options.runs < *fewest) {
+    if (const auto problem = comparison::CheckRunsForLevel(options.runs, options.level)) {
       const std::string alpha = sampling::Readable(1 - options.level);
       throw BadArgument{
-          fewest
+          problem->kind == comparison::RunsForLevelProblem::Kind::TooFewRuns
               ? "--runs " + std::to_string(options.runs) + ": too few simulations for level " +
                     sampling::Readable(options.level) + ": with fewer than " +
-                    std::to_string(*fewest) + " no p-value can fall to " + alpha +
-                    ", so no test could reject; give --runs " + std::to_string(*fewest) + " or more"
+                    std::to_string(problem->fewest) + " no p-value can fall to " + alpha +
+                    ", so no test could reject; give --runs " + std::to_string(problem->fewest) +
+                    " or more"
               : "--level " + (level ? *level : sampling::Shortest(options.level)) +
                     ": no test could reject even with " + std::to_string(comparison::kMaxRuns) +
                     " simulations (the most --runs " + "allows); give a level of at most " +
-                    sampling::Readable(1 - 1.0 / (comparison::kMaxRuns + 1))};
+                    sampling::Readable(problem->mostLevel)};
     }
     if (format) {
       if (*format == "text") {

@@ -29,4 +29,22 @@ std::optional<int> FewestRunsToReject(double level) {
   return static_cast<int>(runs);
 }
 
+std::optional<RunsForLevelProblem> CheckRunsForLevel(int runs, double level) {
+  const std::optional<int> fewest = FewestRunsToReject(level);
+  if (!fewest) {
+    // 1 / (kMaxRuns + 1) below 1, then down to the first level whose 1 - level the most runs
+    // reach in the tests' own arithmetic.
+    double most = 1 - 1.0 / (kMaxRuns + 1);
+    while (!FewestRunsToReject(most)) {
+      most = std::nextafter(most, 0.0);
+    }
+    return RunsForLevelProblem{.kind = RunsForLevelProblem::Kind::LevelTooHigh,
+                               .mostLevel = most};
+  }
+  if (runs < *fewest) {
+    return RunsForLevelProblem{.kind = RunsForLevelProblem::Kind::TooFewRuns, .fewest = *fewest};
+  }
+  return std::nullopt;
+}
+
 }  // namespace comparison

@@ -13,4 +13,18 @@ inline constexpr int kMaxRuns = 100000;
 // even kMaxRuns are enough.
 std::optional<int> FewestRunsToReject(double level);
 
+// Why a comparison's simulations cannot serve its level, for each front end to word.
+struct RunsForLevelProblem {
+  enum class Kind {
+    TooFewRuns,    // fewer than `fewest`: no test could ever reject
+    LevelTooHigh,  // not even kMaxRuns could reach 1 - level; `mostLevel` is the highest that can
+  };
+  Kind kind = Kind::TooFewRuns;
+  int fewest = 0;
+  double mostLevel = 0;
+};
+
+// nullopt when `runs` simulations can reject at `level` (0 < level < 1).
+std::optional<RunsForLevelProblem> CheckRunsForLevel(int runs, double level);
+
 }  // namespace comparison

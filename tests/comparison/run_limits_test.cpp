@@ -26,5 +26,21 @@ TEST(RunLimits, FewestSimulationsThatCanReject) {
   }
 }
 
+// The check both programs word: too few runs for the level, or a level no number of runs serves.
+TEST(RunLimits, RunsForTheLevel) {
+  using Kind = RunsForLevelProblem::Kind;
+  EXPECT_FALSE(CheckRunsForLevel(19, 0.95));
+  EXPECT_FALSE(CheckRunsForLevel(kMaxRuns, 0.99999));
+  const auto few = CheckRunsForLevel(18, 0.95);
+  ASSERT_TRUE(few);
+  EXPECT_EQ(few->kind, Kind::TooFewRuns);
+  EXPECT_EQ(few->fewest, 19);
+  const auto high = CheckRunsForLevel(kMaxRuns, 0.999999);
+  ASSERT_TRUE(high);
+  EXPECT_EQ(high->kind, Kind::LevelTooHigh);
+  // The highest level the most runs serve is one they can reject at.
+  EXPECT_FALSE(CheckRunsForLevel(kMaxRuns, high->mostLevel));
+}
+
 }  // namespace
 }  // namespace comparison
