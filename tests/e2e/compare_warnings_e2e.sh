@@ -7,7 +7,7 @@
 set -euo pipefail
 app=$1
 colony=$2
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -18,7 +18,9 @@ piled="$work/piled.csv"
 { cat "$colony"; sed -n 2,11p "$colony" | sed 's/^N/D/'; } >"$piled"
 open_comparison_window "$app" --compare "$piled" --G 0.01:0.2:12 --seed 5 --runs 199
 xdotool key --window "$window" ctrl+Return
-sleep 8
+# The results are in once their table can be copied.
+copy_from_window ctrl+shift+c "$work/copied"
+sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: the program ended"; cat "$work/app.log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 if [ "$HEIGHT" -gt 768 ] || [ $((Y + HEIGHT)) -gt 768 ] || [ "$WIDTH" -gt 1366 ]; then
