@@ -38,8 +38,7 @@ std::optional<RunsForLevelProblem> CheckRunsForLevel(int runs, double level) {
     while (!FewestRunsToReject(most)) {
       most = std::nextafter(most, 0.0);
     }
-    return RunsForLevelProblem{.kind = RunsForLevelProblem::Kind::LevelTooHigh,
-                               .mostLevel = most};
+    return RunsForLevelProblem{.kind = RunsForLevelProblem::Kind::LevelTooHigh, .mostLevel = most};
   }
   if (runs < *fewest) {
     return RunsForLevelProblem{.kind = RunsForLevelProblem::Kind::TooFewRuns, .fewest = *fewest};
