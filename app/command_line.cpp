@@ -62,8 +62,6 @@ std::string Help() {
 }
 
 using options::BadArgument;
-using options::GGrid;
-using options::GList;
 using options::RealParameter;
 using options::WholeNumber;
 
@@ -124,13 +122,9 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
     return std::nullopt;
   }
   if (g) {
-    if (*g == "auto") {
-      start.fitG = true;
-    } else if (g->find(':') != std::string::npos) {
-      start.G = GGrid(*g);
-    } else {
-      start.G = GList(*g);
-    }
+    options::GValues values = options::GValuesOf(*g);
+    start.fitG = values.autoG;
+    start.G = std::move(values.values);
   }
   if (m) {
     start.M = RealParameter("M", *m, false);
@@ -139,17 +133,10 @@ std::optional<ComparisonStart> ReadComparison(const std::vector<std::string>& ar
     start.sigma2 = RealParameter("sigma2", *sigma2, true);
   }
   if (radii) {
-    if (*radii != "colony" && *radii != "model") {
-      throw BadArgument{"--radii: '" + *radii + "' is neither colony nor model"};
-    }
-    start.colonyRadii = *radii == "colony";
+    start.colonyRadii = options::RadiiOf(*radii) == comparison::RadiiSource::Colony;
   }
   if (level) {
-    const auto value = static_cast<double>(RealParameter("level", *level, false));
-    if (!(value > 0 && value < 1)) {
-      throw BadArgument{"--level: " + *level + " is out of range (between 0 and 1)"};
-    }
-    start.level = value;
+    start.level = options::LevelOf(*level);
   }
   if (rmax) {
     start.rmax = static_cast<double>(RealParameter("rmax", *rmax, false));

@@ -18,8 +18,9 @@
 namespace cli {
 
 using options::BadArgument;
-using options::GGrid;
-using options::GList;
+using options::GValuesOf;
+using options::LevelOf;
+using options::RadiiOf;
 using options::RealParameter;
 using options::WholeNumber;
 namespace {
@@ -176,13 +177,9 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     if (!g) {
       throw BadArgument{"--G is required"};
     }
-    if (*g == "auto") {
-      options.autoG = true;
-    } else if (g->find(':') != std::string::npos) {
-      options.G = GGrid(*g);
-    } else {
-      options.G = GList(*g);
-    }
+    auto [autoG, values] = GValuesOf(*g);
+    options.autoG = autoG;
+    options.G = std::move(values);
     if (m) {
       options.M = RealParameter("M", *m, false);
     }
@@ -190,13 +187,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
       options.sigma2 = RealParameter("sigma2", *sigma2, true);
     }
     if (radii) {
-      if (*radii == "colony") {
-        options.radii = comparison::RadiiSource::Colony;
-      } else if (*radii == "model") {
-        options.radii = comparison::RadiiSource::Model;
-      } else {
-        throw BadArgument{"--radii: '" + *radii + "' is neither colony nor model"};
-      }
+      options.radii = RadiiOf(*radii);
     }
     if (runs) {
       options.runs = static_cast<int>(WholeNumber("runs", *runs, 1, comparison::kMaxRuns));
@@ -211,12 +202,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
       options.rmax = static_cast<double>(RealParameter("rmax", *rmax, false));
     }
     if (level) {
-      // Checked as the tests will use it: a level just below 1 may round to 1 as a double.
-      const auto value = static_cast<double>(RealParameter("level", *level, false));
-      if (!(value > 0 && value < 1)) {
-        throw BadArgument{"--level: " + *level + " is out of range (between 0 and 1)"};
-      }
-      options.level = value;
+      options.level = LevelOf(*level);
     }
     if (const auto problem = comparison::CheckRunsForLevel(options.runs, options.level)) {
       const std::string alpha = sampling::Readable(1 - options.level);

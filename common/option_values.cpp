@@ -100,4 +100,29 @@ std::vector<long double> GGrid(const std::string& text) {
   return comparison::LogSpacedG(from, to, values);
 }
 
+GValues GValuesOf(const std::string& text) {
+  if (text == "auto") {
+    return {true, {}};
+  }
+  return {false, text.find(':') != std::string::npos ? GGrid(text) : GList(text)};
+}
+
+comparison::RadiiSource RadiiOf(const std::string& text) {
+  if (text == "colony") {
+    return comparison::RadiiSource::Colony;
+  }
+  if (text == "model") {
+    return comparison::RadiiSource::Model;
+  }
+  throw BadArgument{"--radii: '" + text + "' is neither colony nor model"};
+}
+
+double LevelOf(const std::string& text) {
+  const auto value = static_cast<double>(RealParameter("level", text, false));
+  if (!(value > 0 && value < 1)) {
+    throw BadArgument{"--level: " + text + " is out of range (between 0 and 1)"};
+  }
+  return value;
+}
+
 }  // namespace options

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "comparison/model_from_colony.h"
+
 namespace options {
 
 // A bad argument, reported in one line before the usage.
@@ -29,5 +31,19 @@ std::vector<long double> GList(const std::string& text);
 
 // --G A:B:K: K values (2 to the most a scan may have) spaced evenly on a log scale from A up to B.
 std::vector<long double> GGrid(const std::string& text);
+
+// The values of --G: `auto` (the fit looks for G), a grid A:B:K, or a list.
+struct GValues {
+  bool autoG = false;
+  std::vector<long double> values;  // empty with autoG
+};
+GValues GValuesOf(const std::string& text);
+
+// --radii: colony or model.
+comparison::RadiiSource RadiiOf(const std::string& text);
+
+// --level: strictly between 0 and 1 as the tests will use it (a level just below 1 may round to 1
+// as a double).
+double LevelOf(const std::string& text);
 
 }  // namespace options
