@@ -147,7 +147,7 @@ SizeCounts RunSize(const Settings& settings, Variant variant, long double madeG,
     const comparison::GResult& at =
         comparison::CompareAtG(*report, settings.G, seed, settings.jobs, {});
     if (!at.tests) {
-      log << "colony " << k << ": " << at.simulations.stopped << '\n';
+      log << "colony " << k << ": " << cli::StopSentence(at.simulations) << '\n';
       continue;
     }
     ++counts.colonies;

@@ -263,7 +263,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     bar->Finish();
     if (!made.simulations.complete) {
       err << kPrefix << "G " << Shortest(static_cast<double>(made.G)) << ": "
-          << made.simulations.stopped << "; the comparison for this G stops\n";
+          << StopSentence(made.simulations) << "; the comparison for this G stops\n";
       status = 1;
     }
   };

@@ -12,6 +12,8 @@
 #include "cli/run_record.h"
 #include "comparison/colony_extent.h"
 #include "comparison/csv_table.h"
+#include "sampling/number_text.h"
+#include "sampling/refusal_reason.h"
 #include "version/version.h"
 
 namespace cli {
@@ -329,7 +331,7 @@ void AddFunctionRows(const std::string& name, const std::optional<analysis::Func
 void WriteComparison(const ComparisonReport& report, const GComparison& result, std::ostream& out) {
   out << "\nG = " << GText(result.G) << "\n";
   if (!result.tests) {
-    out << "  comparison stopped: " << result.simulations.stopped << "\n";
+    out << "  comparison stopped: " << StopSentence(result.simulations) << "\n";
     return;
   }
   WriteGlobalTest(report, result, out);
@@ -386,7 +388,7 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
   for (const GComparison& result : report.results) {
     std::vector<std::string> row = {GText(result.G)};
     if (!result.tests) {
-      row.push_back("stopped: " + result.simulations.stopped);
+      row.push_back("stopped: " + StopSentence(result.simulations));
       rows.push_back(row);
       continue;
     }
@@ -641,6 +643,29 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
 }
 
 }  // namespace
+
+std::string StopSentence(const comparison::SimulationSet& simulations) {
+  if (!simulations.runStop) {
+    return "stopped";
+  }
+  const comparison::RunStop& stop = *simulations.runStop;
+  if (stop.requested) {
+    return "stopped on request";
+  }
+  const std::string run = "run " + std::to_string(stop.run);
+  if (stop.cameOutDifferently) {
+    return (stop.run > 0 ? run + " came out" : std::string("the runs came out")) +
+           " differently when made again for the tests";
+  }
+  const std::string again = stop.madeAgain ? " when made again" : "";
+  if (stop.kind == sampling::RunKind::Refused) {
+    return run + " refused: " +
+           (stop.refusal ? sampling::RefusalText(*stop.refusal)
+                         : "lambda = " + sampling::ExtendedText(stop.lambda)) +
+           again;
+  }
+  return run + " failed: " + stop.failure + again;
+}
 
 std::string FitTestName(comparison::FitTest test) {
   switch (test) {

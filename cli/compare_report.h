@@ -56,6 +56,10 @@ void WriteCurves(const ComparisonReport& report, std::ostream& out);
 
 // One sentence on the nests that the simulations of `result` put at the centre for want of a free
 // place, naming a scanned G at which none was, if any; empty when there were none.
+// Why a value of G's simulations stopped before its tests, as the report and the diagnostics say
+// it: "run 4 refused: ...", "stopped on request".
+std::string StopSentence(const comparison::SimulationSet& simulations);
+
 std::string UnplacedSentence(const ComparisonReport& report, const GComparison& result);
 
 // One paragraph when the colony's hull area or mean NN distance lies outside what the model

@@ -147,7 +147,6 @@ class CurveStore {
 // One run of the model, measured.
 struct Simulation {
   sampling::RunKind kind = sampling::RunKind::Failed;
-  std::string err;
   RunStop stop;  // when not complete
   std::string rows;
   // The scalars, and the curves unless the store keeps them.
@@ -211,7 +210,6 @@ Simulation Execute(const RunContext& context, int run, std::uint32_t startState,
       workspace->model);
   simulation.kind = outcome.kind;
   simulation.unplacedNests = outcome.unplacedNests;
-  simulation.err = outcome.why;
   simulation.stop = {.run = run,
                      .kind = outcome.kind,
                      .refusal = outcome.refusal,
@@ -300,7 +298,7 @@ bool StopAsked(const SimulationSinks& sinks, SimulationSet& set) {
     return false;
   }
   set.stoppedByRequest = true;
-  set.stopped = "stopped on request";
+  set.runStop = RunStop{.requested = true};
   return true;
 }
 
@@ -356,7 +354,6 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
       },
       [&](Simulation& simulation) {
         if (simulation.kind != sampling::RunKind::Complete) {
-          set.stopped = simulation.err;
           set.runStop = simulation.stop;
           return false;
         }
@@ -402,7 +399,6 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         },
         [&](Simulation& simulation) {
           if (simulation.kind != sampling::RunKind::Complete) {
-            set.stopped = simulation.err + " when made again";
             set.runStop = simulation.stop;
             set.runStop->madeAgain = true;
             return false;
@@ -410,8 +406,6 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
           if (again >= set.runs || simulation.unplacedNests != set.unplacedNests[again] ||
               std::bit_cast<std::uint64_t>(simulation.measures.meanNN) !=
                   std::bit_cast<std::uint64_t>(*builder.Scalars().meanNN[again])) {
-            set.stopped = "run " + std::to_string(again + 1) +
-                          " came out differently when made again for the tests";
             set.runStop = RunStop{.run = static_cast<int>(again + 1), .cameOutDifferently = true};
             return false;
           }
@@ -426,7 +420,6 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         [] {});
     if (set.complete && again != set.runs) {
       set.complete = false;
-      set.stopped = "the runs came out differently when made again for the tests";
       set.runStop = RunStop{.cameOutDifferently = true};
     }
     if (!set.complete) {

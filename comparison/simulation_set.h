@@ -11,7 +11,7 @@
 
 namespace comparison {
 
-// Why a set of runs ended before it was whole, other than a stop asked for.
+// Why a set of runs ended before it was whole.
 struct RunStop {
   int run = 0;
   sampling::RunKind kind = sampling::RunKind::Refused;  // Refused or Failed
@@ -21,6 +21,7 @@ struct RunStop {
   bool madeAgain = false;    // the run went wrong when made a second time for the tests
   // The runs made a second time for the tests differ from the first (run 0: their number does).
   bool cameOutDifferently = false;
+  bool requested = false;  // a stop was asked for
 };
 
 // What the report, the curves and the plot need of the simulations of one value of G: run k of
@@ -29,8 +30,7 @@ struct RunStop {
 struct SimulationSet {
   bool complete = false;          // false when a run was refused or failed, or a stop was asked for
   bool stoppedByRequest = false;  // the set ends early because a stop was asked for
-  std::string stopped;            // the line saying which run, when not complete
-  std::optional<RunStop> runStop;  // the same as a fact
+  std::optional<RunStop> runStop;  // why, when not complete
   std::size_t runs = 0;            // complete runs
   // Per run, in run order: the scalar statistics (the plot's histograms), and the nests after the
   // first that found no free place and were put at the centre, where they pile up and bias every

@@ -131,7 +131,6 @@ ComparisonResult MakeResult(const Shape& shape) {
   if (shape.stopped) {
     comparison::GResult one;
     one.G = 0.2L;
-    one.simulations.stopped = "run 4 refused: ...";
     sampling::Refusal refusal;
     refusal.lambda = 12000.5L;
     refusal.plotSide = 1000;

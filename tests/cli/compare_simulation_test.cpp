@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../analysis/erl_agreement.h"
+#include "cli/compare_report.h"
 
 namespace cli {
 namespace {
@@ -147,7 +148,7 @@ TEST(Simulate, RunsMadeTwiceGiveWhatKeptRunsGive) {
 
     EXPECT_EQ(kept.set.complete, c.complete);
     EXPECT_EQ(twice.set.complete, c.complete);
-    EXPECT_EQ(kept.set.stopped, twice.set.stopped);
+    EXPECT_EQ(StopSentence(kept.set), StopSentence(twice.set));
     EXPECT_EQ(kept.set.runs, twice.set.runs);
     EXPECT_EQ(kept.set.unplacedNests, twice.set.unplacedNests);
     EXPECT_EQ(kept.rowCalls, static_cast<int>(kept.set.runs));

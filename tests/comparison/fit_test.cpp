@@ -58,7 +58,7 @@ GResult At(long double g, double p, double offset = 1) {
   GResult result;
   result.G = g;
   if (std::isnan(p)) {
-    result.simulations.stopped = "run 1 refused";
+    result.simulations.runStop = RunStop{.run = 1};
     return result;
   }
   result.simulations.complete = true;

@@ -37,7 +37,7 @@ GResult At(long double g, double p, double offset = 1, bool stopped = false) {
   GResult result;
   result.G = g;
   if (stopped) {
-    result.simulations.stopped = "run 1 refused";
+    result.simulations.runStop = RunStop{.run = 1};
     return result;
   }
   result.simulations.complete = true;
