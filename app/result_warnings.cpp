@@ -167,7 +167,7 @@ QString StoppedWarning(const comparison::GResult& g) {
   if (g.tests) {
     return {};
   }
-  if (g.simulations.stoppedByRequest || !g.simulations.runStop) {
+  if (!g.simulations.runStop || g.simulations.runStop->requested) {
     return Tr("Сравнение остановлено по запросу.");
   }
   return Tr("Сравнение остановлено: %1.").arg(RunStopText(*g.simulations.runStop));

@@ -47,6 +47,9 @@ QString ModelRefusalText(const sampling::Refusal& refusal) {
 }
 
 QString RunStopText(const comparison::RunStop& stop) {
+  if (stop.requested) {
+    return Tr("остановлено по запросу");
+  }
   if (stop.cameOutDifferently) {
     return stop.run > 0
                ? Tr("моделирование %1, сделанное повторно для тестов, вышло иным").arg(stop.run)

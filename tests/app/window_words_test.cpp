@@ -114,6 +114,7 @@ class WindowWordsTest : public QObject {
                                .madeAgain = true});
     texts += app::RunStopText({.run = 7, .cameOutDifferently = true});
     texts += app::RunStopText({.cameOutDifferently = true});
+    texts += app::RunStopText({.requested = true});
     for (const QString& text : texts) {
       const QStringList latin = LatinWords(text, {});
       QVERIFY2(latin.isEmpty(),
