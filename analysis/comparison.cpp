@@ -33,7 +33,8 @@ std::size_t FirstPassDepth(const std::optional<ComparisonBuilder::GlobalInPasses
     return 0;
   }
   const std::size_t points = gridG.r.size() + (colony.L ? gridL.r.size() : 0);
-  return std::max<std::size_t>(1, ErlTailDepth(passes->simulations, points, level, passes->budget));
+  return std::max({std::size_t{1}, DeviationRank(passes->simulations + 1),
+                   ErlTailDepth(passes->simulations, points, level, passes->budget)});
 }
 
 bool Finite(std::span<const double> curve) {
@@ -45,7 +46,7 @@ bool Finite(std::span<const double> curve) {
 
 ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG,
                                      const DistanceGrid& gridL, double level,
-                                     std::optional<GlobalInPasses> passes)
+                                     std::optional<GlobalInPasses> passes, std::size_t simulations)
     : colony_{colony.hullArea,
               colony.boxArea,
               colony.meanNN,
@@ -60,6 +61,40 @@ ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid&
       colonyL_(colony.L) {
   if (colony.L) {
     L_.emplace(*colony.L, gridL, level, FirstPassDepth(passes, colony, gridG, gridL, level));
+  }
+  const std::size_t coming = passes ? std::max(passes->simulations, simulations) : simulations;
+  if (coming > 0 && colony.L) {
+    // The streamed tests keep the simulations' tails from the first pass, as deep as the
+    // deviation test needs (FirstPassDepth): it shares them.
+    deviationG_.emplace(colony.G, coming, passes ? &G_.Tails() : nullptr);
+    deviationL_.emplace(*colony.L, coming, passes ? &L_->Tails() : nullptr);
+  }
+}
+
+void ComparisonBuilder::AddDeviationsAgain(std::size_t index, const Departures& departures) {
+  if (departures.deviationG) {
+    deviationG_->AddAgain(index, *departures.deviationG);
+  }
+  if (departures.deviationL) {
+    deviationL_->AddAgain(index, *departures.deviationL);
+  }
+}
+
+bool ComparisonBuilder::DeviatesG(std::size_t index) const {
+  return deviationG_ && marks_[index] == 0 && (defined_[index] & kG) != 0;
+}
+
+bool ComparisonBuilder::DeviatesL(std::size_t index) const {
+  return deviationL_ && marks_[index] == 0 && (defined_[index] & kL) != 0;
+}
+
+void ComparisonBuilder::AddDeviations(std::size_t index, std::span<const double> G,
+                                      std::span<const double> L) {
+  if (DeviatesG(index)) {
+    deviationG_->Add(index, G);
+  }
+  if (DeviatesL(index)) {
+    deviationL_->Add(index, L);
   }
 }
 
@@ -76,6 +111,8 @@ void ComparisonBuilder::Add(const Measures& simulation, bool rankedBelow) {
   if (L_) {
     L_->Add(simulation.L ? &*simulation.L : nullptr, rankedBelow);
   }
+  AddDeviations(marks_.size() - 1, simulation.G,
+                simulation.L ? std::span<const double>(*simulation.L) : std::span<const double>());
 }
 
 void ComparisonBuilder::AddAgain(const Measures& simulation) {
@@ -84,6 +121,12 @@ void ComparisonBuilder::AddAgain(const Measures& simulation) {
   G_.AddAgain(&simulation.G);
   if (RecordsG(index)) {
     ownersG_->Add(static_cast<std::uint32_t>(index), simulation.G);
+  }
+  if (DeviatesG(index)) {
+    deviationG_->AddAgain(index, deviationG_->MeasureOf(index, simulation.G));
+  }
+  if (DeviatesL(index)) {
+    deviationL_->AddAgain(index, deviationL_->MeasureOf(index, *simulation.L));
   }
   if (L_) {
     L_->AddAgain(simulation.L ? &*simulation.L : nullptr);
@@ -106,6 +149,7 @@ void ComparisonBuilder::Add(const Measures& scalars, std::span<const double> G,
   if (L_) {
     L_->Add(L, rankedBelow);
   }
+  AddDeviations(marks_.size() - 1, G, L);
 }
 
 void ComparisonBuilder::EndFirstPass() {
@@ -118,6 +162,10 @@ void ComparisonBuilder::EndFirstPass() {
     if (L_) {
       ownersL_.emplace(L_->Tails());
     }
+  }
+  if (deviationG_) {
+    deviationG_->EndFirstPass();
+    deviationL_->EndFirstPass();
   }
 }
 
@@ -144,6 +192,12 @@ ComparisonBuilder::Departures ComparisonBuilder::DeparturesOf(std::size_t index,
   if (departures.L && RecordsL(index)) {
     departures.tailsL = ownersL_->Locate(L);
   }
+  if (DeviatesG(index)) {
+    departures.deviationG = deviationG_->MeasureOf(index, G);
+  }
+  if (DeviatesL(index)) {
+    departures.deviationL = deviationL_->MeasureOf(index, L);
+  }
   return departures;
 }
 
@@ -155,6 +209,7 @@ void ComparisonBuilder::AddAgain(std::span<const double> G, std::span<const doub
   if (RecordsG(index)) {
     ownersG_->Add(static_cast<std::uint32_t>(index), departures.tailsG);
   }
+  AddDeviationsAgain(index, departures);
   if (L_) {
     L_->AddAgain(L, departures.L);
     if (RecordsL(index)) {
@@ -168,6 +223,9 @@ void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, cons
   EndFirstPass();
   const std::size_t first = again_;
   again_ += departures.size();
+  for (std::size_t i = 0; i < departures.size(); ++i) {
+    AddDeviationsAgain(first + i, departures[i]);
+  }
   const auto addG = [&] {
     for (std::size_t i = 0; i < departures.size(); ++i) {
       G_.AddAgain(G(i), departures[i].G);
@@ -318,6 +376,11 @@ Comparison ComparisonBuilder::Finish() {
   comparison.erlL = std::move(erlL_);
   comparison.erlGL = std::move(erlGL_);
   comparison.studentisedGL = std::move(studentisedGL_);
+  if (deviationG_) {
+    const DeviationBuilder::Part parts[] = {deviationG_->Finish(), deviationL_->Finish()};
+    comparison.deviationGL =
+        TestDeviation(parts, static_cast<std::size_t>(std::count(below.begin(), below.end(), 1)));
+  }
   return comparison;
 }
 
@@ -332,7 +395,7 @@ Comparison Compare(const Measures& colony, std::span<const Measures> simulations
   if (!below.empty() && below.size() != simulations.size()) {
     throw std::invalid_argument("the simulations ranked below the colony do not match them");
   }
-  ComparisonBuilder builder(colony, gridG, gridL, level);
+  ComparisonBuilder builder(colony, gridG, gridL, level, std::nullopt, simulations.size());
   for (std::size_t i = 0; i < simulations.size(); ++i) {
     builder.Add(simulations[i], !below.empty() && below[i] != 0);
   }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/deviation_test.h"
 #include "analysis/erl_stream.h"
 #include "analysis/erl_test.h"
 #include "analysis/function_test.h"
@@ -36,6 +37,10 @@ struct Comparison {
   // rank length one, for the studies of which to open the report with (bench/): from every
   // simulation's curves at once only (TestGlobally), when every simulation has both.
   std::optional<StudentisedTest> studentisedGL;
+  // The global deviation test of G and L joined (deviation_test.h), the one the fit follows by
+  // default: nullopt when the colony has no L or the builder was not told how many simulations
+  // come.
+  std::optional<DeviationTest> deviationGL;
 };
 
 // Each simulation's scalar statistics, in simulation order; nullopt where one is undefined.
@@ -66,8 +71,11 @@ class ComparisonBuilder {
 
   // `colony` measured with Measure on the grids the simulations are measured on. Throws
   // std::invalid_argument as TestFunction does for the level and the colony's curves.
+  // `simulations`: at least the number to come, for the deviation test (none when 0 and the tests
+  // are not worked out in the passes, whose count serves otherwise).
   ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG, const DistanceGrid& gridL,
-                    double level, std::optional<GlobalInPasses> passes = std::nullopt);
+                    double level, std::optional<GlobalInPasses> passes = std::nullopt,
+                    std::size_t simulations = 0);
   // The second pass's records point into the function tests' tails.
   ComparisonBuilder(const ComparisonBuilder&) = delete;
   ComparisonBuilder& operator=(const ComparisonBuilder&) = delete;
@@ -87,6 +95,9 @@ class ComparisonBuilder {
     // Where the curves' values fall in the tails, for the global tests in the passes.
     TailOwners::Places tailsG;
     TailOwners::Places tailsL;
+    // The curves' deviation measures, where they are in the deviation test.
+    std::optional<DeviationBuilder::Measure> deviationG;
+    std::optional<DeviationBuilder::Measure> deviationL;
   };
   // Add with the curves given apart; those of `scalars` are not read.
   void Add(const Measures& scalars, std::span<const double> G, std::span<const double> L,
@@ -119,6 +130,11 @@ class ComparisonBuilder {
   // Whether the global tests in the passes record simulation `index`'s G (L) in the second pass.
   bool RecordsG(std::size_t index) const;
   bool RecordsL(std::size_t index) const;
+  // Whether simulation `index` is in the deviation test of G (L).
+  bool DeviatesG(std::size_t index) const;
+  bool DeviatesL(std::size_t index) const;
+  void AddDeviations(std::size_t index, std::span<const double> G, std::span<const double> L);
+  void AddDeviationsAgain(std::size_t index, const Departures& departures);
   void TestInPasses();
 
   Measures colony_;  // without its curves
@@ -141,6 +157,8 @@ class ComparisonBuilder {
   std::optional<ErlTest> erlL_;
   std::optional<ErlTest> erlGL_;
   std::optional<StudentisedTest> studentisedGL_;
+  std::optional<DeviationBuilder> deviationG_;
+  std::optional<DeviationBuilder> deviationL_;
 };
 
 // `colony` and every simulation measured with Measure on the same grids.

@@ -30,10 +30,23 @@
 namespace app {
 namespace {
 
-enum Column { kG, kStatistic, kTest, kObserved, kMean, kLo, kHi, kP, kReading, kColumns };
+enum Column {
+  kG,
+  kStatistic,
+  kTest,
+  kObserved,
+  kMean,
+  kLo,
+  kHi,
+  kP,
+  kPLo,
+  kPHi,
+  kReading,
+  kColumns
+};
 
 // Pixels; a longer name is wrapped onto a second line, so that every column fits beside it.
-constexpr int kLongestStatistic = 200;
+constexpr int kLongestStatistic = 140;
 constexpr int kNarrowestReading = 80;
 constexpr int kMostWarningsHeight = 150;
 
@@ -302,6 +315,8 @@ void ComparisonResultsView::FillTable() {
       table->setItem(i, kHi, NumberItem(row.simHi, row.beyondDouble));
       const bool counted = row.test == comparison::Test::Count;
       table->setItem(i, kP, counted ? Item(QString()) : NumberItem(row.pValue, false, 4));
+      table->setItem(i, kPLo, NumberItem(row.pLo, false, 3));
+      table->setItem(i, kPHi, NumberItem(row.pHi, false, 3));
       const QString reading = ReadingOf(row, result.level);
       QTableWidgetItem* readingItem = Item(reading, reading);
       if (comparison::VerdictOf(row, result.level) == comparison::Verdict::Significant) {

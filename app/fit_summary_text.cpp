@@ -39,6 +39,8 @@ QString PassText(const comparison::GPass& pass) {
 
 QString FitTestName(comparison::FitTest test) {
   switch (test) {
+    case comparison::FitTest::Deviation:
+      return Tr("глобальный тест отклонений G(r) и L(r) вместе");
     case comparison::FitTest::Erl:
       return Tr("глобальный ранговый тест G(r) и L(r) вместе (ERL)");
     case comparison::FitTest::GErl:

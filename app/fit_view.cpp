@@ -93,7 +93,7 @@ FitView::FitView(QWidget* parent) : QWidget(parent) {
 
 void FitView::Show(const comparison::ComparisonResult& result,
                    const std::vector<comparison::GPass>& passes) {
-  fit_ = comparison::FitG(result, comparison::FitTest::Erl);
+  fit_ = comparison::FitG(result, comparison::kHeadlineTest);
   const comparison::Fit& fit = fit_;
   summary->setText(FitSummary(fit, passes));
   table->setRowCount(static_cast<int>(fit.rows.size()));

@@ -47,14 +47,15 @@ QString TestedName(const comparison::GlobalTest& global) {
 QString GlobalTestLine(const comparison::ComparisonResult& report,
                        const comparison::GlobalTest& global, bool runs) {
   const analysis::ErlTest& test = global.test;
-  QString how = QStringLiteral("ERL");
+  QString counted;  // the simulations, where the caller wants them said
   if (runs) {
-    how += QStringLiteral(", ") + RunCount(test.used);
+    counted = RunCount(test.used);
     if (global.setAside > 0) {
-      how += QLatin1Char(' ') + ModelColoniesOutOf(global.drawn) +
-             Tr(", отложено %1").arg(global.setAside);
+      counted += QLatin1Char(' ') + ModelColoniesOutOf(global.drawn) +
+                 Tr(", отложено %1").arg(global.setAside);
     }
   }
+  const QString how = runs ? QStringLiteral("ERL, ") + counted : QStringLiteral("ERL");
   if (!std::isfinite(test.p)) {
     return Tr("Глобальный тест %1 (%2): не вычисляется — нет моделирований, среди которых "
               "можно ранжировать колонию")
@@ -67,9 +68,27 @@ QString GlobalTestLine(const comparison::ComparisonResult& report,
                                       Tr(" (не меньше %1: часть кривых не различить по "
                                          "сохранённым рангам)")
                                           .arg(ShownNumber(test.pLower, 4));
-  return (global.rejected ? Tr("Глобальный тест %1 (%2): p %3 ≤ %4 — модель отвергается")
-                          : Tr("Глобальный тест %1 (%2): p %3 > %4 — модель не отвергается"))
-      .arg(TestedName(global), how, p, alpha);
+  if (!global.deviation) {
+    return (global.rejected ? Tr("Глобальный тест %1 (%2): p %3 ≤ %4 — модель отвергается")
+                            : Tr("Глобальный тест %1 (%2): p %3 > %4 — модель не отвергается"))
+        .arg(TestedName(global), how, p, alpha);
+  }
+  const analysis::DeviationTest& deviation = *global.deviation;
+  counted = runs ? QStringLiteral(" (") + counted + QLatin1Char(')') : QString();
+  const QString interval = Tr("интервал Монте-Карло %1–%2")
+                               .arg(ShownNumber(deviation.pLo, 3), ShownNumber(deviation.pHi, 3));
+  QString line =
+      (global.rejected
+           ? Tr("Глобальный тест отклонений %1%2: p = %3 (%4) ≤ %5 — модель отвергается.")
+           : Tr("Глобальный тест отклонений %1%2: p = %3 (%4) > %5 — модель не отвергается."))
+          .arg(TestedName(global), counted, ShownNumber(deviation.p, 4), interval, alpha);
+  if (global.unsettled) {
+    line += QLatin1Char(' ') +
+            Tr("Вывод не устойчив: интервал заходит за %1, другой набор моделирований может дать "
+               "иной вывод; больше моделирований его уточнят.")
+                .arg(alpha);
+  }
+  return line + QLatin1Char(' ') + Tr("Огибающая по рангам (ERL): p %1.").arg(p);
 }
 
 // Complexity: one clause per case, in the order the text reads.

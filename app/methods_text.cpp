@@ -21,6 +21,15 @@ QString GText(long double g) {
   return WriteLocaleNumber(static_cast<double>(g));
 }
 
+// « (интервал Монте-Карло 0,0023–0,0167)» after the headline's p-value, where it has one.
+QString MonteCarloInterval(const comparison::GlobalTest& global) {
+  if (!global.deviation) {
+    return {};
+  }
+  return Tr(" (интервал Монте-Карло %1–%2)")
+      .arg(ShownNumber(global.deviation->pLo, 3), ShownNumber(global.deviation->pHi, 3));
+}
+
 }  // namespace
 
 QString MethodsParagraph(const comparison::ComparisonResult& result,
@@ -54,11 +63,14 @@ QString MethodsParagraph(const comparison::ComparisonResult& result,
           : Tr("rmax = %1 м для G(r) и %2 м для L(r)")
                 .arg(ShownNumber(result.gridG.rmax), ShownNumber(result.gridL.rmax));
   text += Tr("При каждом значении G %1 моделирований (начальное число генератора %2) сравнивались "
-             "с колонией глобальным тестом огибающих функции ближайшего соседа G(r) и L-функции "
-             "L(r) вместе по длине экстремального ранга (Myllymäki et al. 2017, J. R. Stat. Soc. B "
-             "79; Mrkvička et al. 2017) на уровне %3; функции без поправки на край, %6 расстояний "
-             "до %4%5 (Baddeley et al. 2015), среди колоний модели, где место нашлось каждому "
-             "гнезду, как у колонии (остальные отложены). ")
+             "с колонией глобальным тестом отклонений функции ближайшего соседа G(r) и L-функции "
+             "L(r) вместе: квадрат отклонения каждой кривой от средней всех кривых, отнесённый к "
+             "их поточечным квантилям 2,5 % и 97,5 % и усреднённый по расстояниям (Myllymäki et "
+             "al. 2015, Spatial Statistics 11; Myllymäki et al. 2017, J. R. Stat. Soc. B 79), с "
+             "глобальной огибающей по длине экстремального ранга (Mrkvička et al. 2017), на уровне "
+             "%3; функции без поправки на край, %6 расстояний до %4%5 (Baddeley et al. 2015), "
+             "среди колоний модели, где место нашлось каждому гнезду, как у колонии (остальные "
+             "отложены). ")
               .arg(QString::number(result.runs), QString::number(result.seed),
                    WriteLocaleNumber(result.level), rmax,
                    result.rmaxRules ? Tr(" по правилам spatstat") : QString(),
@@ -66,16 +78,17 @@ QString MethodsParagraph(const comparison::ComparisonResult& result,
   if (result.results.size() == 1) {
     const comparison::GResult& g = result.results.front();
     if (const auto global = comparison::GlobalTestOf(result, g)) {
-      text += Tr("При G = %1 тест дал p = %2: модель %3 на уровне %4.")
-                  .arg(GText(g.G), ShownNumber(global->test.p, 4),
-                       global->rejected ? Tr("отвергнута") : Tr("не отвергнута"),
-                       WriteLocaleNumber(result.level));
+      text +=
+          Tr("При G = %1 тест дал p = %2: модель %3 на уровне %4.")
+              .arg(GText(g.G), ShownNumber(global->HeadlineP(), 4) + MonteCarloInterval(*global),
+                   global->rejected ? Tr("отвергнута") : Tr("не отвергнута"),
+                   WriteLocaleNumber(result.level));
     } else {
       text += Tr("При G = %1 сравнение не завершено.").arg(GText(g.G));
     }
     return text;
   }
-  const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::Erl);
+  const comparison::Fit fit = comparison::FitG(result, comparison::kHeadlineTest);
   std::size_t fewest = static_cast<std::size_t>(result.runs);
   for (const comparison::GResult& g : result.results) {
     if (g.tests) {

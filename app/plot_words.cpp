@@ -61,7 +61,7 @@ void Histogram(presentation::HistogramPanel& panel, const analysis::ScalarTest* 
 }
 
 // The window's fit follows the test the batch tool follows by default.
-constexpr comparison::FitTest kWindowFitTest = comparison::FitTest::Erl;
+constexpr comparison::FitTest kWindowFitTest = comparison::kHeadlineTest;
 
 void Fit(presentation::FitPanel& panel, const comparison::ComparisonResult& result) {
   const QString test = FitTestName(kWindowFitTest);

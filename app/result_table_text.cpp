@@ -102,6 +102,8 @@ QString TestName(comparison::Test test) {
       return Tr("меньше");
     case Test::Greater:
       return Tr("больше");
+    case Test::Deviation:
+      return Tr("отклонений");
     case Test::Erl:
       return QStringLiteral("ERL");
     case Test::Mad:
@@ -156,6 +158,8 @@ QStringList ColumnNames(double level) {
           Tr("Квантиль %1").arg(PercentText((1 - level) / 2)),
           Tr("Квантиль %1").arg(PercentText((1 + level) / 2)),
           Tr("p-значение"),
+          Tr("p от"),
+          Tr("p до"),
           Tr("Вывод")};
 }
 
@@ -170,6 +174,8 @@ QString TableTsv(const comparison::ComparisonResult& result) {
                                Cell(row.simLo),
                                Cell(row.simHi),
                                Cell(row.pValue),
+                               Cell(row.pLo),
+                               Cell(row.pHi),
                                ReadingOf(row, result.level)};
     text += cells.join(u'\t') + u'\n';
   }

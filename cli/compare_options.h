@@ -36,8 +36,8 @@ struct CompareOptions {
   std::optional<std::string> curves;
   std::optional<std::string> plot;
   std::optional<std::string> samples;
-  comparison::FitTest fit = comparison::FitTest::Erl;  // the test the fit of G follows
-  std::optional<std::string> fitCsv;                   // the fit's table as CSV
+  comparison::FitTest fit = comparison::kHeadlineTest;  // the test the fit of G follows
+  std::optional<std::string> fitCsv;                    // the fit's table as CSV
   std::optional<long long> run;  // which run of the batch tool's CSV is the colony
 };
 

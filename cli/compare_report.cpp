@@ -423,7 +423,7 @@ std::string SummaryP(double p, double alpha) {
 void WriteSummary(const ComparisonReport& report, std::ostream& out) {
   const double alpha = 1 - report.level;
   out << "\nSummary across G (p-values, * at most " << Readable(alpha, 4)
-      << "; global: the extreme rank length test of G(r) and L(r) together; unplaced: model "
+      << "; global: the deviation test of G(r) and L(r) together; unplaced: model "
          "colonies made with nests put at the centre for want of room, set aside)\n";
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> header = {"G",          "global",  "NN less",
@@ -446,7 +446,7 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
     }
     const analysis::Comparison& t = *result.tests;
     const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
-    row.push_back(SummaryP(global ? global->test.p : kNaN, alpha));
+    row.push_back(SummaryP(global ? global->HeadlineP() : kNaN, alpha));
     row.push_back(SummaryP(t.meanNN.pLess, alpha));
     row.push_back(SummaryP(t.meanNN.pGreater, alpha));
     row.push_back(SummaryP(t.clarkEvans ? t.clarkEvans->pLess : kNaN, alpha));
@@ -505,14 +505,20 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
                                  : "about " + Percent(alpha);
   out << "\nAbout the p-values\n";
   WriteWrapped(
-      "Each G opens with one test of the whole pattern: the global envelope test of " +
+      "Each G opens with one test of the whole pattern: the global deviation test of " +
           globalNames +
-          " by extreme rank length (Myllymaki et al. 2017; the curves joined into one, Mrkvicka "
-          "et al. 2017). It ranks the colony's curves among the simulations' at every distance "
-          "at once, so it rejects a true model as often as the level says, and its envelope "
-          "shows where the colony leaves the model: quote it. A p-value is the share of the "
-          "colony and its simulations at least as extreme as the colony. The detail below it "
-          "holds " +
+          " (Myllymaki et al. 2015 and 2017), which scales each curve's departure from the mean "
+          "of all curves by their 2.5 % and 97.5 % pointwise quantiles and averages its square "
+          "over the distances. It treats the colony and its simulations alike, so it rejects a "
+          "true model as often as the level says, and its p-value moves from seed to seed about "
+          "as much as its Monte Carlo interval says: quote it, with the interval. Where the "
+          "interval reaches across the level, the verdict is not settled and more simulations "
+          "would settle it. Beside it the global envelope test by extreme rank length (Myllymaki "
+          "et al. 2017; the curves joined into one, Mrkvicka et al. 2017) shows where the colony "
+          "leaves the model; its p-value rests on a few simulations beyond the colony at its "
+          "most extreme distances and moves from seed to seed several times as far. A p-value is "
+          "the share of the colony and its simulations at least as extreme as the colony. The "
+          "detail below it holds " +
           std::to_string(detail + scalar) +
           " more tests on the same colony: the envelope tests of G(r) and L(r) alone, MAD and "
           "DCLF, and " +
@@ -556,6 +562,7 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
 
 std::string ContrastText(comparison::FitTest test) {
   switch (test) {
+    case comparison::FitTest::Deviation:
     case comparison::FitTest::Erl:
     case comparison::FitTest::LErl:
     case comparison::FitTest::LDclf:
@@ -764,6 +771,15 @@ namespace {
 
 // What the colony's simulations share with it: "placed every nest", or as many nests without a
 // place as it has.
+// " (Monte Carlo 95 % interval 0.0023-0.0167)" after the headline's p-value, where it has one.
+std::string MonteCarloInterval(const comparison::GlobalTest& global) {
+  if (!global.deviation) {
+    return "";
+  }
+  return " (Monte Carlo 95 % interval " + Readable(global.deviation->pLo, 3) + "-" +
+         Readable(global.deviation->pHi, 3) + ")";
+}
+
 std::string LikeTheColony(const ComparisonReport& report) {
   const int k = report.colonyUnplaced;
   return k == 0 ? "placed every nest"
@@ -971,9 +987,12 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
                                      Readable(report.gridL.rmax) + " m for L(r)";
   text += "For each value of G, " + std::to_string(report.runs) + " simulations (seed " +
           std::to_string(report.seed) +
-          ") were compared with the colony by the global envelope test of the nearest-neighbour "
-          "function G(r) and the L-function L(r) together by extreme rank length (Myllymaki et "
-          "al. 2017, J. R. Stat. Soc. B 79; Mrkvicka et al. 2017), at level " +
+          ") were compared with the colony by the global deviation test of the "
+          "nearest-neighbour function G(r) and the L-function L(r) together, each curve's "
+          "squared departure from the mean of all curves scaled by their 2.5 % and 97.5 % "
+          "pointwise quantiles and averaged over the distances (Myllymaki et al. 2015, Spatial "
+          "Statistics 11; Myllymaki et al. 2017, J. R. Stat. Soc. B 79), with the global envelope "
+          "by extreme rank length (Mrkvicka et al. 2017), at level " +
           Shortest(report.level) + ", the functions without edge correction on " +
           std::to_string(report.gridG.r.size()) + " distances up to " + rmax +
           (report.rmaxRules ? " by spatstat's rules" : "") +
@@ -983,8 +1002,10 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
     const GComparison& result = report.results.front();
     const auto global = comparison::GlobalTestOf(report, result);
     if (global) {
-      text += "At G = " + GText(result.G) + " the test gave p = " + Readable(global->test.p, 4) +
-              ": the model was " + (global->rejected ? "rejected" : "not rejected") + " at level " +
+      text += "At G = " + GText(result.G) +
+              " the test gave p = " + Readable(global->HeadlineP(), 4) +
+              MonteCarloInterval(*global) + ": the model was " +
+              (global->rejected ? "rejected" : "not rejected") + " at level " +
               Shortest(report.level) + ".";
     } else {
       text += "At G = " + GText(result.G) + " the comparison was not completed.";
@@ -1005,7 +1026,7 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
                        std::to_string(fewest) + " or more simulations)"
                  : "") +
             ", ";
-    if (fit.test != comparison::FitTest::Erl) {
+    if (fit.test != comparison::kHeadlineTest) {
       text += "by " + FitTestName(fit.test) + ", ";
     }
     if (!fitted.accepted.intervals.empty()) {

@@ -24,7 +24,7 @@ using GComparison = comparison::GResult;
 
 // How the values of G of a scan came about, and the test their fit follows.
 struct FitSettings {
-  comparison::FitTest test = comparison::FitTest::Erl;
+  comparison::FitTest test = comparison::kHeadlineTest;
   std::vector<comparison::GPass> passes;  // empty: the values given
   bool autoG = false;                     // --G auto: a fine pass that did not run is said so
   bool methods = false;                   // --methods: the report ends with a methods paragraph

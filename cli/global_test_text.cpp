@@ -84,12 +84,29 @@ void WriteGlobalTest(const comparison::ComparisonResult& report, const compariso
     simulations += " of " + std::to_string(global->drawn) + " model colonies, " +
                    std::to_string(global->setAside) + " set aside";
   }
-  std::string line = std::string("Global test of ") + what + " (extreme rank length envelope, " +
-                     simulations + "): p " + PText(test) + (global->rejected ? " <= " : " > ") +
-                     Readable(alpha, 4) + ": " +
-                     (global->rejected ? "the model is rejected" : "the model is not rejected") +
-                     " at level " + Readable(report.level) + ".";
-  WriteWrapped(line, "  ", "    ", kWidth, out);
+  const std::string verdict =
+      std::string(global->rejected ? " <= " : " > ") + Readable(alpha, 4) + ": " +
+      (global->rejected ? "the model is rejected" : "the model is not rejected") + " at level " +
+      Readable(report.level);
+  if (global->deviation) {
+    const analysis::DeviationTest& deviation = *global->deviation;
+    std::string line = std::string("Global deviation test of ") + what + " (" + simulations +
+                       "): p = " + Readable(deviation.p, 4) + " (Monte Carlo 95 % interval " +
+                       Readable(deviation.pLo, 3) + "-" + Readable(deviation.pHi, 3) + ")" +
+                       verdict + ".";
+    if (global->unsettled) {
+      line += " Not settled: the interval reaches across " + Readable(alpha, 4) +
+              ", so another seed may well give the other verdict; more simulations (--runs) "
+              "would settle it.";
+    }
+    WriteWrapped(line, "  ", "    ", kWidth, out);
+    WriteWrapped("Their envelope, by extreme rank length: p " + PText(test) + ".", "  ", "    ",
+                 kWidth, out);
+  } else {
+    WriteWrapped(std::string("Global test of ") + what + " (extreme rank length envelope, " +
+                     simulations + "): p " + PText(test) + verdict + ".",
+                 "  ", "    ", kWidth, out);
+  }
   const std::string exits = ExitsSentence(global->exits);
   if (!exits.empty()) {
     WriteWrapped(exits, "  ", "    ", kWidth, out);

@@ -12,14 +12,15 @@ std::string GText(long double g) {
 }
 
 void WriteCsvTable(const ComparisonResult& result, std::ostream& out) {
-  out << "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value\n";
+  out << "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value,p_lo,p_hi\n";
   const auto number = [](const std::optional<double>& value) {
     return value ? sampling::Shortest(*value) : std::string("NA");
   };
   for (const TableRow& row : TableRows(result)) {
     out << GText(row.G) << ',' << CsvName(row.statistic) << ',' << CsvName(row.test) << ','
         << number(row.observed) << ',' << number(row.simMean) << ',' << number(row.simLo) << ','
-        << number(row.simHi) << ',' << number(row.pValue) << '\n';
+        << number(row.simHi) << ',' << number(row.pValue) << ',' << number(row.pLo) << ','
+        << number(row.pHi) << '\n';
   }
 }
 

@@ -31,12 +31,12 @@ struct ComparisonRequest {
   // Look for the values of G that fit instead (G is then not read): a coarse pass over the
   // model's whole range and a fine one around what `fit` accepted, the results sorted by G.
   bool autoG = false;
-  FitTest fit = FitTest::Erl;  // the test that decides which G fit, in scans and the fit
-  int runs = 999;              // simulations per G
-  std::uint32_t seed = 0;      // the uniform state before the first simulation of each G
-  std::optional<double> rmax;  // both functions' largest distance; nullopt: each its own default
-  double level = 0.95;         // envelope and quantile level
-  int jobs = 1;                // threads; the results do not depend on them
+  FitTest fit = kHeadlineTest;  // the test that decides which G fit, in scans and the fit
+  int runs = 999;               // simulations per G
+  std::uint32_t seed = 0;       // the uniform state before the first simulation of each G
+  std::optional<double> rmax;   // both functions' largest distance; nullopt: each its own default
+  double level = 0.95;          // envelope and quantile level
+  int jobs = 1;                 // threads; the results do not depend on them
 };
 
 // Why a comparison cannot start; each front end says it in its own words.

@@ -111,6 +111,8 @@ const FitTestNames& NamesOf(FitTest test) {
 
 double FitP(const analysis::Comparison& tests, FitTest test) {
   switch (test) {
+    case FitTest::Deviation:
+      return tests.deviationGL ? tests.deviationGL->p : kNaN;
     case FitTest::Erl:
       return tests.erlGL ? tests.erlGL->p : kNaN;
     case FitTest::GErl:
@@ -139,6 +141,7 @@ double Contrast(const ComparisonResult& report, const GResult& result, FitTest t
   }
   const analysis::Comparison& tests = *result.tests;
   switch (test) {
+    case FitTest::Deviation:
     case FitTest::Erl:
     case FitTest::LErl:
     case FitTest::LDclf:

@@ -10,13 +10,17 @@
 
 namespace comparison {
 
-// The tests a fit of G can follow: the global extreme rank length tests of G and L together
-// (Erl), of G alone and of L alone, then the older ones. The scalar ones are two-sided: p = 2 x
-// the smaller one-sided p-value, at most 1.
-enum class FitTest { Erl, GErl, LErl, LDclf, LMad, GDclf, GMad, ClarkEvans, MeanNN };
-inline constexpr std::array<FitTest, 9> kFitTests = {
-    FitTest::Erl,   FitTest::GErl, FitTest::LErl,       FitTest::LDclf, FitTest::LMad,
-    FitTest::GDclf, FitTest::GMad, FitTest::ClarkEvans, FitTest::MeanNN};
+// The tests a fit of G can follow: the global deviation test of G and L together (Deviation, the
+// headline: its p-value moves from seed to seed about as a binomial share would, see
+// analysis/deviation_test.h), the global extreme rank length tests of G and L together (Erl), of
+// G alone and of L alone, then the older ones. The scalar ones are two-sided: p = 2 x the smaller
+// one-sided p-value, at most 1.
+enum class FitTest { Deviation, Erl, GErl, LErl, LDclf, LMad, GDclf, GMad, ClarkEvans, MeanNN };
+inline constexpr std::array<FitTest, 10> kFitTests = {
+    FitTest::Deviation, FitTest::Erl,   FitTest::GErl, FitTest::LErl,       FitTest::LDclf,
+    FitTest::LMad,      FitTest::GDclf, FitTest::GMad, FitTest::ClarkEvans, FitTest::MeanNN};
+// The test the fit, the scans and the reports follow unless told otherwise.
+inline constexpr FitTest kHeadlineTest = FitTest::Deviation;
 
 // How the files, the command line and the English report name each test of kFitTests: one table,
 // so that a test added to FitTest is named everywhere or nowhere (NamesOf finds every test in
@@ -29,6 +33,7 @@ struct FitTestNames {
   const char* english;  // the report's, the plot's and the help's name
 };
 inline constexpr std::array<FitTestNames, kFitTests.size()> kFitTestNames = {{
+    {FitTest::Deviation, "deviation", "deviation", "G(r) and L(r) deviation"},
     {FitTest::Erl, "erl", "erl", "G(r) and L(r) ERL"},
     {FitTest::GErl, "G_erl", "G-erl", "G(r) ERL"},
     {FitTest::LErl, "L_erl", "L-erl", "L(r) ERL"},
@@ -84,12 +89,12 @@ struct GInterval {
 
 // What one test accepts: the intervals in order of G; more than one means gaps.
 struct AcceptedSet {
-  FitTest test = FitTest::Erl;
+  FitTest test = kHeadlineTest;
   std::vector<GInterval> intervals;
 };
 
 struct Fit {
-  FitTest test = FitTest::Erl;
+  FitTest test = kHeadlineTest;
   double level = 0.95;
   std::vector<FitRow> rows;  // one per distinct G, in order of G
   AcceptedSet accepted;      // the chosen test's

@@ -1,5 +1,7 @@
 #include "comparison/global_test.h"
 
+#include <cmath>
+
 #include <utility>
 
 #include <algorithm>
@@ -62,6 +64,7 @@ std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GRe
   const std::vector<double>& colonyG = report.colonyMeasures.G;
   if (tests.erlGL && report.colonyMeasures.L) {
     global.test = *tests.erlGL;
+    global.deviation = tests.deviationGL;
     if (global.test.lo.size() != colonyG.size() + report.colonyMeasures.L->size()) {
       return std::nullopt;
     }
@@ -80,7 +83,13 @@ std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GRe
       global.exits.push_back(exit);
     }
   }
-  global.rejected = global.test.p <= 1 - report.level;
+  const double alpha = 1 - report.level;
+  if (global.deviation && std::isfinite(global.deviation->p)) {
+    global.rejected = global.deviation->p <= alpha;
+    global.unsettled = global.deviation->pLo <= alpha && alpha < global.deviation->pHi;
+  } else {
+    global.rejected = global.test.p <= alpha;
+  }
   return global;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/deviation_test.h"
 #include "analysis/erl_test.h"
 #include "comparison/result.h"
 
@@ -23,14 +24,21 @@ struct EnvelopeExit {
   std::size_t distances = 0;
 };
 
-// The test that opens each G's comparison: the extreme rank length test of G(r) and L(r) joined,
-// or of G(r) alone when the colony has no L (its hull has no area), with where the colony leaves
-// its envelope.
+// The tests that open each G's comparison: the deviation test of G(r) and L(r) joined, whose
+// verdict is the headline, and their extreme rank length envelope test, whose envelope shows
+// where the colony leaves the model; or the extreme rank length test of G(r) alone when the colony
+// has no L (its hull has no area), its verdict the headline then.
 struct GlobalTest {
-  bool joined = true;  // G and L together; false: G alone
+  bool joined = true;                                // G and L together; false: G alone
+  std::optional<analysis::DeviationTest> deviation;  // with G and L together
   analysis::ErlTest test;
   std::vector<EnvelopeExit> exits;  // G's first, then L's, each in order of r
-  bool rejected = false;            // p <= 1 - level
+  bool rejected = false;            // the headline's p <= 1 - level
+  // The headline's Monte Carlo interval reaches across 1 - level: another set of simulations may
+  // well give the other verdict, and more simulations would settle it.
+  bool unsettled = false;
+  // The headline's p-value: the deviation test's, or the extreme rank length test's without it.
+  double HeadlineP() const { return deviation ? deviation->p : test.p; }
   // The model's runs the colony's simulations were taken from: those set aside left another
   // number of nests without a place than the colony (every nest placed, for a mapped colony).
   long long drawn = 0;

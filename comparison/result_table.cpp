@@ -72,6 +72,21 @@ void AddErl(long double g, Statistic statistic, const std::optional<analysis::Er
   rows.push_back(row);
 }
 
+void AddDeviation(long double g, const std::optional<analysis::DeviationTest>& t,
+                  std::vector<TableRow>& rows) {
+  TableRow row;
+  row.G = g;
+  row.statistic = Statistic::GAndL;
+  row.test = Test::Deviation;
+  if (t) {
+    row.observed = Value(t->measure);
+    row.pValue = Value(t->p);
+    row.pLo = Value(t->pLo);
+    row.pHi = Value(t->pHi);
+  }
+  rows.push_back(row);
+}
+
 }  // namespace
 
 std::vector<TableRow> TableRowsOf(const ComparisonResult& result, const GResult& g) {
@@ -80,6 +95,7 @@ std::vector<TableRow> TableRowsOf(const ComparisonResult& result, const GResult&
     return rows;
   }
   const analysis::Comparison& t = *g.tests;
+  AddDeviation(g.G, t.deviationGL, rows);
   AddErl(g.G, Statistic::GAndL, t.erlGL, rows);
   AddErl(g.G, Statistic::G, t.erlG, rows);
   AddErl(g.G, Statistic::L, t.erlL, rows);
@@ -148,6 +164,8 @@ const char* CsvName(Test test) {
       return "less";
     case Test::Greater:
       return "greater";
+    case Test::Deviation:
+      return "deviation";
     case Test::Erl:
       return "erl";
     case Test::Mad:

@@ -13,7 +13,8 @@ enum class Statistic {
   MeanNN,         // mean nearest-neighbour distance (m)
   ClarkEvans,     // Clark-Evans index
   MeanNNGap,      // mean nearest-neighbour gap between nest edges (m); only with radii
-  GAndL,          // G(r) and L(r) joined into one curve, in the global extreme rank test
+  GAndL,          // G(r) and L(r) joined into one curve, in the global deviation and extreme
+                  // rank tests
   G,              // G(r), the nearest-neighbour distance function
   L,              // L(r), Besag's L function
   UnplacedNests,  // nests a simulation put at the centre for want of a free place
@@ -21,8 +22,9 @@ enum class Statistic {
 };
 
 // The test of a row: a one-sided Monte Carlo test of a scalar, a global test of a function (the
-// extreme rank length envelope test, MAD, DCLF), or for the unplaced nests only their count.
-enum class Test { Less, Greater, Erl, Mad, Dclf, Count };
+// deviation test, the extreme rank length envelope test, MAD, DCLF), or for the unplaced nests
+// only their count.
+enum class Test { Less, Greater, Deviation, Erl, Mad, Dclf, Count };
 
 // One row of the table. Every value is the double the batch tool's CSV report writes, nullopt
 // where it writes NA (undefined, or no simulation to tell).
@@ -35,13 +37,17 @@ struct TableRow {
   std::optional<double> simLo;  // the simulations' quantile (1 - level) / 2
   std::optional<double> simHi;  // and (1 + level) / 2
   std::optional<double> pValue;
+  // The p-value's Monte Carlo 95 % interval, where the test gives one (the deviation test).
+  std::optional<double> pLo;
+  std::optional<double> pHi;
   // A value is absent because it passed the range of a double (an infinity), not for want of
   // simulations: a DCLF statistic, rmax times a mean squared departure, with a huge rmax.
   bool beyondDouble = false;
 };
 
 // The rows of every value of G whose comparison was completed, in the order of the CSV report:
-// per G, the extreme rank tests of G_and_L, G and L (observed: the colony's measure; p-value),
+// per G, the deviation test of G_and_L (with its p-value's interval), the extreme rank tests of
+// G_and_L, G and L (observed: the colony's measure; p-value),
 // then mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), the
 // unplaced nests' count, and the number of simulations (fewer where a scan decided early).
 std::vector<TableRow> TableRows(const ComparisonResult& result);

@@ -291,7 +291,7 @@ SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::Distan
     set.scalars = scalars;  // of the `runs` used so far, every one
     return set;
   }
-  analysis::ComparisonBuilder builder(colony, gridG, gridL, level);
+  analysis::ComparisonBuilder builder(colony, gridG, gridL, level, std::nullopt, runs);
   for (std::size_t i = 0; i < runs; ++i) {
     analysis::Measures measures{};
     measures.hullArea = scalars.hullArea[i];
@@ -341,7 +341,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
   if (twice) {
     inPasses = analysis::ComparisonBuilder::GlobalInPasses{runs, curveBudget};
   }
-  analysis::ComparisonBuilder builder(colony, gridG, gridL, level, inPasses);
+  analysis::ComparisonBuilder builder(colony, gridG, gridL, level, inPasses, runs);
   WorkspacePool pool;
   const RunContext context{
       model, gridG, gridL, withRadii, conditions.radii, conditions.unplacedNests, seed, pool};

@@ -66,8 +66,9 @@ presentation::EnvelopePanel Envelope(CurveFunction function, const ComparisonRes
   return panel;
 }
 
-// The headline test's verdict in a line: "Global test of G(r) and L(r) together (ERL): p = 0.043
-// <= 0.05, the model is rejected".
+// The headline test's verdict in a line: "Global deviation test of G(r) and L(r) together: p =
+// 0.012 (Monte Carlo 95 % interval 0.006-0.019) <= 0.05, the model is rejected; their envelope
+// (ERL): p = 0.043", or the extreme rank length test's alone where it is the headline.
 std::string Verdict(const ComparisonResult& report, const std::optional<GlobalTest>& global) {
   if (!global) {
     return "Global test (ERL): not computed";
@@ -80,9 +81,18 @@ std::string Verdict(const ComparisonResult& report, const std::optional<GlobalTe
     return what + "not computed (no simulation to rank the colony among)";
   }
   const bool rejected = global->rejected;
-  return what + "p = " + Readable(global->test.p, 4) + (rejected ? " <= " : " > ") +
-         Readable(1 - report.level, 4) +
-         (rejected ? ", the model is rejected" : ", the model is not rejected");
+  const std::string verdict =
+      std::string(rejected ? " <= " : " > ") + Readable(1 - report.level, 4) +
+      (rejected ? ", the model is rejected" : ", the model is not rejected");
+  if (global->deviation) {
+    const analysis::DeviationTest& deviation = *global->deviation;
+    return "Global deviation test of G(r) and L(r) together: p = " + Readable(deviation.p, 4) +
+           " (Monte Carlo 95 % interval " + Readable(deviation.pLo, 3) + "-" +
+           Readable(deviation.pHi, 3) + ")" + verdict +
+           (global->unsettled ? " (not settled: the interval reaches across the level)" : "") +
+           "; their envelope (ERL): p = " + Readable(global->test.p, 4);
+  }
+  return what + "p = " + Readable(global->test.p, 4) + verdict;
 }
 
 presentation::HistogramPanel Histogram(const std::string& name, const std::string& axis,

@@ -43,6 +43,6 @@ ShownRows ChooseRows(const comparison::ComparisonResult& report, const compariso
 // The plot with the batch tool's words: with 2 or more values of G the fit's panels for `test` on
 // top, then the panels of the values ChooseRows gives; `note` gives each row's warning.
 ComparisonPlotInput PlotInput(const comparison::ComparisonResult& result, const PlotNote& note,
-                              comparison::FitTest test = comparison::FitTest::Erl);
+                              comparison::FitTest test = comparison::kHeadlineTest);
 
 }  // namespace presentation

@@ -182,6 +182,8 @@ class ComparisonEngineWindowTest : public QObject {
                           Cell(row.simLo),
                           Cell(row.simHi),
                           Cell(row.pValue),
+                          Cell(row.pLo),
+                          Cell(row.pHi),
                           app::ReadingOf(row, result.level)}
                   .join(u'\t') +
               u'\n';

@@ -275,7 +275,7 @@ class ComparisonResultsTest : public QObject {
     Ui(window).resultsView->tabs->setCurrentWidget(Ui(window).resultsView->fitView);
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QString copied = QApplication::clipboard()->text();
-    const comparison::Fit fit = comparison::FitG(result, comparison::FitTest::Erl);
+    const comparison::Fit fit = comparison::FitG(result, comparison::kHeadlineTest);
     QCOMPARE(copied, app::FitTableTsv(fit));
     const QStringList lines = copied.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + static_cast<int>(fit.rows.size()));
@@ -334,7 +334,7 @@ class ComparisonResultsTest : public QObject {
     Ui(window).resultsView->tabs->setCurrentWidget(Ui(window).resultsView->fitView);
     fit->actions()[1]->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
-             app::FitTableTsv(comparison::FitG(result, comparison::FitTest::Erl)));
+             app::FitTableTsv(comparison::FitG(result, comparison::kHeadlineTest)));
   }
 
   // "Копировать описание метода": a paragraph for a paper, in Russian with the locale's numbers,
@@ -348,9 +348,11 @@ class ComparisonResultsTest : public QObject {
     QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
     const QString text = QApplication::clipboard()->text();
     QCOMPARE(text, app::MethodsParagraph(result, {}));
-    for (const char* phrase : {"Картированная колония (", "нулевой моделью программы nestsampler ",
-                               "по длине экстремального ранга (Myllymäki et al. 2017",
-                               "19 моделирований", "начальное число генератора 7", "При G = "}) {
+    for (const char* phrase :
+         {"Картированная колония (", "нулевой моделью программы nestsampler ",
+          "глобальным тестом отклонений", "(Myllymäki et al. 2015",
+          "по длине экстремального ранга (Mrkvička et al. 2017)", "(интервал Монте-Карло ",
+          "19 моделирований", "начальное число генератора 7", "При G = "}) {
       QVERIFY2(text.contains(QString::fromUtf8(phrase)), phrase);
     }
     QVERIFY2(text.contains(Local("на уровне 0.95")), qPrintable(text));
@@ -416,17 +418,17 @@ class ComparisonResultsTest : public QObject {
     QTableWidget* table = Ui(window).resultsView->table;
     QVERIFY(Ui(window).resultsView->isVisible());
     QVERIFY(!Ui(window).resultsPlaceholder->isVisible());
-    // With radii: the extreme rank tests of G and L together, G and L, 3 scalars x 2 sides, 2
-    // functions x 2 tests, the unplaced nests and the simulations' number, per G completed; the
-    // stopped G has none.
-    QCOMPARE(rows.size(), std::size_t{2} * 15);
+    // With radii: the deviation test of G and L together, the extreme rank tests of G and L
+    // together, G and L, 3 scalars x 2 sides, 2 functions x 2 tests, the unplaced nests and the
+    // simulations' number, per G completed; the stopped G has none.
+    QCOMPARE(rows.size(), std::size_t{2} * 16);
     QCOMPARE(table->rowCount(), static_cast<int>(rows.size()) + 2 * 2);
-    QCOMPARE(table->columnCount(), 9);
+    QCOMPARE(table->columnCount(), 11);
     QCOMPARE(table->horizontalHeaderItem(5)->text(), Local("Квантиль\n2.5 %"));
     QCOMPARE(table->horizontalHeaderItem(6)->text(), Local("Квантиль\n97.5 %"));
     // Each G's global test: the verdict in bold, then where the colony leaves the envelope, each
     // across the table and as tall as its wrapped text.
-    const int headings[] = {0, 17};
+    const int headings[] = {0, 18};
     for (std::size_t g = 0; g < std::size(headings); ++g) {
       const QStringList text = (Local(g == 0 ? "G = 0.05" : "G = 0.1") + ". " +
                                 app::GlobalTestText(result, result.results[g]))
@@ -434,7 +436,7 @@ class ComparisonResultsTest : public QObject {
       QCOMPARE(text.size(), 2);
       for (int line = 0; line < 2; ++line) {
         const int at = headings[g] + line;
-        QCOMPARE(table->columnSpan(at, 0), 9);
+        QCOMPARE(table->columnSpan(at, 0), 11);
         QCOMPARE(table->item(at, 0)->text(), text[line]);
         QCOMPARE(table->item(at, 0)->font().bold(), line == 0);
         // Wrapped across the columns it spans, which may run past a narrow view.
@@ -447,7 +449,7 @@ class ComparisonResultsTest : public QObject {
                 .boundingRect(QRect(0, 0, spanned - 8, 10000), Qt::TextWordWrap, text[line]);
         QVERIFY2(table->rowHeight(at) >= needed.height(), qPrintable(text[line]));
       }
-      QVERIFY2(text[0].contains("Глобальный тест G(r) и L(r) вместе (ERL, 19 моделирований"),
+      QVERIFY2(text[0].contains("Глобальный тест отклонений G(r) и L(r) вместе (19 моделирований"),
                qPrintable(text[0]));
     }
     // At the window's size in the screenshot, the table is no wider than its view, so that the
@@ -459,21 +461,27 @@ class ComparisonResultsTest : public QObject {
     for (int column = 0; column < table->columnCount(); ++column) {
       width += table->columnWidth(column);
     }
-    QVERIFY2(width <= table->viewport()->width(), qPrintable(QString::number(width)));
+    QVERIFY2(
+        width <= table->viewport()->width(),
+        qPrintable(QString::number(width) + " in " + QString::number(table->viewport()->width())));
     QCOMPARE(table->item(2, 0)->text(), Local("0.05"));
     QCOMPARE(table->item(2, 1)->text(), QString("Функции G(r) и L(r) вместе"));
-    QCOMPARE(table->item(2, 2)->text(), QString("ERL"));
-    QCOMPARE(table->item(5, 1)->text(), QString("Среднее расстояние до ближайшего гнезда, м"));
-    QCOMPARE(table->item(5, 2)->text(), QString("меньше"));
-    QCOMPARE(table->item(11, 1)->text(), QString("Функция G(r)"));
-    QCOMPARE(table->item(11, 2)->text(), QString("MAD"));
-    QCOMPARE(table->item(15, 1)->text(), QString("Гнёзда без свободного места"));
-    QCOMPARE(table->item(15, 2)->text(), QString("число"));
-    QCOMPARE(table->item(15, 3)->text(), QString("—"));  // no colony value for this row
-    QVERIFY(table->item(15, 8)->text().isEmpty());       // nor a reading
-    QCOMPARE(table->item(16, 1)->text(), QString("Моделирований"));
-    QCOMPARE(table->item(16, 3)->text(), QString("19"));
-    QCOMPARE(table->item(19, 0)->text(), Local("0.1"));
+    QCOMPARE(table->item(2, 2)->text(), QString("отклонений"));
+    QVERIFY(!table->item(2, 8)->text().isEmpty());  // the p-value's interval
+    QVERIFY(!table->item(2, 9)->text().isEmpty());
+    QCOMPARE(table->item(3, 2)->text(), QString("ERL"));
+    QCOMPARE(table->item(3, 8)->text(), QString("—"));  // none for the extreme rank test
+    QCOMPARE(table->item(6, 1)->text(), QString("Среднее расстояние до ближайшего гнезда, м"));
+    QCOMPARE(table->item(6, 2)->text(), QString("меньше"));
+    QCOMPARE(table->item(12, 1)->text(), QString("Функция G(r)"));
+    QCOMPARE(table->item(12, 2)->text(), QString("MAD"));
+    QCOMPARE(table->item(16, 1)->text(), QString("Гнёзда без свободного места"));
+    QCOMPARE(table->item(16, 2)->text(), QString("число"));
+    QCOMPARE(table->item(16, 3)->text(), QString("—"));  // no colony value for this row
+    QVERIFY(table->item(16, 10)->text().isEmpty());      // nor a reading
+    QCOMPARE(table->item(17, 1)->text(), QString("Моделирований"));
+    QCOMPARE(table->item(17, 3)->text(), QString("19"));
+    QCOMPARE(table->item(20, 0)->text(), Local("0.1"));
     const std::vector<int> detail = DetailRows(*table);
     QCOMPARE(detail.size(), rows.size());
     int significant = 0;
@@ -487,13 +495,13 @@ class ComparisonResultsTest : public QObject {
         QVERIFY(table->item(i, 3)->text().size() <= 12);
       }
       if (row.test != comparison::Test::Count) {
-        QVERIFY2(!table->item(i, 8)->text().isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(!table->item(i, 10)->text().isEmpty(), qPrintable(QString::number(i)));
         // A significant reading names the level's p-value as a person writes it, not
         // 0.050000000000000044.
         if (comparison::VerdictOf(row, 0.95) == comparison::Verdict::Significant) {
           ++significant;
-          QVERIFY2(table->item(i, 8)->toolTip().endsWith(Local("(p ≤ 0.05)")),
-                   qPrintable(table->item(i, 8)->toolTip()));
+          QVERIFY2(table->item(i, 10)->toolTip().endsWith(Local("(p ≤ 0.05)")),
+                   qPrintable(table->item(i, 10)->toolTip()));
         }
       }
     }
@@ -515,7 +523,7 @@ class ComparisonResultsTest : public QObject {
     QVERIFY(copied.endsWith(u'\n'));
     const QStringList lines = copied.chopped(1).split(u'\n');
     QCOMPARE(lines[0], Local("G\tСтатистика\tТест\tНаблюдаемое\tСреднее моделей\tКвантиль 2.5 %\t"
-                             "Квантиль 97.5 %\tp-значение\tВывод"));
+                             "Квантиль 97.5 %\tp-значение\tp от\tp до\tВывод"));
     const std::map<QString, QString> names = {
         {"G_and_L", "Функции G(r) и L(r) вместе"},
         {"erl", "ERL"},
@@ -528,6 +536,7 @@ class ComparisonResultsTest : public QObject {
         {"simulations", "Моделирований"},
         {"less", "меньше"},
         {"greater", "больше"},
+        {"deviation", "отклонений"},
         {"mad", "MAD"},
         {"dclf", "DCLF"},
         {"count", "число"}};
@@ -539,17 +548,17 @@ class ComparisonResultsTest : public QObject {
     for (qsizetype i = 1; i < csv.size(); ++i) {
       const QStringList expected = csv[i].split(u',');
       const QStringList cells = lines[i].split(u'\t');
-      QCOMPARE(cells.size(), 9);
+      QCOMPARE(cells.size(), 11);
       QCOMPARE(cells[0], QString(expected[0]).replace(u'.', sep));
       QCOMPARE(cells[1], names.at(expected[1]));
       QCOMPARE(cells[2], names.at(expected[2]));
-      for (int c = 3; c < 8; ++c) {
+      for (int c = 3; c < 10; ++c) {
         const QString value = expected[c] == "NA" ? QString() : QString(expected[c]);
         QCOMPARE(cells[c], QString(value).replace(u'.', sep));
       }
       QCOMPARE(
-          cells[8],
-          Ui(window).resultsView->table->item(detail[static_cast<std::size_t>(i) - 1], 8)->text());
+          cells[10],
+          Ui(window).resultsView->table->item(detail[static_cast<std::size_t>(i) - 1], 10)->text());
     }
   }
 
@@ -882,8 +891,9 @@ class ComparisonResultsTest : public QObject {
     // Each row says its global test's verdict under its heading.
     QCOMPARE(
         texts
-            .filter(QRegularExpression("^Глобальный тест G\\(r\\) и L\\(r\\) вместе \\(ERL\\): "
-                                       "p = .* — модель (не )?отвергается$"))
+            .filter(QRegularExpression("^Глобальный тест отклонений G\\(r\\) и L\\(r\\) вместе: "
+                                       "p = .* — модель (не )?отвергается\\..* Огибающая по "
+                                       "рангам \\(ERL\\): p = .*$"))
             .size(),
         2);
     QApplication::clipboard()->clear();
@@ -896,7 +906,7 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(image.height(), int(files.Area().height()));
   }
 
-  // The plot of a scan opens with the fit of G by the global ERL test of G and L together, in
+  // The plot of a scan opens with the fit of G by the global deviation test of G and L together, in
   // Russian with the locale's numbers; a long scan keeps the rows of the values the fit names and
   // says so.
   void plotHasTheFitOfAScanInRussian() {
@@ -908,11 +918,11 @@ class ComparisonResultsTest : public QObject {
     QVERIFY(two.fit);
     QVERIFY(two.rowsNote.empty());
     QCOMPARE(QString::fromStdString(two.fit->heading),
-             QString("Подбор G: глобальный ранговый тест G(r) и L(r) вместе (ERL) на уровне %1 (G "
+             QString("Подбор G: глобальный тест отклонений G(r) и L(r) вместе на уровне %1 (G "
                      "принимается при p > %2; лучшее G — с наибольшим p)")
                  .arg(Local("0.95"), Local("0.05")));
     QCOMPARE(QString::fromStdString(two.fit->pTitle),
-             QString("p-значение: глобальный ранговый тест G(r) и L(r) вместе (ERL)"));
+             QString("p-значение: глобальный тест отклонений G(r) и L(r) вместе"));
     QCOMPARE(QString::fromStdString(two.fit->gAxis), QString("G, мест на м²"));
     QCOMPARE(QString::fromStdString(two.fit->alphaName), Local("p = 0.05"));
 
@@ -923,7 +933,7 @@ class ComparisonResultsTest : public QObject {
       comparison::GResult more = scan.results[1];
       more.G = g;
       if (g == 0.2L) {
-        more.tests->erlGL->p = 0.9;
+        more.tests->deviationGL->p = 0.9;
       }
       scan.results.push_back(std::move(more));
     }
@@ -947,7 +957,7 @@ class ComparisonResultsTest : public QObject {
     app::ComparisonResultsView* view = Ui(window).resultsView;
     view->tabs->setCurrentWidget(view->plotView);
     QCOMPARE(SceneTexts(*view->plotView->scene())
-                 .filter(QRegularExpression("^Подбор G: глобальный ранговый тест"))
+                 .filter(QRegularExpression("^Подбор G: глобальный тест отклонений"))
                  .size(),
              1);
   }
@@ -1156,7 +1166,7 @@ class ComparisonResultsTest : public QObject {
     fit.best = 1;
     fit.level = 0.95;
     const QString summary = app::FitSummary(fit, {});
-    QVERIFY2(summary.contains(QString("Подбор G: глобальный ранговый тест G(r) и L(r) вместе (ERL) "
+    QVERIFY2(summary.contains(QString("Подбор G: глобальный тест отклонений G(r) и L(r) вместе "
                                       "на уровне %1; G согласуется с колонией, когда p больше %2.")
                                   .arg(Local("0.95"), Local("0.05"))),
              qPrintable(summary));

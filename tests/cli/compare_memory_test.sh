@@ -38,7 +38,7 @@ failures=0
 grep -q '^  simulations  *100000  *per G$' "$work/report.txt" ||
   { echo "FAIL the report does not give 100000 simulations"; failures=1; }
 [ "$(wc -l <"$work/curves.csv")" = $((1 + 2 * 513)) ] || { echo "FAIL the curves"; failures=1; }
-if ! grep -q '^  Global test of' "$work/report.txt" || grep -q 'not computed' "$work/report.txt"; then
+if ! grep -q '^  Global deviation test of' "$work/report.txt" || grep -q 'not computed' "$work/report.txt"; then
   echo "FAIL the report has no global test"
   failures=1
 fi

@@ -84,15 +84,15 @@ done
   >"$work/single.csv" 2>/dev/null
 grep '^0.5,' "$work/scan.csv" | cmp -s - <(grep '^0.5,' "$work/single.csv") ||
   fail "the second G of a scan differs from the same G alone"
-[ "$(grep -c '^0.02,' "$work/scan.csv")" = 15 ] || fail "the first G of the scan is missing"
+[ "$(grep -c '^0.02,' "$work/scan.csv")" = 16 ] || fail "the first G of the scan is missing"
 
-# The CSV report's shape: the header, the global extreme rank tests first, two rows per scalar
+# The CSV report's shape: the header, the global deviation and extreme rank tests first, two rows per scalar
 # statistic and per function, and the nests that found no place.
-if [ "$(head -1 "$work/csv1.csv")" != "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value" ]; then
+if [ "$(head -1 "$work/csv1.csv")" != "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value,p_lo,p_hi" ]; then
   fail "CSV header"
 fi
 rows=$(tail -n +2 "$work/csv1.csv" | cut -d, -f1-3 | tr '\n' ' ')
-expected="0.05,G_and_L,erl 0.05,G,erl 0.05,L,erl 0.05,mean_nn,less 0.05,mean_nn,greater 0.05,clark_evans,less 0.05,clark_evans,greater \
+expected="0.05,G_and_L,deviation 0.05,G_and_L,erl 0.05,G,erl 0.05,L,erl 0.05,mean_nn,less 0.05,mean_nn,greater 0.05,clark_evans,less 0.05,clark_evans,greater \
 0.05,mean_nn_gap,less 0.05,mean_nn_gap,greater 0.05,G,mad 0.05,G,dclf 0.05,L,mad 0.05,L,dclf \
 0.05,unplaced_nests,count 0.05,simulations,count "
 [ "$rows" = "$expected" ] || fail "CSV rows: $rows"
@@ -288,7 +288,7 @@ grep -q '^Fit of G: Clark-Evans index, two-sided at level 0.95' "$work/fit.txt" 
 grep -q '^  passes    the values given: 4 values from 0.02 to 0.2$' "$work/fit.txt" ||
   fail "the fit names no passes"
 grep -q '^  best G    ' "$work/fit.txt" || fail "the fit names no best G"
-header=G,p_value,contrast,unplaced_share,accepted,simulations,p_erl,p_G_erl,p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn
+header=G,p_value,contrast,unplaced_share,accepted,simulations,p_deviation,p_erl,p_G_erl,p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn
 [ "$(head -1 "$work/fit.csv")" = "$header" ] || fail "fit CSV header: $(head -1 "$work/fit.csv")"
 rows=$(tail -n +2 "$work/fit.csv" | cut -d, -f1 | tr '\n' ' ')
 [ "$rows" = "0.02 0.0431 0.0928 0.2 " ] || fail "fit CSV rows: $rows"

@@ -191,17 +191,17 @@ TEST(FitCsv, OneRowPerGWithEveryTestsP) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   comparison::Fit fit;
   fit.rows = {
-      {0.05L, 0.25, 1.5, 0.1, true, {0.25, 0.5, nan, 1, 0.02, 0.125, 0.3, 0.4, 0.6}, 999},
-      {0.1L, nan, nan, std::nullopt, false, {nan, nan, nan, nan, nan, nan, nan, nan, nan}, 0},
-      {0.2L, 0.01, 3e-20, 0, false, {0.01, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}, 99}};
+      {0.05L, 0.25, 1.5, 0.1, true, {0.25, 0.5, nan, 1, 0.02, 0.125, 0.3, 0.4, 0.6, 0.7}, 999},
+      {0.1L, nan, nan, std::nullopt, false, {nan, nan, nan, nan, nan, nan, nan, nan, nan, nan}, 0},
+      {0.2L, 0.01, 3e-20, 0, false, {0.01, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}, 99}};
   std::ostringstream out;
   WriteFitCsv(fit, out);
   EXPECT_EQ(out.str(),
-            "G,p_value,contrast,unplaced_share,accepted,simulations,p_erl,p_G_erl,p_L_erl,p_L_dclf,"
-            "p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn\n"
-            "0.05,0.25,1.5,0.1,TRUE,999,0.25,0.5,NA,1,0.02,0.125,0.3,0.4,0.6\n"
-            "0.1,NA,NA,NA,NA,0,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"
-            "0.2,0.01,3e-20,0,FALSE,99,0.01,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8\n");
+            "G,p_value,contrast,unplaced_share,accepted,simulations,p_deviation,p_erl,p_G_erl,"
+            "p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn\n"
+            "0.05,0.25,1.5,0.1,TRUE,999,0.25,0.5,NA,1,0.02,0.125,0.3,0.4,0.6,0.7\n"
+            "0.1,NA,NA,NA,NA,0,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"
+            "0.2,0.01,3e-20,0,FALSE,99,0.01,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9\n");
 }
 
 // A colony the model makes with M 1: N nests at G places per m^2, its coordinates times `scale`

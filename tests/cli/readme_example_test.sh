@@ -27,7 +27,7 @@ if ! cmp -s "$work/readme.txt" docs/example_report.txt; then
   diff docs/example_report.txt "$work/readme.txt"
 fi
 # The README's excerpt: lines of the report, in order.
-awk '/^  Global test of G/ { on = 1 } on && /^```$/ { exit } on { print }' README.md \
+awk '/^  Global deviation test of G/ { on = 1 } on && /^```$/ { exit } on { print }' README.md \
   >"$work/excerpt.txt"
 [ -s "$work/excerpt.txt" ] || fail "the README shows no excerpt of the report"
 if ! awk 'NR == FNR { want[++n] = $0; next } i < n && $0 == want[i + 1] { ++i }

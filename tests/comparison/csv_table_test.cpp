@@ -69,6 +69,13 @@ TEST(CsvTable, EveryColumnHoldsItsField) {
   tests.meanNNGap = Scalar(3);
   tests.G = Function(4);
   tests.L = Function(6);
+  analysis::DeviationTest deviation;
+  deviation.used = 4;
+  deviation.measure = 7.1;
+  deviation.p = 0.071;
+  deviation.pLo = 0.0711;
+  deviation.pHi = 0.0712;
+  tests.deviationGL = deviation;
   tests.erlGL = Erl(8.1, 0.083);
   tests.erlG = Erl(9.1, 0.093);
   tests.erlL = Erl(10.1, 0.103);
@@ -80,7 +87,7 @@ TEST(CsvTable, EveryColumnHoldsItsField) {
   std::istringstream in(out.str());
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value");
+  EXPECT_EQ(line, "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value,p_lo,p_hi");
   std::map<std::pair<std::string, std::string>, Row> rows;
   std::vector<std::pair<std::string, std::string>> order;
   while (std::getline(in, line)) {
@@ -89,31 +96,32 @@ TEST(CsvTable, EveryColumnHoldsItsField) {
     for (std::string cell; std::getline(fields, cell, ',');) {
       cells.push_back(cell);
     }
-    ASSERT_EQ(cells.size(), 8u) << line;
+    ASSERT_EQ(cells.size(), 10u) << line;
     EXPECT_EQ(cells[0], "0.25") << line;
     order.emplace_back(cells[1], cells[2]);
     rows[{cells[1], cells[2]}] = Row(cells.begin() + 3, cells.end());
   }
   const std::map<std::pair<std::string, std::string>, Row> expected = {
-      {{"G_and_L", "erl"}, {"8.1", "NA", "NA", "NA", "0.083"}},
-      {{"G", "erl"}, {"9.1", "NA", "NA", "NA", "0.093"}},
-      {{"L", "erl"}, {"10.1", "NA", "NA", "NA", "0.103"}},
-      {{"mean_nn", "less"}, {"1.1", "1.2", "1.3", "1.4", "0.011"}},
-      {{"mean_nn", "greater"}, {"1.1", "1.2", "1.3", "1.4", "0.012"}},
-      {{"clark_evans", "less"}, {"2.1", "2.2", "2.3", "2.4", "0.021"}},
-      {{"clark_evans", "greater"}, {"2.1", "2.2", "2.3", "2.4", "0.022"}},
-      {{"mean_nn_gap", "less"}, {"3.1", "3.2", "3.3", "3.4", "0.031"}},
-      {{"mean_nn_gap", "greater"}, {"3.1", "3.2", "3.3", "3.4", "0.032"}},
-      {{"G", "mad"}, {"4.1", "4.2", "4.3", "4.4", "0.041"}},
-      {{"G", "dclf"}, {"4.5", "4.6", "4.7", "4.8", "0.042"}},
-      {{"L", "mad"}, {"6.1", "6.2", "6.3", "6.4", "0.061"}},
-      {{"L", "dclf"}, {"6.5", "6.6", "6.7", "6.8", "0.062"}},
+      {{"G_and_L", "deviation"}, {"7.1", "NA", "NA", "NA", "0.071", "0.0711", "0.0712"}},
+      {{"G_and_L", "erl"}, {"8.1", "NA", "NA", "NA", "0.083", "NA", "NA"}},
+      {{"G", "erl"}, {"9.1", "NA", "NA", "NA", "0.093", "NA", "NA"}},
+      {{"L", "erl"}, {"10.1", "NA", "NA", "NA", "0.103", "NA", "NA"}},
+      {{"mean_nn", "less"}, {"1.1", "1.2", "1.3", "1.4", "0.011", "NA", "NA"}},
+      {{"mean_nn", "greater"}, {"1.1", "1.2", "1.3", "1.4", "0.012", "NA", "NA"}},
+      {{"clark_evans", "less"}, {"2.1", "2.2", "2.3", "2.4", "0.021", "NA", "NA"}},
+      {{"clark_evans", "greater"}, {"2.1", "2.2", "2.3", "2.4", "0.022", "NA", "NA"}},
+      {{"mean_nn_gap", "less"}, {"3.1", "3.2", "3.3", "3.4", "0.031", "NA", "NA"}},
+      {{"mean_nn_gap", "greater"}, {"3.1", "3.2", "3.3", "3.4", "0.032", "NA", "NA"}},
+      {{"G", "mad"}, {"4.1", "4.2", "4.3", "4.4", "0.041", "NA", "NA"}},
+      {{"G", "dclf"}, {"4.5", "4.6", "4.7", "4.8", "0.042", "NA", "NA"}},
+      {{"L", "mad"}, {"6.1", "6.2", "6.3", "6.4", "0.061", "NA", "NA"}},
+      {{"L", "dclf"}, {"6.5", "6.6", "6.7", "6.8", "0.062", "NA", "NA"}},
       // The unplaced nests of every run made: mean 1, quantiles 0.025 and 0.975 (R type 7).
-      {{"unplaced_nests", "count"}, {"NA", "1", "0", "3.75", "NA"}},
-      {{"simulations", "count"}, {"4", "NA", "NA", "NA", "NA"}},
+      {{"unplaced_nests", "count"}, {"NA", "1", "0", "3.75", "NA", "NA", "NA"}},
+      {{"simulations", "count"}, {"4", "NA", "NA", "NA", "NA", "NA", "NA"}},
   };
   EXPECT_EQ(rows, expected);
-  EXPECT_EQ(order.front(), (std::pair<std::string, std::string>{"G_and_L", "erl"}));
+  EXPECT_EQ(order.front(), (std::pair<std::string, std::string>{"G_and_L", "deviation"}));
   EXPECT_EQ(order.back(), (std::pair<std::string, std::string>{"simulations", "count"}));
 }
 

@@ -176,7 +176,7 @@ TEST(FitOfG, AcceptedSetAndBestGOfHandMadeScans) {
       EXPECT_LT(fit.rows[i - 1].G, fit.rows[i].G);
     }
     // Every other test accepts everywhere a comparison was made.
-    const AcceptedSet& gMad = fit.everyTest[6];
+    const AcceptedSet& gMad = fit.everyTest[7];
     EXPECT_EQ(gMad.test, FitTest::GMad);
     for (const GInterval& interval : gMad.intervals) {
       EXPECT_GT(interval.values, 0u);

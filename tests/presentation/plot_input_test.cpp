@@ -54,6 +54,8 @@ GResult At(long double g, double p, double offset = 1, bool stopped = false) {
     tests.L = L;
     tests.erlGL = analysis::ErlTest{};
     tests.erlGL->p = p;
+    tests.deviationGL = analysis::DeviationTest{};
+    tests.deviationGL->p = p;
   }
   result.tests = tests;
   return result;
@@ -123,9 +125,10 @@ TEST(PlotOfAScan, RowsAreEveryGUpToFourElseTheOnesTheFitNames) {
     // Every row is there, or the plot says that some are not.
     EXPECT_EQ(input.rowsNote.empty(), c.roles.empty()) << input.rowsNote;
     if (!c.roles.empty()) {
-      EXPECT_NE(input.rowsNote.find(std::to_string(c.rows.size()) + " of the " +
-                                    std::to_string(FitG(report, FitTest::Erl).rows.size())),
-                std::string::npos)
+      EXPECT_NE(
+          input.rowsNote.find(std::to_string(c.rows.size()) + " of the " +
+                              std::to_string(FitG(report, comparison::kHeadlineTest).rows.size())),
+          std::string::npos)
           << input.rowsNote;
       ASSERT_EQ(input.rows.size(), c.roles.size());
       for (std::size_t i = 0; i < c.roles.size(); ++i) {
@@ -168,7 +171,7 @@ TEST(PlotOfAScan, FitPanelShadesTheAcceptedRunsOnTheLogScale) {
   EXPECT_EQ(*fit.best, 64);  // the largest p
   EXPECT_NE(fit.bestName.find("64"), std::string::npos);
   // The test under the name the report gives it.
-  EXPECT_NE(fit.heading.find("Fit of G: G(r) and L(r) ERL at level"), std::string::npos)
+  EXPECT_NE(fit.heading.find("Fit of G: G(r) and L(r) deviation at level"), std::string::npos)
       << fit.heading;
   EXPECT_NE(fit.heading.find("the best G has the largest p"), std::string::npos) << fit.heading;
   // The test asked for names the panel.
@@ -200,6 +203,11 @@ GResult Enveloped(double p, bool leave) {
     }
   }
   result.tests->erlGL = joined;
+  analysis::DeviationTest deviation;
+  deviation.p = p;
+  deviation.pLo = p / 2;
+  deviation.pHi = 2 * p;
+  result.tests->deviationGL = deviation;
   analysis::ErlTest alone;
   alone.p = 0.2;
   result.tests->erlG = alone;
@@ -211,7 +219,8 @@ GResult Enveloped(double p, bool leave) {
 
 // Each function's panel draws the part of the joined test's envelope over its own distances, with
 // the stretches where the colony leaves it; the titles lead with the function's own extreme rank
-// p-value, then the joined test's, and the row says the verdict.
+// p-value, then the joined test's, and the row says the deviation test's verdict, with its
+// interval, and whether that interval leaves the verdict unsettled.
 TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColonyLeavesIt) {
   const struct {
     const char* what;
@@ -220,9 +229,15 @@ TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColon
     std::string verdict;
   } cases[] = {
       {"rejected, leaving the envelope", 0.01, true,
-       "Global test of G(r) and L(r) together (ERL): p = 0.01 <= 0.05, the model is rejected"},
+       "Global deviation test of G(r) and L(r) together: p = 0.01 (Monte Carlo 95 % interval "
+       "0.005-0.02) <= 0.05, the model is rejected; their envelope (ERL): p = 0.01"},
       {"not rejected, within it", 0.5, false,
-       "Global test of G(r) and L(r) together (ERL): p = 0.5 > 0.05, the model is not rejected"},
+       "Global deviation test of G(r) and L(r) together: p = 0.5 (Monte Carlo 95 % interval "
+       "0.25-1) > 0.05, the model is not rejected; their envelope (ERL): p = 0.5"},
+      {"rejected, but another seed may well not", 0.04, true,
+       "Global deviation test of G(r) and L(r) together: p = 0.04 (Monte Carlo 95 % interval "
+       "0.02-0.08) <= 0.05, the model is rejected (not settled: the interval reaches across the "
+       "level); their envelope (ERL): p = 0.04"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,356 @@
+#include "analysis/deviation_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace analysis {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The j-th value from the extreme end of a tail (sorted from it) with the colony's value among
+// them: j is at least 1 and at most the tail's length + 1.
+template <typename Before>
+double PooledOrder(std::span<const double> tail, double colony, std::size_t j, Before before) {
+  std::size_t fromTail = 0;
+  bool colonyTaken = false;
+  double value = colony;
+  for (std::size_t taken = 0; taken < j; ++taken) {
+    if (!colonyTaken && (fromTail == tail.size() || !before(tail[fromTail], colony))) {
+      colonyTaken = true;
+      value = colony;
+    } else {
+      value = tail[fromTail++];
+    }
+  }
+  return value;
+}
+
+// The continued fraction of the regularised incomplete beta function (Lentz's method).
+long double BetaContinued(long double a, long double b, long double x) {
+  constexpr long double tiny = 1e-300L;
+  long double c = 1;
+  long double d = 1 - (a + b) * x / (a + 1);
+  d = std::fabs(d) < tiny ? tiny : d;
+  d = 1 / d;
+  long double f = d;
+  for (int m = 1; m < 400; ++m) {
+    const long double m2 = 2.0L * m;
+    long double num = m * (b - m) * x / ((a + m2 - 1) * (a + m2));
+    d = 1 + num * d;
+    d = std::fabs(d) < tiny ? tiny : d;
+    c = 1 + num / c;
+    c = std::fabs(c) < tiny ? tiny : c;
+    d = 1 / d;
+    f *= d * c;
+    num = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1));
+    d = 1 + num * d;
+    d = std::fabs(d) < tiny ? tiny : d;
+    c = 1 + num / c;
+    c = std::fabs(c) < tiny ? tiny : c;
+    d = 1 / d;
+    const long double step = d * c;
+    f *= step;
+    if (std::fabs(step - 1) < 1e-15L) {
+      break;
+    }
+  }
+  return f;
+}
+
+// I_x(a, b).
+long double RegularisedBeta(long double a, long double b, long double x) {
+  if (x <= 0) {
+    return 0;
+  }
+  if (x >= 1) {
+    return 1;
+  }
+  const long double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
+                                     a * std::log(x) + b * std::log1p(-x));
+  if (x < (a + 1) / (a + b + 2)) {
+    return front * BetaContinued(a, b, x) / a;
+  }
+  return 1 - front * BetaContinued(b, a, 1 - x) / b;
+}
+
+// The x with I_x(a, b) = q.
+long double BetaQuantile(long double a, long double b, long double q) {
+  long double lo = 0;
+  long double hi = 1;
+  for (int i = 0; i < 200; ++i) {
+    const long double mid = (lo + hi) / 2;
+    (RegularisedBeta(a, b, mid) < q ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+// The Student t quantile at 0.975 for `df` degrees of freedom (df >= 1), by bisection on its
+// distribution function.
+long double StudentQuantile975(std::size_t df) {
+  const auto v = static_cast<long double>(df);
+  long double lo = 0;
+  long double hi = 1000;
+  for (int i = 0; i < 200; ++i) {
+    const long double t = (lo + hi) / 2;
+    // P(T > t) = I_{v / (v + t^2)}(v / 2, 1 / 2) / 2.
+    const long double upper = RegularisedBeta(v / 2, 0.5L, v / (v + t * t)) / 2;
+    (upper > 0.025L ? lo : hi) = t;
+  }
+  return (lo + hi) / 2;
+}
+
+}  // namespace
+
+std::size_t DeviationRank(std::size_t curves) {
+  const long double rank =
+      std::floor(kDeviationQuantile * static_cast<long double>(curves) + 1e-9L);
+  return std::max<std::size_t>(1, static_cast<std::size_t>(rank));
+}
+
+DeviationBuilder::DeviationBuilder(std::span<const double> colony, std::size_t simulations,
+                                   const ExtremeValues* shared)
+    : colony_(colony.begin(), colony.end()), shared_(shared) {
+  const std::size_t points = colony_.size();
+  const auto ready = [&](Scale& scale, std::size_t most, bool ownTails) {
+    scale.sum.assign(points, 0);
+    // The pooled j-th value needs the tail's j-th at most (and j - 1 when the colony is beyond).
+    if (ownTails) {
+      scale.tails = ExtremeValues(points, DeviationRank(most + 1));
+    }
+  };
+  ready(whole_, simulations, shared_ == nullptr);
+  const std::size_t perBatch =
+      std::min(kDeviationBatchCurves, (simulations + kDeviationBatches - 1) / kDeviationBatches);
+  for (Scale& batch : batches_) {
+    ready(batch, perBatch, true);
+  }
+}
+
+void DeviationBuilder::Add(std::size_t index, std::span<const double> curve) {
+  if (secondPass_) {
+    throw std::logic_error("a curve was added to the deviation test after its first pass");
+  }
+  if (curve.size() != colony_.size()) {
+    throw std::invalid_argument("a curve does not match the colony's distances");
+  }
+  const auto add = [&](Scale& scale, bool ownTails) {
+    ++scale.curves;
+    for (std::size_t r = 0; r < curve.size(); ++r) {
+      scale.sum[r] += curve[r];
+    }
+    if (ownTails) {
+      scale.tails.Add(curve);
+    }
+  };
+  add(whole_, shared_ == nullptr);
+  if (Scale& batch = batches_[index % kDeviationBatches]; batch.curves < kDeviationBatchCurves) {
+    add(batch, true);
+    batch.members.push_back(index);
+  }
+}
+
+void DeviationBuilder::Fix(Scale& scale, const ExtremeValues& tails,
+                           std::span<const double> colony) {
+  const std::size_t points = colony.size();
+  scale.mean.assign(points, 0);
+  scale.up.assign(points, 0);
+  scale.down.assign(points, 0);
+  if (scale.curves == 0) {
+    return;
+  }
+  const std::size_t j = DeviationRank(scale.curves + 1);
+  if (!tails.Sorted() || tails.Curves() != scale.curves || j > tails.Kept() + 1) {
+    throw std::logic_error("the deviation test was handed more curves than it was made for");
+  }
+  const auto n = static_cast<long double>(scale.curves + 1);
+  for (std::size_t r = 0; r < points; ++r) {
+    scale.mean[r] = (scale.sum[r] + colony[r]) / n;
+    const double lo = PooledOrder(tails.Low(r), colony[r], j, std::less<>());
+    const double hi = PooledOrder(tails.High(r), colony[r], j, std::greater<>());
+    scale.up[r] = hi - scale.mean[r];
+    scale.down[r] = scale.mean[r] - lo;
+  }
+}
+
+void DeviationBuilder::EndFirstPass() {
+  if (secondPass_) {
+    return;
+  }
+  secondPass_ = true;
+  if (shared_ == nullptr) {
+    whole_.tails.Sort();
+  }
+  Fix(whole_, shared_ != nullptr ? *shared_ : whole_.tails, colony_);
+  for (Scale& batch : batches_) {
+    batch.tails.Sort();
+    Fix(batch, batch.tails, colony_);
+  }
+  part_.colony = MeasureAgainst(whole_, colony_);
+  for (std::size_t b = 0; b < kDeviationBatches; ++b) {
+    part_.colonyInBatch[b] = MeasureAgainst(batches_[b], colony_);
+  }
+  part_.index.reserve(whole_.curves);
+  part_.whole.reserve(whole_.curves);
+  part_.batch.reserve(whole_.curves);
+}
+
+double DeviationBuilder::MeasureAgainst(const Scale& scale, std::span<const double> curve) {
+  if (scale.mean.empty()) {
+    return 0;
+  }
+  long double squares = 0;
+  for (std::size_t r = 0; r < curve.size(); ++r) {
+    const long double d = curve[r] - scale.mean[r];
+    const long double spread = d >= 0 ? scale.up[r] : scale.down[r];
+    if (spread > 0) {
+      squares += (d / spread) * (d / spread);
+    }
+  }
+  return static_cast<double>(squares / static_cast<long double>(curve.size()));
+}
+
+DeviationBuilder::Measure DeviationBuilder::MeasureOf(std::size_t index,
+                                                      std::span<const double> curve) const {
+  if (!secondPass_) {
+    throw std::logic_error("a deviation was asked for before the first pass ended");
+  }
+  if (curve.size() != colony_.size()) {
+    throw std::invalid_argument("a curve does not match the colony's distances");
+  }
+  const Scale& batch = batches_[index % kDeviationBatches];
+  const bool inBatch = std::binary_search(batch.members.begin(), batch.members.end(), index);
+  return {MeasureAgainst(whole_, curve),
+          inBatch ? MeasureAgainst(batch, curve) : std::numeric_limits<double>::quiet_NaN()};
+}
+
+void DeviationBuilder::AddAgain(std::size_t index, const Measure& measure) {
+  EndFirstPass();
+  if (again_ == whole_.curves) {
+    throw std::logic_error("the deviation test's second pass has more curves than its first");
+  }
+  ++again_;
+  part_.index.push_back(index);
+  part_.whole.push_back(measure.whole);
+  part_.batch.push_back(measure.batch);
+}
+
+DeviationBuilder::Part DeviationBuilder::Finish() {
+  EndFirstPass();
+  if (again_ != whole_.curves) {
+    throw std::logic_error("the deviation test's second pass has not handed over every curve");
+  }
+  return std::move(part_);
+}
+
+std::pair<double, double> BinomialInterval(std::size_t successes, std::size_t trials,
+                                           double confidence) {
+  if (trials == 0 || successes > trials) {
+    return {kNaN, kNaN};
+  }
+  const long double tail = (1 - static_cast<long double>(confidence)) / 2;
+  const auto x = static_cast<long double>(successes);
+  const auto n = static_cast<long double>(trials);
+  const long double lo = successes == 0 ? 0 : BetaQuantile(x, n - x + 1, tail);
+  const long double hi = successes == trials ? 1 : BetaQuantile(x + 1, n - x, 1 - tail);
+  return {static_cast<double>(lo), static_cast<double>(hi)};
+}
+
+// Complexity: the sums over the parts, the count and the batches' spread, read in one place.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
+DeviationTest TestDeviation(std::span<const DeviationBuilder::Part> parts,
+                            std::size_t rankedBelow) {
+  if (parts.empty()) {
+    throw std::invalid_argument("a deviation test needs a part");
+  }
+  // The simulations in every part, with their measures added in the parts' order.
+  std::map<std::size_t, std::pair<std::size_t, std::pair<double, double>>> joined;
+  for (const DeviationBuilder::Part& part : parts) {
+    for (std::size_t i = 0; i < part.index.size(); ++i) {
+      auto& [count, sums] = joined[part.index[i]];
+      ++count;
+      sums.first += part.whole[i];
+      sums.second += part.batch[i];
+    }
+  }
+  double colony = 0;
+  std::array<double, kDeviationBatches> colonyInBatch{};
+  for (const DeviationBuilder::Part& part : parts) {
+    colony += part.colony;
+    for (std::size_t b = 0; b < kDeviationBatches; ++b) {
+      colonyInBatch[b] += part.colonyInBatch[b];
+    }
+  }
+  DeviationTest test;
+  test.measure = colony;
+  std::array<std::size_t, kDeviationBatches> inBatch{};
+  std::array<std::size_t, kDeviationBatches> atLeastInBatch{};
+  for (const auto& [index, entry] : joined) {
+    if (entry.first != parts.size()) {
+      continue;
+    }
+    ++test.used;
+    test.atLeast += entry.second.first >= colony ? 1 : 0;
+    if (std::isnan(entry.second.second)) {
+      continue;  // past its batch's kDeviationBatchCurves
+    }
+    const std::size_t b = index % kDeviationBatches;
+    ++inBatch[b];
+    atLeastInBatch[b] += entry.second.second >= colonyInBatch[b] ? 1 : 0;
+  }
+  if (test.used == 0) {
+    test.p = test.pLo = test.pHi =
+        rankedBelow > 0 ? static_cast<double>(1 / (static_cast<long double>(rankedBelow) + 1))
+                        : kNaN;
+    return test;
+  }
+  const auto denominator = static_cast<long double>(test.used + rankedBelow + 1);
+  test.p = static_cast<double>(static_cast<long double>(1 + test.atLeast) / denominator);
+  // The binomial interval of the count, as a p-value.
+  const auto [shareLo, shareHi] = BinomialInterval(test.atLeast, test.used, 0.95);
+  const auto asP = [&](double share) {
+    return static_cast<double>(
+        (1 + static_cast<long double>(share) * static_cast<long double>(test.used)) / denominator);
+  };
+  long double lo = asP(shareLo);
+  long double hi = asP(shareHi);
+  // Batch means.
+  std::vector<long double> batchP;
+  std::size_t batched = 0;
+  for (std::size_t b = 0; b < kDeviationBatches; ++b) {
+    batched += inBatch[b];
+    if (inBatch[b] > 0) {
+      batchP.push_back(static_cast<long double>(1 + atLeastInBatch[b]) /
+                       static_cast<long double>(inBatch[b] + 1));
+    }
+  }
+  if (batchP.size() >= 2) {
+    long double mean = 0;
+    for (const long double p : batchP) {
+      mean += p;
+    }
+    mean /= static_cast<long double>(batchP.size());
+    long double squares = 0;
+    for (const long double p : batchP) {
+      squares += (p - mean) * (p - mean);
+    }
+    const auto m = static_cast<long double>(batchP.size());
+    // The spread of one batch's p-value, scaled from a batch's mean size to all K simulations.
+    const long double error =
+        std::sqrt(squares / (m - 1) * (static_cast<long double>(batched) / m) /
+                  static_cast<long double>(test.used));
+    const long double reach = StudentQuantile975(batchP.size() - 1) * error;
+    lo = std::min(lo, static_cast<long double>(test.p) - reach);
+    hi = std::max(hi, static_cast<long double>(test.p) + reach);
+  }
+  test.pLo = static_cast<double>(std::max(lo, 1 / denominator));
+  test.pHi = static_cast<double>(std::min(hi, 1.0L));
+  return test;
+}
+
+}  // namespace analysis

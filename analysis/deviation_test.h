@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "analysis/extreme_values.h"
+
+namespace analysis {
+
+// A global deviation test of curves scaled by their pointwise quantiles (Myllymäki, Grabarnik,
+// Seijo and Stoyan 2015, "directional quantile" scaling with the integral measure; Myllymäki et al.
+// 2017). The colony's curve and the K simulated ones are treated alike: at each distance r the
+// mean T0(r) of all K + 1 curves and their 2.5 % and 97.5 % order statistics lo(r) and hi(r)
+// (ranks j = floor(0.025 (K + 1)) from each end, at least 1). A curve's measure is the mean over
+// the distances of its squared departure from T0, scaled on each side by that side's spread:
+//   (T(r) - T0(r)) / (hi(r) - T0(r)) above T0, (T0(r) - T(r)) / (T0(r) - lo(r)) below,
+// a side whose spread is not positive adding nothing. The parts of a joined curve (G(r), then
+// L(r)) add their measures. p = #{curves whose measure >= the colony's} / (K + 1), the colony
+// counted among them.
+//
+// Why this measure: the colony's measure rests on T0 and the quantiles at every distance, which
+// K curves give to well within 1 / sqrt(K), not on a few simulations beyond the colony at its
+// most extreme distances (the extreme rank length's weakness), so its p-value moves from seed to
+// seed little more than a binomial share of K would (docs/method.md).
+//
+// Its Monte Carlo error: the simulations are dealt into kDeviationBatches batches in turn
+// (simulation i into batch i mod kDeviationBatches, each batch taking at most
+// kDeviationBatchCurves), each batch tested against the colony on its own (its own T0 and
+// quantiles). A p-value's variance falls as 1 / K, so the batches' spread, times the square root
+// of (their mean size / K), is the p-value's standard error (batch means). The interval is the
+// wider of p -/+ t(0.975, batches - 1) x that error and the binomial (Clopper-Pearson) interval
+// of the count of simulations at least as extreme.
+inline constexpr std::size_t kDeviationBatches = 10;
+inline constexpr std::size_t kDeviationBatchCurves = 1000;
+inline constexpr long double kDeviationQuantile = 0.025L;
+
+// The rank j of the order statistics that scale K + 1 curves.
+std::size_t DeviationRank(std::size_t curves);
+
+// One function's part of the test, built as the other tests are, from curves handed over twice:
+// each simulation's curve once (Add), then again (MeasureOf, AddAgain), then Finish. Only
+// simulations on which the function is defined and that are in the test are handed over; each
+// with its place in the order of all simulations, which deals it into its batch and lets a joined
+// test add the parts of the same simulation.
+class DeviationBuilder {
+ public:
+  // `simulations`: at least as many as will be added (the tails are kept that deep). `shared`: the
+  // simulations' tails kept elsewhere, at least DeviationRank(simulations + 1) deep and sorted by
+  // EndFirstPass, for a caller that keeps them anyway (the streamed tests); null: kept here.
+  DeviationBuilder(std::span<const double> colony, std::size_t simulations,
+                   const ExtremeValues* shared = nullptr);
+
+  // Throws std::invalid_argument when the curve does not match the colony's, std::logic_error
+  // after EndFirstPass.
+  void Add(std::size_t index, std::span<const double> curve);
+  // T0 and the quantiles, of the whole and of each batch, are known from here on. Throws
+  // std::logic_error when more curves came than the builder was made for.
+  void EndFirstPass();
+
+  struct Measure {
+    double whole = 0;  // against the whole's T0 and quantiles
+    double batch = 0;  // against its batch's
+  };
+  // The measure of a curve of the second pass; only reads the builder, so it may be called from
+  // several threads at once. Throws std::logic_error before EndFirstPass.
+  Measure MeasureOf(std::size_t index, std::span<const double> curve) const;
+  // The curves of the second pass in the order of the first.
+  void AddAgain(std::size_t index, const Measure& measure);
+
+  struct Part {
+    double colony = 0;
+    std::array<double, kDeviationBatches> colonyInBatch{};
+    std::vector<std::size_t> index;  // per simulation of the part, in order
+    std::vector<double> whole;
+    std::vector<double> batch;
+  };
+  // Throws std::logic_error unless the second pass handed over every curve again.
+  Part Finish();
+
+ private:
+  struct Scale {
+    std::size_t curves = 0;  // simulated curves in it
+    std::vector<long double> sum;
+    ExtremeValues tails;
+    // From EndFirstPass.
+    std::vector<long double> mean;
+    std::vector<long double> up;       // hi - T0
+    std::vector<long double> down;     // T0 - lo
+    std::vector<std::size_t> members;  // of a batch: its simulations, in order
+  };
+  static void Fix(Scale& scale, const ExtremeValues& tails, std::span<const double> colony);
+  static double MeasureAgainst(const Scale& scale, std::span<const double> curve);
+
+  std::vector<double> colony_;
+  const ExtremeValues* shared_;
+  Scale whole_;
+  std::array<Scale, kDeviationBatches> batches_;
+  bool secondPass_ = false;
+  Part part_;
+  std::size_t again_ = 0;
+};
+
+struct DeviationTest {
+  std::size_t used = 0;     // simulations (K)
+  double measure = 0;       // the colony's
+  std::size_t atLeast = 0;  // simulations whose measure is at least the colony's
+  double p = 0;             // (1 + atLeast) / (K + rankedBelow + 1); NaN when K = 0
+  double pLo = 0;           // the Monte Carlo 95 % interval of p (see above)
+  double pHi = 0;
+};
+
+// The test of the parts joined: each simulation in every part, its measures added; `rankedBelow`
+// simulations rank below the colony and count in the p-value's denominator only. Throws
+// std::invalid_argument when no part is given.
+DeviationTest TestDeviation(std::span<const DeviationBuilder::Part> parts, std::size_t rankedBelow);
+
+// The Clopper-Pearson interval of a binomial share: `successes` of `trials`, at `confidence`.
+std::pair<double, double> BinomialInterval(std::size_t successes, std::size_t trials,
+                                           double confidence);
+
+}  // namespace analysis
