@@ -134,9 +134,10 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
 }
 
 // Worked out in the two passes, the global tests are those of every curve at once: to the bit
-// with tails that hold every curve, and wherever the shallowest tails say so; otherwise bounds on
-// the safe side. The function tests, whose pointwise envelope comes from the same tails, do not
-// change. Among the simulations some rank below the colony and some lie on a line (no L).
+// with tails that hold every curve (the deviation test always), and wherever the shallowest tails
+// say so; otherwise bounds on the safe side. The function tests, whose pointwise envelope comes
+// from the same tails, do not change. Among the simulations some rank below the colony and some lie
+// on a line (no L).
 TEST(ComparisonBuilder, GlobalTestsInThePasses) {
   const DistanceGrid gridG = MakeGrid(3);
   const DistanceGrid gridL = MakeGrid(2.5);
@@ -189,6 +190,13 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
     ExpectSameTest(c.G, expected.G);
     ASSERT_TRUE(c.L);
     ExpectSameTest(*c.L, *expected.L);
+    // The deviation test shares the streamed tails, to the bit.
+    ASSERT_TRUE(c.deviationGL && expected.deviationGL);
+    EXPECT_EQ(c.deviationGL->used, expected.deviationGL->used);
+    EXPECT_EQ(c.deviationGL->measure, expected.deviationGL->measure);
+    EXPECT_EQ(c.deviationGL->p, expected.deviationGL->p);
+    EXPECT_EQ(c.deviationGL->pLo, expected.deviationGL->pLo);
+    EXPECT_EQ(c.deviationGL->pHi, expected.deviationGL->pHi);
     for (const auto& [streamed, exact] : {std::pair{&c.erlG, &expected.erlG},
                                           {&c.erlL, &expected.erlL},
                                           {&c.erlGL, &expected.erlGL}}) {
