@@ -107,6 +107,11 @@ long double StudentQuantile975(std::size_t df) {
 
 }  // namespace
 
+std::size_t DeviationBatches(std::size_t simulations) {
+  const std::size_t batches = std::min(kDeviationBatches, simulations / kDeviationBatchLeast);
+  return batches >= 2 ? batches : 0;
+}
+
 std::size_t DeviationRank(std::size_t curves) {
   const long double rank =
       std::floor(kDeviationQuantile * static_cast<long double>(curves) + 1e-9L);
@@ -125,8 +130,11 @@ DeviationBuilder::DeviationBuilder(std::span<const double> colony, std::size_t s
     }
   };
   ready(whole_, simulations, shared_ == nullptr);
+  batches_.resize(DeviationBatches(simulations));
   const std::size_t perBatch =
-      std::min(kDeviationBatchCurves, (simulations + kDeviationBatches - 1) / kDeviationBatches);
+      batches_.empty()
+          ? 0
+          : std::min(kDeviationBatchCurves, (simulations + batches_.size() - 1) / batches_.size());
   for (Scale& batch : batches_) {
     ready(batch, perBatch, true);
   }
@@ -149,7 +157,10 @@ void DeviationBuilder::Add(std::size_t index, std::span<const double> curve) {
     }
   };
   add(whole_, shared_ == nullptr);
-  if (Scale& batch = batches_[index % kDeviationBatches]; batch.curves < kDeviationBatchCurves) {
+  if (batches_.empty()) {
+    return;
+  }
+  if (Scale& batch = batches_[index % batches_.size()]; batch.curves < kDeviationBatchCurves) {
     add(batch, true);
     batch.members.push_back(index);
   }
@@ -192,8 +203,8 @@ void DeviationBuilder::EndFirstPass() {
     Fix(batch, batch.tails, colony_);
   }
   part_.colony = MeasureAgainst(whole_, colony_);
-  for (std::size_t b = 0; b < kDeviationBatches; ++b) {
-    part_.colonyInBatch[b] = MeasureAgainst(batches_[b], colony_);
+  for (const Scale& batch : batches_) {
+    part_.colonyInBatch.push_back(MeasureAgainst(batch, colony_));
   }
   part_.index.reserve(whole_.curves);
   part_.whole.reserve(whole_.curves);
@@ -223,10 +234,14 @@ DeviationBuilder::Measure DeviationBuilder::MeasureOf(std::size_t index,
   if (curve.size() != colony_.size()) {
     throw std::invalid_argument("a curve does not match the colony's distances");
   }
-  const Scale& batch = batches_[index % kDeviationBatches];
-  const bool inBatch = std::binary_search(batch.members.begin(), batch.members.end(), index);
-  return {MeasureAgainst(whole_, curve),
-          inBatch ? MeasureAgainst(batch, curve) : std::numeric_limits<double>::quiet_NaN()};
+  double inBatch = std::numeric_limits<double>::quiet_NaN();
+  if (!batches_.empty()) {
+    const Scale& batch = batches_[index % batches_.size()];
+    if (std::binary_search(batch.members.begin(), batch.members.end(), index)) {
+      inBatch = MeasureAgainst(batch, curve);
+    }
+  }
+  return {MeasureAgainst(whole_, curve), inBatch};
 }
 
 void DeviationBuilder::AddAgain(std::size_t index, const Measure& measure) {
@@ -278,28 +293,32 @@ DeviationTest TestDeviation(std::span<const DeviationBuilder::Part> parts,
       sums.second += part.batch[i];
     }
   }
+  const std::size_t batches = parts[0].colonyInBatch.size();
   double colony = 0;
-  std::array<double, kDeviationBatches> colonyInBatch{};
+  std::vector<double> colonyInBatch(batches, 0);
   for (const DeviationBuilder::Part& part : parts) {
+    if (part.colonyInBatch.size() != batches) {
+      throw std::invalid_argument("the parts of a deviation test have other batches");
+    }
     colony += part.colony;
-    for (std::size_t b = 0; b < kDeviationBatches; ++b) {
+    for (std::size_t b = 0; b < batches; ++b) {
       colonyInBatch[b] += part.colonyInBatch[b];
     }
   }
   DeviationTest test;
   test.measure = colony;
-  std::array<std::size_t, kDeviationBatches> inBatch{};
-  std::array<std::size_t, kDeviationBatches> atLeastInBatch{};
+  std::vector<std::size_t> inBatch(batches, 0);
+  std::vector<std::size_t> atLeastInBatch(batches, 0);
   for (const auto& [index, entry] : joined) {
     if (entry.first != parts.size()) {
       continue;
     }
     ++test.used;
     test.atLeast += entry.second.first >= colony ? 1 : 0;
-    if (std::isnan(entry.second.second)) {
-      continue;  // past its batch's kDeviationBatchCurves
+    if (batches == 0 || std::isnan(entry.second.second)) {
+      continue;  // no batches, or past its batch's kDeviationBatchCurves
     }
-    const std::size_t b = index % kDeviationBatches;
+    const std::size_t b = index % batches;
     ++inBatch[b];
     atLeastInBatch[b] += entry.second.second >= colonyInBatch[b] ? 1 : 0;
   }
@@ -322,7 +341,7 @@ DeviationTest TestDeviation(std::span<const DeviationBuilder::Part> parts,
   // Batch means.
   std::vector<long double> batchP;
   std::size_t batched = 0;
-  for (std::size_t b = 0; b < kDeviationBatches; ++b) {
+  for (std::size_t b = 0; b < batches; ++b) {
     batched += inBatch[b];
     if (inBatch[b] > 0) {
       batchP.push_back(static_cast<long double>(1 + atLeastInBatch[b]) /

@@ -26,15 +26,22 @@ namespace analysis {
 // most extreme distances (the extreme rank length's weakness), so its p-value moves from seed to
 // seed little more than a binomial share of K would (docs/method.md).
 //
-// Its Monte Carlo error: the simulations are dealt into kDeviationBatches batches in turn
-// (simulation i into batch i mod kDeviationBatches, each batch taking at most
-// kDeviationBatchCurves), each batch tested against the colony on its own (its own T0 and
-// quantiles). A p-value's variance falls as 1 / K, so the batches' spread, times the square root
-// of (their mean size / K), is the p-value's standard error (batch means). The interval is the
-// wider of p -/+ t(0.975, batches - 1) x that error and the binomial (Clopper-Pearson) interval
-// of the count of simulations at least as extreme.
+// Its Monte Carlo error: the simulations are dealt into B batches in turn (simulation i into batch
+// i mod B, each batch taking at most kDeviationBatchCurves), each batch tested against the colony
+// on its own (its own T0 and quantiles). A p-value's variance falls as 1 / K, so the batches'
+// spread, times the square root of (their mean size / K), is the p-value's standard error (batch
+// means). The interval is the wider of p -/+ t(0.975, B - 1) x that error and the binomial
+// (Clopper-Pearson) interval of the count of simulations at least as extreme. B is
+// kDeviationBatches, or fewer so that each batch has kDeviationBatchLeast simulations or more: a
+// smaller batch's quantiles are far noisier than the whole's, and its spread would overstate the
+// error. Below two such batches (fewer than 200 simulations) the interval is the binomial one
+// alone, which the spread across seeds may exceed (docs/method.md).
 inline constexpr std::size_t kDeviationBatches = 10;
+inline constexpr std::size_t kDeviationBatchLeast = 100;
 inline constexpr std::size_t kDeviationBatchCurves = 1000;
+
+// B for `simulations` to come: 0 when there are too few for two batches.
+std::size_t DeviationBatches(std::size_t simulations);
 inline constexpr long double kDeviationQuantile = 0.025L;
 
 // The rank j of the order statistics that scale K + 1 curves.
@@ -72,10 +79,10 @@ class DeviationBuilder {
 
   struct Part {
     double colony = 0;
-    std::array<double, kDeviationBatches> colonyInBatch{};
-    std::vector<std::size_t> index;  // per simulation of the part, in order
+    std::vector<double> colonyInBatch;  // one per batch
+    std::vector<std::size_t> index;     // per simulation of the part, in order
     std::vector<double> whole;
-    std::vector<double> batch;
+    std::vector<double> batch;  // NaN for a simulation in no batch
   };
   // Throws std::logic_error unless the second pass handed over every curve again.
   Part Finish();
@@ -97,7 +104,7 @@ class DeviationBuilder {
   std::vector<double> colony_;
   const ExtremeValues* shared_;
   Scale whole_;
-  std::array<Scale, kDeviationBatches> batches_;
+  std::vector<Scale> batches_;
   bool secondPass_ = false;
   Part part_;
   std::size_t again_ = 0;

@@ -46,7 +46,7 @@ enum Column {
 };
 
 // Pixels; a longer name is wrapped onto a second line, so that every column fits beside it.
-constexpr int kLongestStatistic = 140;
+constexpr int kLongestStatistic = 130;
 constexpr int kNarrowestReading = 80;
 constexpr int kMostWarningsHeight = 150;
 
@@ -315,8 +315,8 @@ void ComparisonResultsView::FillTable() {
       table->setItem(i, kHi, NumberItem(row.simHi, row.beyondDouble));
       const bool counted = row.test == comparison::Test::Count;
       table->setItem(i, kP, counted ? Item(QString()) : NumberItem(row.pValue, false, 4));
-      table->setItem(i, kPLo, NumberItem(row.pLo, false, 3));
-      table->setItem(i, kPHi, NumberItem(row.pHi, false, 3));
+      table->setItem(i, kPLo, NumberItem(row.pLo, false, 2));
+      table->setItem(i, kPHi, NumberItem(row.pHi, false, 2));
       const QString reading = ReadingOf(row, result.level);
       QTableWidgetItem* readingItem = Item(reading, reading);
       if (comparison::VerdictOf(row, result.level) == comparison::Verdict::Significant) {

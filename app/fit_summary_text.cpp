@@ -30,7 +30,9 @@ QString PassText(const comparison::GPass& pass) {
           .arg(ValueCount(pass.values), GText(pass.from), GText(pass.to))
           .arg(pass.added)
           .arg(pass.aroundBest ? Tr(", вокруг лучшего G: грубый проход не нашёл согласующихся")
-                               : QString());
+               : pass.aroundUndecided
+                   ? Tr(", вокруг нерешённых значений: грубый проход не нашёл согласующихся")
+                   : QString());
   }
   return QString();
 }
@@ -63,43 +65,60 @@ QString FitTestName(comparison::FitTest test) {
   return QString();
 }
 
+namespace {
+
+// One interval of an accepted set, its ends as the fit found them.
+QString IntervalText(const comparison::GInterval& interval) {
+  // Next to an undecided value the end is a bound all the same, but not a settled one.
+  const bool lowerUndecided = interval.lower == comparison::IntervalEnd::Undecided;
+  const bool upperUndecided = interval.upper == comparison::IntervalEnd::Undecided;
+  const bool lowerBound = interval.lower == comparison::IntervalEnd::Bound || lowerUndecided;
+  const bool upperBound = interval.upper == comparison::IntervalEnd::Bound || upperUndecided;
+  const QString lowerOpen =
+      (interval.lower == comparison::IntervalEnd::Unreached
+           ? Tr("нижней границы нет вплоть до G = %1 (при меньших G модель не даёт таких "
+                "колоний)")
+           : Tr("нижней границы нет вплоть до G = %1 (наименьшего проверенного)"))
+          .arg(GText(interval.from));
+  const QString upperOpen =
+      (interval.upper == comparison::IntervalEnd::ModelLimit
+           ? Tr("верхней границы нет вплоть до G = %1 (наибольшего G, которое модель может "
+                "смоделировать для этой колонии)")
+       : interval.upper == comparison::IntervalEnd::Unreached
+           ? Tr("верхней границы нет вплоть до G = %1 (при больших G модель не даёт таких "
+                "колоний)")
+           : Tr("верхней границы нет вплоть до G = %1 (наибольшего проверенного)"))
+          .arg(GText(interval.to));
+  QString text;
+  if (lowerBound && upperBound) {
+    text = interval.values == 1 ? GText(interval.from)
+                                : Tr("от %1 до %2").arg(GText(interval.from), GText(interval.to));
+  } else if (lowerBound) {
+    text = Tr("от %1, %2").arg(GText(interval.from), upperOpen);
+  } else if (upperBound) {
+    text = Tr("до %1, %2").arg(GText(interval.to), lowerOpen);
+  } else {
+    text = Tr("%1, %2").arg(lowerOpen, upperOpen);
+  }
+  if (lowerUndecided || upperUndecided) {
+    text += lowerUndecided && upperUndecided ? Tr(" (соседние значения с обеих сторон не решены)")
+            : lowerUndecided ? Tr(" (соседнее значение ниже не решено)")
+                             : Tr(" (соседнее значение выше не решено)");
+  }
+  return interval.values == 1 && lowerBound && upperBound
+             ? text
+             : QStringLiteral("%1 (%2)").arg(text, ValueCount(interval.values));
+}
+
+}  // namespace
+
 QString AcceptedText(const comparison::AcceptedSet& set) {
   if (set.intervals.empty()) {
     return Tr("ни одно из проверенных G");
   }
   QStringList parts;
   for (const comparison::GInterval& interval : set.intervals) {
-    const bool lowerBound = interval.lower == comparison::IntervalEnd::Bound;
-    const bool upperBound = interval.upper == comparison::IntervalEnd::Bound;
-    const QString lowerOpen =
-        (interval.lower == comparison::IntervalEnd::Unreached
-             ? Tr("нижней границы нет вплоть до G = %1 (при меньших G модель не даёт таких "
-                  "колоний)")
-             : Tr("нижней границы нет вплоть до G = %1 (наименьшего проверенного)"))
-            .arg(GText(interval.from));
-    const QString upperOpen =
-        (interval.upper == comparison::IntervalEnd::ModelLimit
-             ? Tr("верхней границы нет вплоть до G = %1 (наибольшего G, которое модель может "
-                  "смоделировать для этой колонии)")
-         : interval.upper == comparison::IntervalEnd::Unreached
-             ? Tr("верхней границы нет вплоть до G = %1 (при больших G модель не даёт таких "
-                  "колоний)")
-             : Tr("верхней границы нет вплоть до G = %1 (наибольшего проверенного)"))
-            .arg(GText(interval.to));
-    QString text;
-    if (lowerBound && upperBound) {
-      text = interval.values == 1 ? GText(interval.from)
-                                  : Tr("от %1 до %2").arg(GText(interval.from), GText(interval.to));
-    } else if (lowerBound) {
-      text = Tr("от %1, %2").arg(GText(interval.from), upperOpen);
-    } else if (upperBound) {
-      text = Tr("до %1, %2").arg(GText(interval.to), lowerOpen);
-    } else {
-      text = Tr("%1, %2").arg(lowerOpen, upperOpen);
-    }
-    parts << (interval.values == 1 && lowerBound && upperBound
-                  ? text
-                  : QStringLiteral("%1 (%2)").arg(text, ValueCount(interval.values)));
+    parts << IntervalText(interval);
   }
   return parts.join(QStringLiteral("; "));
 }
@@ -119,7 +138,9 @@ QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPa
     paragraphs << Tr("Проверено: %1.").arg(ran.join(QStringLiteral("; "))).toHtmlEscaped();
   }
   QString accepted = Tr("Согласуются: %1.").arg(AcceptedText(fit.accepted));
-  if (fit.accepted.intervals.empty() && fit.largestP) {
+  if (fit.accepted.intervals.empty() && fit.undecided > 0) {
+    accepted = Tr("Не решено: ни одно G не согласуется с колонией наверняка.");
+  } else if (fit.accepted.intervals.empty() && fit.largestP) {
     const comparison::FitRow& nearest = fit.rows[*fit.largestP];
     accepted = Tr("Ни одно G не подходит: наибольшее p = %1 при G = %2.")
                    .arg(ShownNumber(nearest.p, 3), GText(nearest.G));
@@ -136,17 +157,27 @@ QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPa
   if (fit.accepted.intervals.size() > 1) {
     accepted += QLatin1Char(' ') + Tr("Между промежутками есть отвергнутые значения.");
   }
+  if (fit.undecided > 0) {
+    accepted += QLatin1Char(' ') +
+                Tr("Не решено при %1: интервал Монте-Карло p-значения заходит за %2, больше "
+                   "моделирований решат.")
+                    .arg(ValueCountOfG(fit.undecided), ShownNumber(1 - fit.level, 4));
+  }
   paragraphs << QStringLiteral("<b>%1</b>").arg(accepted.toHtmlEscaped());
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
-    QString line =
-        Tr("Лучшее G = %1: наибольшее p = %2.").arg(GText(best.G), ShownNumber(best.p, 3));
+    QString line = (fit.undecided > 0 ? Tr("Лучшее G = %1: наибольшее из решённых p = %2.")
+                                      : Tr("Лучшее G = %1: наибольшее p = %2."))
+                       .arg(GText(best.G), ShownNumber(best.p, 3));
     if (!best.accepted) {
       line += QLatin1Char(' ') + Tr("Оно само не согласуется с колонией по этому тесту.");
     }
     paragraphs << QStringLiteral("<b>%1</b>").arg(line.toHtmlEscaped());
   } else if (fit.everyPTies) {
     paragraphs << Tr("Лучшего G нет: p одинаково при всех G.").toHtmlEscaped();
+  } else if (fit.undecided > 0) {
+    paragraphs << Tr("Лучшего G нет: ни одно G не согласуется наверняка, часть не решена.")
+                      .toHtmlEscaped();
   } else {
     paragraphs << Tr("Лучшего G нет: p не определено ни при одном G.").toHtmlEscaped();
   }

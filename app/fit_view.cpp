@@ -60,7 +60,8 @@ QString FitTableTsv(const comparison::Fit& fit) {
                                QString::number(row.runs),
                                ExactCell(row.contrast),
                                row.unplacedShare ? ExactCell(*row.unplacedShare) : QString(),
-                               std::isfinite(row.p)
+                               row.undecided ? FitView::tr("не решено")
+                               : std::isfinite(row.p)
                                    ? (row.accepted ? FitView::tr("да") : FitView::tr("нет"))
                                : row.unreached ? FitView::tr("недостижимо")
                                                : QString()};
@@ -108,9 +109,10 @@ void FitView::Show(const comparison::ComparisonResult& result,
     table->setItem(i, 4,
                    row.unplacedShare ? Cell(PercentText(*row.unplacedShare)) : Cell(QString()));
     table->setItem(i, 5,
-                   Cell(row.unreached  ? tr("недостижимо")
-                        : row.accepted ? tr("да")
-                                       : tr("нет")));
+                   Cell(row.unreached   ? tr("недостижимо")
+                        : row.undecided ? tr("не решено")
+                        : row.accepted  ? tr("да")
+                                        : tr("нет")));
     if (fit.best == static_cast<std::size_t>(i)) {
       for (int column = 0; column < table->columnCount(); ++column) {
         table->item(i, column)->setBackground(best);

@@ -111,6 +111,10 @@ QString MethodsParagraph(const comparison::ComparisonResult& result,
       text += Tr("; наибольшее p-значение, %1, при G = %2")
                   .arg(ShownNumber(fit.rows[*fit.best].p, 4), GText(fit.rows[*fit.best].G));
     }
+  } else if (fit.undecided > 0) {
+    text += Tr("ни одно значение G не согласуется с колонией наверняка: %1 не решено (интервал "
+               "Монте-Карло p-значения заходит за %2)")
+                .arg(ValueCountOfG(fit.undecided), ShownNumber(1 - fit.level, 4));
   } else if (fit.largestP) {
     text += Tr("ни одно значение G не согласуется с колонией (наибольшее p-значение, %1, при "
                "G = %2)")

@@ -76,6 +76,7 @@ void Fit(presentation::FitPanel& panel, const comparison::ComparisonResult& resu
   panel.pName = panel.pAxis;
   panel.alphaName = Utf8(Tr("p = %1").arg(alpha));
   panel.acceptedName = Utf8(Tr("принятые"));
+  panel.undecidedName = Utf8(Tr("не решено"));
   if (panel.best) {
     panel.bestName = Utf8(Tr("лучшее G = %1").arg(WriteLocaleNumber(*panel.best)));
   }

@@ -76,8 +76,16 @@ struct Settings {
 
 // The tests whose spread is measured: those of the fit, then the candidate by the largest
 // studentised deviation.
-constexpr comparison::FitTest kTests[] = {comparison::FitTest::Erl, comparison::FitTest::LErl,
-                                          comparison::FitTest::LDclf, comparison::FitTest::GDclf};
+constexpr comparison::FitTest kTests[] = {comparison::FitTest::Deviation, comparison::FitTest::Erl,
+                                          comparison::FitTest::LErl, comparison::FitTest::LDclf,
+                                          comparison::FitTest::GDclf};
+
+// The deviation test's p-value and its Monte Carlo interval from one seed.
+struct Interval {
+  double p = 0;
+  double lo = 0;
+  double hi = 0;
+};
 constexpr std::size_t kSpreads = std::size(kTests) + 1;
 
 std::string SpreadName(std::size_t t) {
@@ -87,7 +95,7 @@ std::string SpreadName(std::size_t t) {
 
 // The p-values of `c` compared from seed `seed`; nullopt, said on stderr, when it cannot be.
 std::optional<std::vector<double>> PValues(const Case& c, const Settings& settings,
-                                           std::uint32_t seed) {
+                                           std::uint32_t seed, std::vector<Interval>& intervals) {
   auto read = comparison::ReadColony(c.text);
   if (!std::holds_alternative<comparison::Colony>(read)) {
     std::cerr << "seed_stability: " << c.name << " cannot be read\n";
@@ -108,6 +116,10 @@ std::optional<std::vector<double>> PValues(const Case& c, const Settings& settin
   if (!at.tests) {
     std::cerr << "seed_stability: " << c.name << ": " << cli::StopSentence(at.simulations) << '\n';
     return std::nullopt;
+  }
+  if (at.tests->deviationGL) {
+    intervals.push_back(
+        {at.tests->deviationGL->p, at.tests->deviationGL->pLo, at.tests->deviationGL->pHi});
   }
   std::vector<double> p;
   for (std::size_t t = 0; t < kSpreads; ++t) {
@@ -139,6 +151,31 @@ void WriteRow(const Case& c, const std::string& test, const Spread& spread, int 
             << study::Fixed(static_cast<double>(binomial), 4) << " | " << study::Fixed(*lo, 3)
             << "–" << study::Fixed(*hi, 3) << " | " << spread.rejected << " of " << p.size()
             << " |\n";
+}
+
+// Does the spread across seeds respect the interval? For every two seeds, whether the second's
+// p-value lies in the first's interval; and the intervals' mean width.
+void WriteCoverage(const std::vector<std::pair<std::string, std::vector<Interval>>>& coverage) {
+  std::cout << "\nThe deviation test's Monte Carlo 95 % interval: for every two seeds, whether the "
+               "second's p-value lies in the first's interval.\n\n"
+               "| colony | pairs of seeds | p-value inside | mean interval |\n|---|---|---|---|\n";
+  for (const auto& [name, intervals] : coverage) {
+    int pairs = 0;
+    int inside = 0;
+    long double width = 0;
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+      width += intervals[i].hi - intervals[i].lo;
+      for (std::size_t j = 0; j < intervals.size(); ++j) {
+        if (i != j) {
+          ++pairs;
+          inside += intervals[j].p >= intervals[i].lo && intervals[j].p <= intervals[i].hi ? 1 : 0;
+        }
+      }
+    }
+    const long double mean = intervals.empty() ? 0 : width / intervals.size();
+    std::cout << "| " << name << " | " << pairs << " | " << study::Share(inside, pairs, 3) << " | "
+              << study::Fixed(static_cast<double>(mean), 4) << " |\n";
+  }
 }
 
 std::optional<Settings> ParseArguments(int argc, char** argv) {
@@ -175,15 +212,17 @@ int Run(int argc, char** argv) {
             << " simulations; p-values of each test across the seeds.\n\n"
             << "| colony | test | mean p | sd across seeds | binomial sd at the mean | min–max | "
                "seeds rejecting at 0.05 |\n|---|---|---|---|---|---|---|\n";
+  std::vector<std::pair<std::string, std::vector<Interval>>> coverage;
   for (const std::optional<Case>& c : {WorkedExample(), ModelColony()}) {
     if (!c) {
       std::cerr << "seed_stability: a colony cannot be made\n";
       return 1;
     }
     std::vector<Spread> spreads(kSpreads);
+    std::vector<Interval> intervals;
     for (int k = 1; k <= settings->seeds; ++k) {
       const auto seed = static_cast<std::uint32_t>(1000 + k);
-      const std::optional<std::vector<double>> p = PValues(*c, *settings, seed);
+      const std::optional<std::vector<double>> p = PValues(*c, *settings, seed, intervals);
       if (!p) {
         return 1;
       }
@@ -198,7 +237,9 @@ int Run(int argc, char** argv) {
     for (std::size_t t = 0; t < kSpreads; ++t) {
       WriteRow(*c, SpreadName(t), spreads[t], settings->runs);
     }
+    coverage.emplace_back(c->name, intervals);
   }
+  WriteCoverage(coverage);
   std::cout.flush();
   return std::cout ? 0 : 1;
 }

@@ -580,6 +580,16 @@ std::string ContrastText(comparison::FitTest test) {
   return "";
 }
 
+// ", the value below undecided" where an end of the interval lies next to an undecided value.
+const char* UndecidedEnds(const comparison::GInterval& interval) {
+  const bool lower = interval.lower == comparison::IntervalEnd::Undecided;
+  const bool upper = interval.upper == comparison::IntervalEnd::Undecided;
+  return lower && upper ? ", the values on either side undecided"
+         : lower        ? ", the value below undecided"
+         : upper        ? ", the value above undecided"
+                        : "";
+}
+
 // An interval's ends as the fit found them: a grid value next to a rejected one, or no bound at
 // all where the grid or the model's reach ends.
 std::string IntervalText(const comparison::GInterval& interval) {
@@ -600,8 +610,11 @@ std::string IntervalText(const comparison::GInterval& interval) {
                 ? " (the largest G the model can simulate for this colony)"
                 : " (the largest G compared)");
   };
-  const bool lowerBound = interval.lower == comparison::IntervalEnd::Bound;
-  const bool upperBound = interval.upper == comparison::IntervalEnd::Bound;
+  // Next to an undecided value the end is a bound all the same, but not a settled one.
+  const bool lowerBound = interval.lower == comparison::IntervalEnd::Bound ||
+                          interval.lower == comparison::IntervalEnd::Undecided;
+  const bool upperBound = interval.upper == comparison::IntervalEnd::Bound ||
+                          interval.upper == comparison::IntervalEnd::Undecided;
   std::string text;
   if (lowerBound && upperBound) {
     text = interval.values == 1 ? GText(interval.from)
@@ -614,7 +627,7 @@ std::string IntervalText(const comparison::GInterval& interval) {
     text = lowerOpen() + " and " + upperOpen();
   }
   return text + " (" + std::to_string(interval.values) +
-         (interval.values == 1 ? " value)" : " values)");
+         (interval.values == 1 ? " value" : " values") + UndecidedEnds(interval) + ")";
 }
 
 std::string IntervalsText(const std::vector<comparison::GInterval>& intervals) {
@@ -631,10 +644,25 @@ std::string IntervalsText(const std::vector<comparison::GInterval>& intervals) {
   return text + (intervals.size() > 1 ? ", with gaps" : "");
 }
 
-// The chosen test's accepted set, or "no G fits" with where the colony came nearest.
+// "3 values of G undecided (their p-values' Monte Carlo intervals reach across 0.05)".
+std::string UndecidedText(const comparison::Fit& fit) {
+  return std::to_string(fit.undecided) + (fit.undecided == 1 ? " value" : " values") +
+         " of G undecided (" +
+         (fit.undecided == 1 ? "its p-value's Monte Carlo interval reaches"
+                             : "their p-values' Monte Carlo intervals reach") +
+         " across " + Readable(1 - fit.level, 4) + ")";
+}
+
+// The chosen test's accepted set, or "no G fits" with where the colony came nearest, or that no G
+// is settled.
 std::string AcceptedText(const comparison::Fit& fit) {
   if (!fit.accepted.intervals.empty()) {
-    return IntervalsText(fit.accepted.intervals);
+    return IntervalsText(fit.accepted.intervals) +
+           (fit.undecided > 0 ? "; " + UndecidedText(fit) : "");
+  }
+  if (fit.undecided > 0) {
+    return "undecided: no G is settled as fitting, and " + UndecidedText(fit) +
+           "; more simulations (--runs) would settle them";
   }
   const std::string unreached = fit.unreached == 0
                                     ? ""
@@ -668,7 +696,10 @@ std::string PassText(const comparison::GPass& pass) {
     case comparison::GPass::Kind::Coarse:
       return "coarse: " + span + " (the largest G the model accepts here)";
     case comparison::GPass::Kind::Fine:
-      return "fine: " + span + " around the " + (pass.aroundBest ? "best G" : "accepted set") +
+      return "fine: " + span + " around the " +
+             (pass.aroundBest        ? "best G"
+              : pass.aroundUndecided ? "undecided values"
+                                     : "accepted set") +
              " (" + std::to_string(pass.added) +
              (pass.added == 0 ? " new: the coarse pass had them all)" : " new)");
   }
@@ -699,10 +730,13 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
     rows.push_back({"best G", GText(best.G) + ", p = " + Readable(best.p, 4) +
-                                  " (the largest p-value on the grid" +
+                                  (fit.undecided > 0 ? " (the largest settled p-value on the grid"
+                                                     : " (the largest p-value on the grid") +
                                   (best.accepted ? ")" : "; the test rejects it)")});
   } else if (fit.everyPTies) {
     rows.push_back({"best G", "none: every G has the same p-value"});
+  } else if (fit.undecided > 0) {
+    rows.push_back({"best G", "none: no G is settled as fitting, and some are undecided"});
   } else {
     rows.push_back({"best G", "none: no G has a p-value"});
   }
@@ -723,9 +757,10 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
     table.push_back({GText(row.G), std::isfinite(row.p) ? Readable(row.p, 4) : "n/a",
                      std::to_string(row.runs), Readable(row.contrast),
                      row.unplacedShare ? Percent(*row.unplacedShare) : "n/a",
-                     std::isfinite(row.p) ? (row.accepted ? "yes" : "no")
-                     : row.unreached      ? "out of reach"
-                                          : "n/a",
+                     row.undecided          ? "undecided"
+                     : std::isfinite(row.p) ? (row.accepted ? "yes" : "no")
+                     : row.unreached        ? "out of reach"
+                                            : "n/a",
                      fit.best == i ? "best" : ""});
   }
   WriteAligned(table, 1, "  ", out);
@@ -1035,6 +1070,9 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
         text += "; the largest p-value, " + Readable(fitted.rows[*fitted.best].p, 4) +
                 ", was at G = " + GText(fitted.rows[*fitted.best].G);
       }
+    } else if (fitted.undecided > 0) {
+      text +=
+          "no value of G was settled as consistent with the colony, and " + UndecidedText(fitted);
     } else if (fitted.largestP) {
       const comparison::FitRow& nearest = fitted.rows[*fitted.largestP];
       text += "no value of G was consistent with the colony (the largest p-value, " +

@@ -66,8 +66,9 @@ std::vector<GPass> CompareAutoG(ComparisonResult& result, const std::vector<long
     const Fit fit = FitG(result, test);
     if (const auto range = FineRange(fit)) {
       const std::vector<long double> fine = FineGrid(range->from, range->to, coarse);
+      const bool noneAccepted = fit.accepted.intervals.empty();
       passes.push_back({GPass::Kind::Fine, range->from, range->to, kAutoFineValues, fine.size(),
-                        fit.accepted.intervals.empty()});
+                        noneAccepted && fit.undecided == 0, noneAccepted && fit.undecided > 0});
       compareAll(fine);
     }
   }

@@ -39,7 +39,7 @@ void WriteFitCsvTable(const Fit& fit, std::ostream& out) {
   const auto number = [](double value) {
     return std::isfinite(value) ? sampling::Shortest(value) : std::string("NA");
   };
-  out << "G,p_value,contrast,unplaced_share,accepted,simulations";
+  out << "G,p_value,contrast,unplaced_share,accepted,simulations,p_lo,p_hi";
   for (const FitTest test : kFitTests) {
     out << ",p_" << FitTestCsvName(test);
   }
@@ -47,7 +47,11 @@ void WriteFitCsvTable(const Fit& fit, std::ostream& out) {
   for (const FitRow& row : fit.rows) {
     out << GText(row.G) << ',' << number(row.p) << ',' << number(row.contrast) << ','
         << (row.unplacedShare ? number(*row.unplacedShare) : "NA") << ','
-        << (std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE") : "NA") << ',' << row.runs;
+        << (row.undecided          ? "UNDECIDED"
+            : std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE")
+                                   : "NA")
+        << ',' << row.runs << ',' << (row.pInterval ? number(row.pInterval->lo) : "NA") << ','
+        << (row.pInterval ? number(row.pInterval->hi) : "NA");
     for (const double p : row.pOf) {
       out << ',' << number(p);
     }

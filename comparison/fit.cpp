@@ -50,11 +50,12 @@ std::size_t IndexOf(FitTest test) {
                                   kFitTests.begin());
 }
 
-// The middle of the longest run of neighbouring rows at the largest finite p.
+// The middle of the longest run of neighbouring rows at the largest finite p, undecided rows left
+// out (they neither part nor join a run).
 std::optional<std::size_t> MiddleOfLargest(const std::vector<FitRow>& rows) {
   std::optional<double> largest;
   for (const FitRow& row : rows) {
-    if (std::isfinite(row.p) && (!largest || row.p > *largest)) {
+    if (std::isfinite(row.p) && !row.undecided && (!largest || row.p > *largest)) {
       largest = row.p;
     }
   }
@@ -64,12 +65,12 @@ std::optional<std::size_t> MiddleOfLargest(const std::vector<FitRow>& rows) {
   std::size_t bestFrom = 0;
   std::size_t bestLength = 0;
   for (std::size_t i = 0; i < rows.size();) {
-    if (rows[i].p != *largest) {
+    if (rows[i].p != *largest || rows[i].undecided) {
       ++i;
       continue;
     }
     std::size_t end = i;
-    while (end < rows.size() && rows[end].p == *largest) {
+    while (end < rows.size() && rows[end].p == *largest && !rows[end].undecided) {
       ++end;
     }
     if (end - i > bestLength) {
@@ -135,6 +136,13 @@ double FitP(const analysis::Comparison& tests, FitTest test) {
   return kNaN;
 }
 
+std::optional<PInterval> FitPInterval(const analysis::Comparison& tests, FitTest test) {
+  if (test == FitTest::Deviation && tests.deviationGL && std::isfinite(tests.deviationGL->p)) {
+    return PInterval{tests.deviationGL->pLo, tests.deviationGL->pHi};
+  }
+  return std::nullopt;
+}
+
 double Contrast(const ComparisonResult& report, const GResult& result, FitTest test) {
   if (!result.tests) {
     return kNaN;
@@ -159,10 +167,27 @@ double Contrast(const ComparisonResult& report, const GResult& result, FitTest t
   return kNaN;
 }
 
+namespace {
+
+bool Marked(const std::vector<bool>& marks, std::size_t i) {
+  return i < marks.size() && marks[i];
+}
+
+// What the grid value `beyond`, not accepted, makes of the end of the interval next to it.
+IntervalEnd EndBeside(std::size_t beyond, const std::vector<bool>& unreached,
+                      const std::vector<bool>& undecided) {
+  return Marked(unreached, beyond)   ? IntervalEnd::Unreached
+         : Marked(undecided, beyond) ? IntervalEnd::Undecided
+                                     : IntervalEnd::Bound;
+}
+
+}  // namespace
+
 std::vector<GInterval> Intervals(const std::vector<long double>& G,
                                  const std::vector<bool>& accepted,
                                  std::optional<long double> modelLimit,
-                                 const std::vector<bool>& unreached) {
+                                 const std::vector<bool>& unreached,
+                                 const std::vector<bool>& undecided) {
   std::vector<GInterval> intervals;
   const std::size_t n = std::min(G.size(), accepted.size());
   bool open = false;
@@ -174,14 +199,14 @@ std::vector<GInterval> Intervals(const std::vector<long double>& G,
     if (!open) {
       intervals.push_back({G[i], G[i], 0});
       open = true;
-      if (i > 0 && i - 1 < unreached.size() && unreached[i - 1]) {
-        intervals.back().lower = IntervalEnd::Unreached;
+      if (i > 0) {
+        intervals.back().lower = EndBeside(i - 1, unreached, undecided);
       }
     }
     intervals.back().to = G[i];
     ++intervals.back().values;
-    if (i + 1 < n && i + 1 < unreached.size() && unreached[i + 1] && !accepted[i + 1]) {
-      intervals.back().upper = IntervalEnd::Unreached;
+    if (i + 1 < n && !accepted[i + 1]) {
+      intervals.back().upper = EndBeside(i + 1, unreached, undecided);
     }
   }
   if (!intervals.empty() && n > 0) {
@@ -196,6 +221,55 @@ std::vector<GInterval> Intervals(const std::vector<long double>& G,
   }
   return intervals;
 }
+
+namespace {
+
+// One G's row of the fit for `test`.
+FitRow RowOf(const ComparisonResult& report, const GResult& result, FitTest test, double alpha) {
+  FitRow row;
+  row.G = result.G;
+  for (std::size_t t = 0; t < kFitTests.size(); ++t) {
+    row.pOf[t] = result.tests ? FitP(*result.tests, kFitTests[t]) : kNaN;
+  }
+  row.p = row.pOf[IndexOf(test)];
+  row.runs = static_cast<int>(result.simulations.runs);
+  row.unreached = result.simulations.Unreached();
+  if (result.tests) {
+    row.pInterval = FitPInterval(*result.tests, test);
+  }
+  row.undecided = row.pInterval && row.pInterval->lo <= alpha && alpha < row.pInterval->hi;
+  row.accepted = row.p > alpha && !row.undecided;
+  row.contrast = Contrast(report, result, test);
+  if (const auto unplaced = SummariseUnplaced(result.simulations.unplacedNests, report.level)) {
+    row.unplacedShare = unplaced->share;
+  }
+  return row;
+}
+
+// Each test's accepted set over the fit's rows. A test with an interval for its p-value accepts
+// only where the interval is above the level.
+void AcceptEveryTest(Fit& fit, const std::vector<const GResult*>& results, double alpha) {
+  std::vector<long double> G;
+  std::vector<bool> unreached;
+  for (const FitRow& row : fit.rows) {
+    G.push_back(row.G);
+    unreached.push_back(row.unreached);
+  }
+  for (std::size_t t = 0; t < kFitTests.size(); ++t) {
+    std::vector<bool> accepted;
+    std::vector<bool> undecided;
+    for (std::size_t i = 0; i < fit.rows.size(); ++i) {
+      const std::optional<PInterval> interval =
+          results[i]->tests ? FitPInterval(*results[i]->tests, kFitTests[t]) : std::nullopt;
+      const bool unsettled = interval && interval->lo <= alpha && alpha < interval->hi;
+      accepted.push_back(fit.rows[i].pOf[t] > alpha && !unsettled);
+      undecided.push_back(unsettled);
+    }
+    fit.everyTest[t] = {kFitTests[t], Intervals(G, accepted, fit.modelLimit, unreached, undecided)};
+  }
+}
+
+}  // namespace
 
 Fit FitG(const ComparisonResult& report, FitTest test) {
   Fit fit;
@@ -217,68 +291,45 @@ Fit FitG(const ComparisonResult& report, FitTest test) {
   }
   // p > 1 - level, as the report's reading has it: a p-value at alpha or below is significant.
   const double alpha = 1 - report.level;
-  std::vector<long double> G;
   for (const GResult* result : results) {
-    FitRow row;
-    row.G = result->G;
-    for (std::size_t t = 0; t < kFitTests.size(); ++t) {
-      row.pOf[t] = result->tests ? FitP(*result->tests, kFitTests[t]) : kNaN;
-    }
-    row.p = row.pOf[IndexOf(test)];
-    row.runs = static_cast<int>(result->simulations.runs);
-    row.unreached = result->simulations.Unreached();
+    const FitRow row = RowOf(report, *result, test, alpha);
     fit.unreached += row.unreached ? 1 : 0;
-    row.accepted = row.p > alpha;
-    row.contrast = Contrast(report, *result, test);
-    if (const auto unplaced = SummariseUnplaced(result->simulations.unplacedNests, report.level)) {
-      row.unplacedShare = unplaced->share;
-    }
+    fit.undecided += row.undecided ? 1 : 0;
     if (std::isfinite(row.p) && (!fit.largestP || row.p > fit.rows[*fit.largestP].p)) {
       fit.largestP = fit.rows.size();
     }
-    G.push_back(row.G);
     fit.rows.push_back(row);
   }
-  std::vector<bool> unreached;
-  for (const FitRow& row : fit.rows) {
-    unreached.push_back(row.unreached);
-  }
-  for (std::size_t t = 0; t < kFitTests.size(); ++t) {
-    std::vector<bool> accepted;
-    for (const FitRow& row : fit.rows) {
-      accepted.push_back(row.pOf[t] > alpha);
-    }
-    fit.everyTest[t] = {kFitTests[t], Intervals(G, accepted, fit.modelLimit, unreached)};
-  }
+  AcceptEveryTest(fit, results, alpha);
   fit.accepted = fit.everyTest[IndexOf(test)];
   fit.everyPTies = EveryPTies(fit.rows);
   if (fit.everyPTies) {
     fit.largestP.reset();
-  } else {
+  } else if (!fit.accepted.intervals.empty() || fit.undecided == 0) {
+    // With nothing accepted and values undecided, the largest settled p is a rejection that
+    // says nothing of where the colony fits: there is no best G then.
     fit.best = MiddleOfLargest(fit.rows);
   }
   return fit;
 }
 
 std::optional<GRange> FineRange(const Fit& coarse) {
-  std::size_t first = 0;
+  std::optional<std::size_t> first;
   std::size_t last = 0;
-  if (!coarse.accepted.intervals.empty()) {
-    const long double lo = coarse.accepted.intervals.front().from;
-    const long double hi = coarse.accepted.intervals.back().to;
-    while (coarse.rows[first].G != lo) {
-      ++first;
+  for (std::size_t i = 0; i < coarse.rows.size(); ++i) {
+    if (coarse.rows[i].accepted || coarse.rows[i].undecided) {
+      first = first.value_or(i);
+      last = i;
     }
-    last = first;
-    while (coarse.rows[last].G != hi) {
-      ++last;
-    }
-  } else if (coarse.best) {
-    first = last = *coarse.best;
-  } else {
-    return std::nullopt;
   }
-  return GRange{coarse.rows[first == 0 ? 0 : first - 1].G,
+  if (!first) {
+    const std::optional<std::size_t> around = coarse.best ? coarse.best : coarse.largestP;
+    if (!around) {
+      return std::nullopt;
+    }
+    first = last = *around;
+  }
+  return GRange{coarse.rows[*first == 0 ? 0 : *first - 1].G,
                 coarse.rows[std::min(last + 1, coarse.rows.size() - 1)].G};
 }
 

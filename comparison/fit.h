@@ -50,6 +50,14 @@ const FitTestNames& NamesOf(FitTest test);
 // simulations).
 double FitP(const analysis::Comparison& tests, FitTest test);
 
+// The Monte Carlo 95 % interval of a test's p-value, for a test that gives one (the deviation
+// test); nullopt otherwise.
+struct PInterval {
+  double lo = 0;
+  double hi = 0;
+};
+std::optional<PInterval> FitPInterval(const analysis::Comparison& tests, FitTest test);
+
 // How far the simulations of `result` lie from the colony for `test`: for a function, its rmax x
 // the mean over its distances of (colony - mean of the simulations)^2 (L's for the joined test);
 // for a scalar, (observed - simulated mean)^2. NaN when undefined or the comparison stopped.
@@ -61,12 +69,16 @@ struct FitRow {
   double p = 0;                                // the chosen test's; NaN when undefined
   double contrast = 0;                         // the chosen test's D; NaN when undefined
   std::optional<double> unplacedShare;         // of the simulations with nests put at the centre
-  bool accepted = false;                       // p > 1 - level
+  bool accepted = false;                       // p > 1 - level, and not undecided
   std::array<double, kFitTests.size()> pOf{};  // every test's p, in the order of kFitTests
   int runs = 0;  // the simulations the p-values rest on (fewer where a scan decided early)
   // Too few of the model's runs were like the colony for a test (SimulationSet::Unreached): the
   // model does not reach the colony at this G, which is neither accepted nor rejected.
-  bool unreached = false;
+  bool unreached = false;  // The p-value's Monte Carlo interval (FitPInterval) reaches across 1 -
+                           // level: another set of
+  // simulations may well give the other verdict, so the G is neither accepted nor rejected.
+  bool undecided = false;
+  std::optional<PInterval> pInterval = std::nullopt;  // the chosen test's, where it gives one
 };
 
 // What an end of an accepted interval says about G.
@@ -76,6 +88,8 @@ enum class IntervalEnd {
   ModelLimit,  // the largest G the model can simulate for this colony: no bound up to it
   Unreached,   // the next grid value beyond is out of the model's reach (FitRow::unreached): no
                // bound there either
+  Undecided,   // the next grid value beyond is undecided (FitRow::undecided): the bound lies
+               // beyond the set's end, or beyond that value too
 };
 
 // Accepted values of G next to each other on the grid.
@@ -98,9 +112,10 @@ struct Fit {
   double level = 0.95;
   std::vector<FitRow> rows;  // one per distinct G, in order of G
   AcceptedSet accepted;      // the chosen test's
-  // The row with the largest finite p of the chosen test, so that it lies in the accepted set when
-  // there is one; on a tie the middle of the longest run of neighbouring rows at that p (the
-  // lower middle of an even run, the first such run). nullopt when no row has a p.
+  // The row with the largest finite p of the chosen test among those not undecided, so that it
+  // lies in the accepted set when there is one; on a tie the middle of the longest run of
+  // neighbouring rows at that p (the lower middle of an even run, the first such run). nullopt
+  // when no such row has a p.
   std::optional<std::size_t> best;
   std::array<AcceptedSet, kFitTests.size()> everyTest;  // in the order of kFitTests
   // The largest G the model can simulate for the colony's N and M, when there is one.
@@ -111,25 +126,29 @@ struct Fit {
   // Every row with a p has the same one, and there are two or more: the test cannot tell the
   // values apart, so there is neither a best G nor a largest p (both nullopt).
   bool everyPTies = false;
-  // Rows out of the model's reach (FitRow::unreached).
+  // Rows out of the model's reach (FitRow::unreached), and undecided (FitRow::undecided).
   std::size_t unreached = 0;
+  std::size_t undecided = 0;
 };
 
 // The accepted set of a grid: runs of consecutive accepted values. `G` in increasing order. An
 // interval that reaches an end of the grid has no bound there (GridEnd), and none up to the
 // model's limit when the grid's last value is that limit as a scan's top gives it (GAtMost); one
-// next to a value out of the model's reach (`unreached`, empty for none) has none there either.
+// next to a value out of the model's reach (`unreached`, empty for none) has none there either;
+// one next to an undecided value (`undecided`, empty for none) ends Undecided there.
 std::vector<GInterval> Intervals(const std::vector<long double>& G,
                                  const std::vector<bool>& accepted,
                                  std::optional<long double> modelLimit = {},
-                                 const std::vector<bool>& unreached = {});
+                                 const std::vector<bool>& unreached = {},
+                                 const std::vector<bool>& undecided = {});
 
 // The fit of `report`'s values of G for `test`; a G compared twice counts once.
 Fit FitG(const ComparisonResult& report, FitTest test);
 
-// Where a second, finer pass looks after `coarse`: from the grid value just below the accepted
-// set's smallest to the one just above its largest (the set's own ends at the grid's ends), or
-// around the best G when nothing is accepted. nullopt when there is neither.
+// Where a second, finer pass looks after `coarse`: from the grid value just below the smallest
+// accepted or undecided value to the one just above the largest (their own ends at the grid's
+// ends), or around the best G when no value is either, or around the largest p-value when there
+// is no best G. nullopt when there is none of them.
 struct GRange {
   long double from = 0;
   long double to = 0;
@@ -145,6 +164,8 @@ struct GPass {
   std::size_t values = 0;   // in the pass
   std::size_t added = 0;    // of them not compared by an earlier pass
   bool aroundBest = false;  // a fine pass around the best G, the coarse pass accepting none
+  // A fine pass around the undecided values, the coarse pass accepting none.
+  bool aroundUndecided = false;
 };
 
 }  // namespace comparison

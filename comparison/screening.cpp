@@ -63,8 +63,16 @@ const GResult& CompareScreened(ComparisonResult& result, long double G, std::uin
   if (!rule || rule->stages.empty()) {
     return CompareAtG(result, G, seed, jobs, sinks);
   }
-  const auto decides = [&](const ScreeningStage& stage, const analysis::Comparison& tests) {
-    return ScreenedBy(stage, FitP(tests, test)) != Screened::Undecided;
+  // A stage decides only what its simulations settle: where the test gives its p-value's Monte
+  // Carlo interval, that interval must lie on the decision's side of 1 - level too.
+  const double alpha = 1 - result.level;
+  const auto decides = [&, alpha](const ScreeningStage& stage, const analysis::Comparison& tests) {
+    const Screened screened = ScreenedBy(stage, FitP(tests, test));
+    const std::optional<PInterval> interval = FitPInterval(tests, test);
+    if (screened == Screened::Rejected) {
+      return !interval || interval->hi <= alpha;
+    }
+    return screened == Screened::Accepted && (!interval || interval->lo > alpha);
   };
   if (SimulationPasses(result.runs, result.gridG, result.gridL) == 1) {
     // The runs are kept: the first of them are looked at on the way, not made again.

@@ -57,7 +57,9 @@ enum class Screened { Rejected, Accepted, Undecided };
 Screened ScreenedBy(const ScreeningStage& stage, double p);
 
 // Compares `G` as CompareAtG does, with each stage's simulations in turn and, unless the fit's
-// `test` then decides it, with all of `result.runs`; the result holds the comparison that stands
+// `test` then decides it (and, for a test that gives its p-value's Monte Carlo interval, the
+// interval lies on the same side of 1 - level: the stage's simulations settle it), with all of
+// `result.runs`; the result holds the comparison that stands
 // (GResult::simulations says how many it used). When the runs' curves are kept, each stage's runs
 // are the start of the whole set, looked at on the way; otherwise they are a comparison of their
 // own and progress counts them, then goes on from them. Without a rule, one comparison of all.

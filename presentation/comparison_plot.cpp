@@ -465,6 +465,32 @@ std::optional<std::pair<double, double>> PositiveRange(const std::vector<double>
   return range;
 }
 
+// A ring round each undecided value's p-value.
+void AddUndecided(QChart& chart, QValueAxis* x, QValueAxis* y, const FitPanel& panel) {
+  std::vector<double> p(panel.p.size(), std::numeric_limits<double>::quiet_NaN());
+  for (std::size_t i = 0; i < p.size() && i < panel.undecided.size(); ++i) {
+    if (panel.undecided[i]) {
+      p[i] = panel.p[i];
+    }
+  }
+  auto* rings = new QScatterSeries;
+  rings->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  rings->setMarkerSize(11);
+  rings->setBrush(Qt::NoBrush);
+  rings->setPen(QPen(kOutsideOrange, 2));
+  for (const QList<QPointF>& run : LogXRuns(panel.G, p, false)) {
+    for (const QPointF& point : run) {
+      rings->append(point);
+    }
+  }
+  if (rings->count() == 0) {
+    delete rings;
+    return;
+  }
+  rings->setName(QString::fromStdString(panel.undecidedName));
+  Attach(chart, rings, x, y);
+}
+
 std::unique_ptr<QChart> FitPChart(const FitPanel& panel, const PlotWords& words) {
   auto chart = std::make_unique<QChart>();
   StyleChart(*chart, panel.pTitle, words);
@@ -492,6 +518,7 @@ std::unique_ptr<QChart> FitPChart(const FitPanel& panel, const PlotWords& words)
     AddLine(*chart, x, y, runs[i], QPen(Qt::black, 2),
             i == 0 ? QString::fromStdString(panel.pName) : QString());
   }
+  AddUndecided(*chart, x, y, panel);
   return chart;
 }
 

@@ -68,8 +68,11 @@ struct FitPanel {
   double alpha = 0.05;           // the line p = 1 - level
   std::vector<GBand> accepted;   // in order of G, apart where the set has gaps
   std::optional<double> best;
+  // One per G: its p-value's Monte Carlo interval reaches across the level, so it is neither
+  // accepted nor rejected; ringed on the p-value's panel. Empty for none.
+  std::vector<bool> undecided;
   // The legend's names.
-  std::string pName, contrastName, alphaName, acceptedName, bestName;
+  std::string pName, contrastName, alphaName, acceptedName, bestName, undecidedName;
 };
 
 struct ComparisonPlotInput {

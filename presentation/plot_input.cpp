@@ -144,6 +144,7 @@ presentation::FitPanel FitPanelOf(const Fit& fit) {
     panel.G.push_back(static_cast<double>(row.G));
     panel.p.push_back(row.p);
     panel.contrast.push_back(row.contrast);
+    panel.undecided.push_back(row.undecided);
   }
   const std::vector<FitRow>& rows = fit.rows;
   for (const GInterval& interval : fit.accepted.intervals) {
@@ -166,6 +167,7 @@ presentation::FitPanel FitPanelOf(const Fit& fit) {
   panel.contrastName = std::string("D");
   panel.alphaName = "p = " + Readable(alpha, 4);
   panel.acceptedName = "accepted";
+  panel.undecidedName = "undecided";
   if (fit.best) {
     panel.best = static_cast<double>(rows[*fit.best].G);
     panel.bestName = "best G = " + sampling::Shortest(*panel.best);

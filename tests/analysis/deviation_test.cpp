@@ -42,8 +42,7 @@ TEST(DeviationTest, MeasuresAndPValueOfHandMadeCurves) {
   EXPECT_EQ(test.used, 3u);
   EXPECT_EQ(test.atLeast, 1u);  // the first simulation ties with the colony
   EXPECT_DOUBLE_EQ(test.p, 0.5);
-  // Each batch holds one simulation, which with the colony spans its own spread: every batch's
-  // p-value is 1, no spread, so the interval is the binomial one of 1 of 3, as a p-value.
+  // Too few simulations for batches: the interval is the binomial one of 1 of 3, as a p-value.
   EXPECT_NEAR(test.pLo, (1 + 3 * (1 - std::cbrt(0.975))) / 4, 1e-9);
   EXPECT_NEAR(test.pHi, (1 + 3 * 0.9057007) / 4, 1e-6);
 
@@ -63,17 +62,24 @@ TEST(DeviationTest, MeasuresAndPValueOfHandMadeCurves) {
   EXPECT_DOUBLE_EQ(joined.p, 2.0 / 3);
 }
 
-// Simulations that spread the same from batch to batch give an interval no wider than their
-// count's binomial one; batches that disagree widen it, and it stays within [1 / (K + 1), 1].
+// 400 simulations make 4 batches of 100; batches that disagree widen the interval beyond the
+// count's binomial one, and it stays within [1 / (K + 1), 1].
 TEST(DeviationTest, IntervalFollowsTheBatchesSpread) {
   const std::vector<double> colony = {0, 0};
   std::vector<std::vector<double>> simulations;
-  for (int i = 0; i < 400; ++i) {
-    // A departure that grows with the batch: the batches' p-values differ.
-    const double x = (i % 10) * 0.1 + (i / 10) * 0.01;
-    simulations.push_back({x, -x});
+  // Simulation i goes to batch i mod 4: a departure that grows with the batch makes the batches'
+  // p-values differ.
+  for (int within = 0; within < 100; ++within) {
+    for (int batch = 0; batch < 4; ++batch) {
+      const double x = 0.1 * batch + 0.01 * within;
+      simulations.push_back({x, -x});
+    }
   }
   const DeviationBuilder::Part part = PartOf(colony, simulations);
+  EXPECT_EQ(part.colonyInBatch.size(), 4u);
+  EXPECT_EQ(DeviationBatches(199), 0u);
+  EXPECT_EQ(DeviationBatches(999), 9u);
+  EXPECT_EQ(DeviationBatches(100000), kDeviationBatches);
   const DeviationTest test = TestDeviation(std::span(&part, 1), 0);
   const auto [shareLo, shareHi] = BinomialInterval(test.atLeast, test.used, 0.95);
   const double binomialLo = (1 + shareLo * 400) / 401;

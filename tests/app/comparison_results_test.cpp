@@ -1150,6 +1150,33 @@ class ComparisonResultsTest : public QObject {
     }
   }
 
+  // A value of G whose p-value's interval reaches across the level is undecided in the fit's
+  // summary, its table and its plot, in Russian.
+  void undecidedValuesAreSaidInRussian() {
+    ComparisonResult result = MakeResult({});
+    for (comparison::GResult& g : result.results) {
+      if (g.tests && g.tests->deviationGL) {
+        g.tests->deviationGL->pLo = 0.01;
+        g.tests->deviationGL->pHi = 0.2;
+      }
+    }
+    const comparison::Fit fit = comparison::FitG(result, comparison::kHeadlineTest);
+    QCOMPARE(fit.undecided, std::size_t{2});
+    const QString summary = app::FitSummary(fit, {});
+    QVERIFY2(summary.contains("Не решено: ни одно G не согласуется с колонией наверняка."),
+             qPrintable(summary));
+    QVERIFY2(summary.contains(Local("Не решено при 2 значениях G: интервал Монте-Карло "
+                                    "p-значения заходит за 0.05")),
+             qPrintable(summary));
+    QCOMPARE(app::FitTableTsv(fit).count("\tне решено\n"), 2);
+    const presentation::ComparisonPlotInput plot = app::RussianPlotInput(result);
+    QVERIFY(plot.fit);
+    QCOMPARE(plot.fit->undecided, (std::vector<bool>{true, true, false}));  // the last stopped
+    QCOMPARE(QString::fromStdString(plot.fit->undecidedName), QString("не решено"));
+    QVERIFY2(app::MethodsParagraph(result, {}).contains("не решено"),
+             qPrintable(app::MethodsParagraph(result, {})));
+  }
+
   // The fit says its test and level, the level's p-value to a few digits, and names the best G by
   // the largest p, the contrast left to its table.
   void fitNamesTheBestGByTheLargestP() {

@@ -288,7 +288,7 @@ grep -q '^Fit of G: Clark-Evans index, two-sided at level 0.95' "$work/fit.txt" 
 grep -q '^  passes    the values given: 4 values from 0.02 to 0.2$' "$work/fit.txt" ||
   fail "the fit names no passes"
 grep -q '^  best G    ' "$work/fit.txt" || fail "the fit names no best G"
-header=G,p_value,contrast,unplaced_share,accepted,simulations,p_deviation,p_erl,p_G_erl,p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn
+header=G,p_value,contrast,unplaced_share,accepted,simulations,p_lo,p_hi,p_deviation,p_erl,p_G_erl,p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn
 [ "$(head -1 "$work/fit.csv")" = "$header" ] || fail "fit CSV header: $(head -1 "$work/fit.csv")"
 rows=$(tail -n +2 "$work/fit.csv" | cut -d, -f1 | tr '\n' ' ')
 [ "$rows" = "0.02 0.0431 0.0928 0.2 " ] || fail "fit CSV rows: $rows"
@@ -380,7 +380,9 @@ grep -q '^nestsampler-cli: warning: .*differ in scale' "$work/err" ||
 ! grep -q 'warning' "$work/mm.csv" || fail "millimetres, CSV: a warning among the rows"
 
 # The fit's ends say where the data set no bound: at the ends of the values given, and at the
-# largest G the model can simulate; a regular grid the model cannot make gets "no G fits".
+# largest G the model can simulate; a regular grid the model cannot make gets "no G fits" (with 99
+# simulations: with 19 the colony's being the most extreme of them is a rejection that another
+# seed may well reverse, and is said to be undecided).
 "$cli" --seed 1 --M 1 --sigma2 0.01 --N 30 --G 0.8 --runs 1 >"$work/model30.csv"
 "$cli" compare "$work/model30.csv" --G 0.7,0.8,0.9 --runs 19 --seed 2 >"$work/ends.txt" 2>&1 ||
   fail "ends: exit $?"
@@ -389,11 +391,11 @@ grep -q '^  accepted  no lower bound down to G = 0.7 (the smallest G compared) a
 "$cli" --seed 1 --M 1 --sigma2 0.01 --N 30 --G 30 --runs 1 >"$work/model30dense.csv"
 "$cli" compare "$work/model30dense.csv" --G auto --runs 99 --seed 2 >"$work/ends.txt" 2>&1 ||
   fail "model's limit: exit $?"
-grep -q '^  accepted  .*no upper bound up to G = [0-9.]* (the largest G the model can simulate for this colony) ([0-9]* values)$' \
+grep -q '^  accepted  .*no upper bound up to G = [0-9.]* (the largest G the model can simulate for this colony) ([0-9]* values[^)]*)' \
   "$work/ends.txt" || fail "model's limit: given as a bound"
 awk 'BEGIN { print "x,y"; for (i = 0; i < 36; i++) print (i % 6) * 4 "," int(i / 6) * 4 }' \
   >"$work/grid.csv"
-"$cli" compare "$work/grid.csv" --G 0.05,0.5,5 --M 1 --sigma2 0.01 --runs 19 --seed 2 \
+"$cli" compare "$work/grid.csv" --G 0.05,0.5,5 --M 1 --sigma2 0.01 --runs 99 --seed 2 \
   >"$work/nofit.txt" 2>&1 || fail "no G fits: exit $?"
 grep -q '^  accepted  no G fits (' "$work/nofit.txt" || fail "no G fits: not said"
 

@@ -197,11 +197,11 @@ TEST(FitCsv, OneRowPerGWithEveryTestsP) {
   std::ostringstream out;
   WriteFitCsv(fit, out);
   EXPECT_EQ(out.str(),
-            "G,p_value,contrast,unplaced_share,accepted,simulations,p_deviation,p_erl,p_G_erl,"
-            "p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn\n"
-            "0.05,0.25,1.5,0.1,TRUE,999,0.25,0.5,NA,1,0.02,0.125,0.3,0.4,0.6,0.7\n"
-            "0.1,NA,NA,NA,NA,0,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"
-            "0.2,0.01,3e-20,0,FALSE,99,0.01,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9\n");
+            "G,p_value,contrast,unplaced_share,accepted,simulations,p_lo,p_hi,p_deviation,p_erl,"
+            "p_G_erl,p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_clark_evans,p_mean_nn\n"
+            "0.05,0.25,1.5,0.1,TRUE,999,NA,NA,0.25,0.5,NA,1,0.02,0.125,0.3,0.4,0.6,0.7\n"
+            "0.1,NA,NA,NA,NA,0,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"
+            "0.2,0.01,3e-20,0,FALSE,99,NA,NA,0.01,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9\n");
 }
 
 // A colony the model makes with M 1: N nests at G places per m^2, its coordinates times `scale`
@@ -332,6 +332,51 @@ TEST(FunctionTests, AValueBeyondADoubleIsSaidWhy) {
               rmax ? 1u : 0u)
         << text;
   }
+}
+
+// A value of G whose p-value's Monte Carlo interval reaches across the level is undecided in the
+// opening line, the fit's accepted line and table, the fit CSV and the methods paragraph.
+TEST(FitReport, AnUndecidedValueIsSaidInEveryOutput) {
+  comparison::ComparisonRequest request;
+  request.colony = ModelColony(25, 1, 3);
+  request.colonyName = "colony.csv";
+  request.M = 1;
+  request.sigma2 = 0.04L;
+  request.G = {0.5L, 1, 2};
+  request.runs = 39;
+  request.seed = 1;
+  auto run = comparison::RunRequest(request, {});
+  ASSERT_TRUE(std::holds_alternative<comparison::MadeComparison>(run));
+  ComparisonReport report = std::get<comparison::MadeComparison>(run).result;
+  double p = 0.06;
+  for (comparison::GResult& g : report.results) {
+    ASSERT_TRUE(g.tests && g.tests->deviationGL);
+    g.tests->deviationGL->p = p;
+    p += 0.01;
+    g.tests->deviationGL->pLo = 0.03;
+    g.tests->deviationGL->pHi = 0.09;
+  }
+  std::ostringstream out;
+  FitSettings settings;
+  settings.methods = true;
+  WriteTextReport(report, out, settings);
+  const std::string text = Unwrapped(out.str());
+  EXPECT_EQ(Occurrences(text, "Not settled: the interval reaches across 0.05"), 3u) << text;
+  EXPECT_NE(text.find("p = 0.07 (Monte Carlo 95 % interval 0.03-0.09) > 0.05"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("accepted  undecided: no G is settled as fitting, and 3 values of G "
+                      "undecided (their p-values' Monte Carlo intervals reach across 0.05)"),
+            std::string::npos)
+      << text;
+  EXPECT_GE(Occurrences(out.str(), "  undecided"), 3u) << out.str();  // the table's rows
+  EXPECT_NE(text.find("no value of G was settled as consistent with the colony"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("best G    none: no G is settled as fitting, and some are undecided"),
+            std::string::npos)
+      << text;
+  std::ostringstream csv;
+  WriteFitCsv(comparison::FitG(report, comparison::FitTest::Deviation), csv);
+  EXPECT_EQ(Occurrences(csv.str(), ",UNDECIDED,39,0.03,0.09,"), 3u) << csv.str();
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ fi
 
 # The fit's example: every line the worked example shows, in order, with the rows it leaves out at
 # "...".
-"$cli" compare docs/example_colony.csv --G auto --runs 199 --seed 20261215 --jobs 2 \
+"$cli" compare docs/example_colony.csv --G auto --seed 20261215 --jobs 2 \
   --fit-csv "$work/fit.csv" >"$work/fit.txt" || fail "the fit's command: exit $?"
 awk '/^Fit of G: / { on = 1 } on && /^```$/ { exit } on && $0 != "  ..." { print }' \
   docs/worked_example.md >"$work/fit_readme.txt"

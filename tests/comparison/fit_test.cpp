@@ -229,6 +229,59 @@ TEST(FitOfG, AValueOutOfTheModelsReachIsNoBound) {
   EXPECT_EQ(fit.rows[*fit.best].G, 2);
 }
 
+// G's comparison whose deviation test has p-value `p` and Monte Carlo interval [lo, hi].
+GResult Deviating(long double g, double p, double lo, double hi) {
+  GResult result = At(g, 0.5);
+  analysis::DeviationTest deviation;
+  deviation.used = 19;
+  deviation.p = p;
+  deviation.pLo = lo;
+  deviation.pHi = hi;
+  result.tests->deviationGL = deviation;
+  return result;
+}
+
+// A value whose p-value's interval reaches across the level is undecided: neither accepted nor
+// rejected, no best G, an accepted interval next to it ends Undecided there, and the other tests,
+// which give no interval, are as before.
+TEST(FitOfG, AValueWhoseIntervalReachesAcrossTheLevelIsUndecided) {
+  ComparisonResult report = Report();
+  report.results = {Deviating(1, 0.01, 0.002, 0.03), Deviating(2, 0.2, 0.1, 0.3),
+                    Deviating(3, 0.3, 0.2, 0.4), Deviating(4, 0.6, 0.04, 0.9),
+                    Deviating(5, 0.04, 0.03, 0.06)};
+  const Fit fit = FitG(report, FitTest::Deviation);
+  ASSERT_EQ(fit.rows.size(), 5u);
+  const bool undecided[] = {false, false, false, true, true};
+  const bool accepted[] = {false, true, true, false, false};
+  for (std::size_t i = 0; i < fit.rows.size(); ++i) {
+    EXPECT_EQ(fit.rows[i].undecided, undecided[i]) << i;
+    EXPECT_EQ(fit.rows[i].accepted, accepted[i]) << i;
+    ASSERT_TRUE(fit.rows[i].pInterval) << i;
+  }
+  EXPECT_EQ(fit.undecided, 2u);
+  ASSERT_EQ(fit.accepted.intervals.size(), 1u);
+  EXPECT_EQ(fit.accepted.intervals[0].from, 2);
+  EXPECT_EQ(fit.accepted.intervals[0].to, 3);
+  EXPECT_EQ(fit.accepted.intervals[0].lower, IntervalEnd::Bound);
+  EXPECT_EQ(fit.accepted.intervals[0].upper, IntervalEnd::Undecided);
+  // The largest p, 0.6, is undecided: the best G is the largest settled one.
+  ASSERT_TRUE(fit.best);
+  EXPECT_EQ(fit.rows[*fit.best].G, 3);
+  // L's DCLF test has no interval: every G accepted.
+  const Fit dclf = FitG(report, FitTest::LDclf);
+  EXPECT_EQ(dclf.undecided, 0u);
+  EXPECT_FALSE(dclf.rows[3].pInterval);
+  ASSERT_EQ(dclf.accepted.intervals.size(), 1u);
+  EXPECT_EQ(dclf.accepted.intervals[0].values, 5u);
+
+  // Every value undecided: nothing accepted and no best G.
+  report.results = {Deviating(1, 0.06, 0.03, 0.09), Deviating(2, 0.05, 0.04, 0.07)};
+  const Fit none = FitG(report, FitTest::Deviation);
+  EXPECT_TRUE(none.accepted.intervals.empty());
+  EXPECT_FALSE(none.best);
+  EXPECT_EQ(none.undecided, 2u);
+}
+
 // D is rmax x the mean over the distances of the squared difference, in each function's own
 // range; for a scalar the squared difference itself. The fit table carries the unplaced share.
 TEST(FitOfG, ContrastOfEachTest) {
