@@ -24,17 +24,33 @@ double CheckedLevel(const Measures& colony, double level) {
   return level;
 }
 
+// The simulations the builder is told of: those of the passes, or the count it was given.
+std::size_t Coming(const std::optional<ComparisonBuilder::GlobalInPasses>& passes,
+                   std::size_t simulations) {
+  return passes ? std::max(passes->simulations, simulations) : simulations;
+}
+
 // The depth of the tails each function keeps from the first pass: none without the global tests
-// in the passes, and never none with them, so that the tails are there to record.
+// in the passes or the deviation test, and never none with them, so that the tails are there to
+// record. The deviation test shares them, so they are as deep as its order statistics and the
+// pointwise envelope need for the simulations to come.
 std::size_t FirstPassDepth(const std::optional<ComparisonBuilder::GlobalInPasses>& passes,
-                           const Measures& colony, const DistanceGrid& gridG,
-                           const DistanceGrid& gridL, double level) {
-  if (!passes) {
+                           std::size_t simulations, const Measures& colony,
+                           const DistanceGrid& gridG, const DistanceGrid& gridL, double level) {
+  const std::size_t coming = Coming(passes, simulations);
+  const bool deviation = coming > 0 && colony.L.has_value();
+  if (!passes && !deviation) {
     return 0;
   }
-  const std::size_t points = gridG.r.size() + (colony.L ? gridL.r.size() : 0);
-  return std::max({std::size_t{1}, DeviationRank(passes->simulations + 1),
-                   ErlTailDepth(passes->simulations, points, level, passes->budget)});
+  std::size_t depth = std::max(std::size_t{1}, PointwiseRank(level, coming));
+  if (deviation) {
+    depth = std::max(depth, DeviationRank(coming + 1));
+  }
+  if (passes) {
+    const std::size_t points = gridG.r.size() + (colony.L ? gridL.r.size() : 0);
+    depth = std::max(depth, ErlTailDepth(passes->simulations, points, level, passes->budget));
+  }
+  return depth;
 }
 
 bool Finite(std::span<const double> curve) {
@@ -56,18 +72,21 @@ ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid&
               {}},
       level_(CheckedLevel(colony, level)),
       inPasses_(passes.has_value()),
-      G_(colony.G, gridG, level, FirstPassDepth(passes, colony, gridG, gridL, level)),
+      G_(colony.G, gridG, level, FirstPassDepth(passes, simulations, colony, gridG, gridL, level)),
       colonyG_(colony.G),
       colonyL_(colony.L) {
   if (colony.L) {
-    L_.emplace(*colony.L, gridL, level, FirstPassDepth(passes, colony, gridG, gridL, level));
+    L_.emplace(*colony.L, gridL, level,
+               FirstPassDepth(passes, simulations, colony, gridG, gridL, level));
   }
-  const std::size_t coming = passes ? std::max(passes->simulations, simulations) : simulations;
+  const std::size_t coming = Coming(passes, simulations);
   if (coming > 0 && colony.L) {
-    // The streamed tests keep the simulations' tails from the first pass, as deep as the
+    // The function tests keep the simulations' tails from the first pass, as deep as the
     // deviation test needs (FirstPassDepth): it shares them.
-    deviationG_.emplace(colony.G, coming, passes ? &G_.Tails() : nullptr);
-    deviationL_.emplace(*colony.L, coming, passes ? &L_->Tails() : nullptr);
+    deviationG_.emplace(colony.G, coming,
+                        DeviationBuilder::Shared{&G_.Tails(), [this] { return G_.Sums(); }});
+    deviationL_.emplace(*colony.L, coming,
+                        DeviationBuilder::Shared{&L_->Tails(), [this] { return L_->Sums(); }});
   }
 }
 
@@ -314,10 +333,6 @@ void ComparisonBuilder::TestGlobally(const CurveAt& G, const CurveAt& L, int job
     erlG_ = std::move(both.first);
     erlL_ = std::move(both.second);
     erlGL_ = std::move(both.joined);
-    const StudentisedPart parts[] = {
-        StudentisedDeviations(withBoth.size() + 1, colonyG_.size(), at(withBoth, colonyG_, G)),
-        StudentisedDeviations(withBoth.size() + 1, colonyL_->size(), at(withBoth, *colonyL_, L))};
-    studentisedGL_ = TestStudentised(parts, level_);
     return;
   }
   erlG_ = test(withG, colonyG_, G);
@@ -375,7 +390,6 @@ Comparison ComparisonBuilder::Finish() {
   comparison.erlG = std::move(erlG_);
   comparison.erlL = std::move(erlL_);
   comparison.erlGL = std::move(erlGL_);
-  comparison.studentisedGL = std::move(studentisedGL_);
   if (deviationG_) {
     const DeviationBuilder::Part parts[] = {deviationG_->Finish(), deviationL_->Finish()};
     comparison.deviationGL =

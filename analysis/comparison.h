@@ -13,7 +13,6 @@
 #include "analysis/function_test.h"
 #include "analysis/measures.h"
 #include "analysis/scalar_test.h"
-#include "analysis/studentised_test.h"
 
 namespace analysis {
 
@@ -33,10 +32,6 @@ struct Comparison {
   std::optional<ErlTest> erlG;
   std::optional<ErlTest> erlL;
   std::optional<ErlTest> erlGL;
-  // The global test of G and L joined by the largest studentised deviation, beside the extreme
-  // rank length one, for the studies of which to open the report with (bench/): from every
-  // simulation's curves at once only (TestGlobally), when every simulation has both.
-  std::optional<StudentisedTest> studentisedGL;
   // The global deviation test of G and L joined (deviation_test.h), the one the fit follows by
   // default: nullopt when the colony has no L or the builder was not told how many simulations
   // come.
@@ -156,7 +151,6 @@ class ComparisonBuilder {
   std::optional<ErlTest> erlG_;
   std::optional<ErlTest> erlL_;
   std::optional<ErlTest> erlGL_;
-  std::optional<StudentisedTest> studentisedGL_;
   std::optional<DeviationBuilder> deviationG_;
   std::optional<DeviationBuilder> deviationL_;
 };

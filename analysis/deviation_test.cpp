@@ -119,17 +119,17 @@ std::size_t DeviationRank(std::size_t curves) {
 }
 
 DeviationBuilder::DeviationBuilder(std::span<const double> colony, std::size_t simulations,
-                                   const ExtremeValues* shared)
-    : colony_(colony.begin(), colony.end()), shared_(shared) {
+                                   std::optional<Shared> shared)
+    : colony_(colony.begin(), colony.end()), shared_(std::move(shared)) {
   const std::size_t points = colony_.size();
-  const auto ready = [&](Scale& scale, std::size_t most, bool ownTails) {
-    scale.sum.assign(points, 0);
+  const auto ready = [&](Scale& scale, std::size_t most, bool own) {
     // The pooled j-th value needs the tail's j-th at most (and j - 1 when the colony is beyond).
-    if (ownTails) {
+    if (own) {
+      scale.sum.assign(points, 0);
       scale.tails = ExtremeValues(points, DeviationRank(most + 1));
     }
   };
-  ready(whole_, simulations, shared_ == nullptr);
+  ready(whole_, simulations, !shared_);
   batches_.resize(DeviationBatches(simulations));
   const std::size_t perBatch =
       batches_.empty()
@@ -147,16 +147,16 @@ void DeviationBuilder::Add(std::size_t index, std::span<const double> curve) {
   if (curve.size() != colony_.size()) {
     throw std::invalid_argument("a curve does not match the colony's distances");
   }
-  const auto add = [&](Scale& scale, bool ownTails) {
+  const auto add = [&](Scale& scale, bool own) {
     ++scale.curves;
-    for (std::size_t r = 0; r < curve.size(); ++r) {
-      scale.sum[r] += curve[r];
-    }
-    if (ownTails) {
+    if (own) {
+      for (std::size_t r = 0; r < curve.size(); ++r) {
+        scale.sum[r] += curve[r];
+      }
       scale.tails.Add(curve);
     }
   };
-  add(whole_, shared_ == nullptr);
+  add(whole_, !shared_);
   if (batches_.empty()) {
     return;
   }
@@ -167,25 +167,28 @@ void DeviationBuilder::Add(std::size_t index, std::span<const double> curve) {
 }
 
 void DeviationBuilder::Fix(Scale& scale, const ExtremeValues& tails,
-                           std::span<const double> colony) {
+                           std::span<const long double> sums, std::span<const double> colony) {
   const std::size_t points = colony.size();
   scale.mean.assign(points, 0);
-  scale.up.assign(points, 0);
-  scale.down.assign(points, 0);
+  scale.perUp.assign(points, 0);
+  scale.perDown.assign(points, 0);
   if (scale.curves == 0) {
     return;
   }
   const std::size_t j = DeviationRank(scale.curves + 1);
-  if (!tails.Sorted() || tails.Curves() != scale.curves || j > tails.Kept() + 1) {
+  if (!tails.Sorted() || tails.Curves() != scale.curves || j > tails.Kept() + 1 ||
+      sums.size() != points) {
     throw std::logic_error("the deviation test was handed more curves than it was made for");
   }
   const auto n = static_cast<long double>(scale.curves + 1);
   for (std::size_t r = 0; r < points; ++r) {
-    scale.mean[r] = (scale.sum[r] + colony[r]) / n;
+    scale.mean[r] = (sums[r] + colony[r]) / n;
     const double lo = PooledOrder(tails.Low(r), colony[r], j, std::less<>());
     const double hi = PooledOrder(tails.High(r), colony[r], j, std::greater<>());
-    scale.up[r] = hi - scale.mean[r];
-    scale.down[r] = scale.mean[r] - lo;
+    const long double up = hi - scale.mean[r];
+    const long double down = scale.mean[r] - lo;
+    scale.perUp[r] = up > 0 ? 1 / up : 0;
+    scale.perDown[r] = down > 0 ? 1 / down : 0;
   }
 }
 
@@ -194,13 +197,15 @@ void DeviationBuilder::EndFirstPass() {
     return;
   }
   secondPass_ = true;
-  if (shared_ == nullptr) {
+  if (shared_) {
+    Fix(whole_, *shared_->tails, shared_->sums(), colony_);
+  } else {
     whole_.tails.Sort();
+    Fix(whole_, whole_.tails, whole_.sum, colony_);
   }
-  Fix(whole_, shared_ != nullptr ? *shared_ : whole_.tails, colony_);
   for (Scale& batch : batches_) {
     batch.tails.Sort();
-    Fix(batch, batch.tails, colony_);
+    Fix(batch, batch.tails, batch.sum, colony_);
   }
   part_.colony = MeasureAgainst(whole_, colony_);
   for (const Scale& batch : batches_) {
@@ -218,10 +223,8 @@ double DeviationBuilder::MeasureAgainst(const Scale& scale, std::span<const doub
   long double squares = 0;
   for (std::size_t r = 0; r < curve.size(); ++r) {
     const long double d = curve[r] - scale.mean[r];
-    const long double spread = d >= 0 ? scale.up[r] : scale.down[r];
-    if (spread > 0) {
-      squares += (d / spread) * (d / spread);
-    }
+    const long double scaled = d * (d >= 0 ? scale.perUp[r] : scale.perDown[r]);
+    squares += scaled * scaled;
   }
   return static_cast<double>(squares / static_cast<long double>(curve.size()));
 }

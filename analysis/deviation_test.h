@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -55,10 +56,15 @@ std::size_t DeviationRank(std::size_t curves);
 class DeviationBuilder {
  public:
   // `simulations`: at least as many as will be added (the tails are kept that deep). `shared`: the
-  // simulations' tails kept elsewhere, at least DeviationRank(simulations + 1) deep and sorted by
-  // EndFirstPass, for a caller that keeps them anyway (the streamed tests); null: kept here.
+  // simulations' tails and sums kept elsewhere for the same curves in the same order, the tails at
+  // least DeviationRank(simulations + 1) deep and sorted, the sums complete, by EndFirstPass, for a
+  // caller that keeps them anyway (the function tests); null: kept here.
+  struct Shared {
+    const ExtremeValues* tails;
+    std::function<std::span<const long double>()> sums;
+  };
   DeviationBuilder(std::span<const double> colony, std::size_t simulations,
-                   const ExtremeValues* shared = nullptr);
+                   std::optional<Shared> shared = std::nullopt);
 
   // Throws std::invalid_argument when the curve does not match the colony's, std::logic_error
   // after EndFirstPass.
@@ -94,15 +100,18 @@ class DeviationBuilder {
     ExtremeValues tails;
     // From EndFirstPass.
     std::vector<long double> mean;
-    std::vector<long double> up;       // hi - T0
-    std::vector<long double> down;     // T0 - lo
+    // 1 / (hi - T0) and 1 / (T0 - lo), 0 where the spread is not positive: a curve's measure is
+    // then sums of products, no divisions.
+    std::vector<long double> perUp;
+    std::vector<long double> perDown;
     std::vector<std::size_t> members;  // of a batch: its simulations, in order
   };
-  static void Fix(Scale& scale, const ExtremeValues& tails, std::span<const double> colony);
+  static void Fix(Scale& scale, const ExtremeValues& tails, std::span<const long double> sums,
+                  std::span<const double> colony);
   static double MeasureAgainst(const Scale& scale, std::span<const double> curve);
 
   std::vector<double> colony_;
-  const ExtremeValues* shared_;
+  std::optional<Shared> shared_;
   Scale whole_;
   std::vector<Scale> batches_;
   bool secondPass_ = false;

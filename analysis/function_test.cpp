@@ -66,6 +66,10 @@ bool Finite(std::span<const double> curve) {
 
 }  // namespace
 
+std::size_t PointwiseRank(double level, std::size_t curves) {
+  return curves == 0 ? 0 : RankFor((1 - static_cast<long double>(level)) / 2, curves);
+}
+
 FunctionTestBuilder::FunctionTestBuilder(std::span<const double> observed, const DistanceGrid& grid,
                                          double level, std::size_t firstPassDepth)
     : observed_(observed.begin(), observed.end()),

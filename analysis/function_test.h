@@ -106,6 +106,10 @@ class FunctionTestBuilder {
   // The values kept of the curves used, from the most extreme inwards: with a first-pass depth,
   // after EndFirstPass; otherwise after Finish.
   const ExtremeValues& Tails() const { return tails_; }
+  // The sums over the simulations used at each distance, in simulation order, and their number:
+  // complete once the first pass ends.
+  std::span<const long double> Sums() const { return sum_; }
+  std::size_t Used() const { return used_; }
 
  private:
   void StartSecondPass();
@@ -138,6 +142,10 @@ class FunctionTestBuilder {
   std::vector<double> mads_;
   std::vector<double> dclfs_;
 };
+
+// The pointwise envelope's rank for `curves` simulated curves at `level`
+// (FunctionTest::pointwiseRank); 0 without curves.
+std::size_t PointwiseRank(double level, std::size_t curves);
 
 // `simulated` holds one entry per simulation; a null pointer, or a curve with a value that is not
 // finite, marks one on which the function is undefined; `below` those that rank below the colony

@@ -74,8 +74,8 @@ struct Settings {
   int jobs = 2;
 };
 
-// The tests whose spread is measured: those of the fit, then the candidate by the largest
-// studentised deviation.
+// The tests whose spread is measured: the headline, the extreme rank length test it replaced, and
+// tests of one function.
 constexpr comparison::FitTest kTests[] = {comparison::FitTest::Deviation, comparison::FitTest::Erl,
                                           comparison::FitTest::LErl, comparison::FitTest::LDclf,
                                           comparison::FitTest::GDclf};
@@ -86,11 +86,10 @@ struct Interval {
   double lo = 0;
   double hi = 0;
 };
-constexpr std::size_t kSpreads = std::size(kTests) + 1;
+constexpr std::size_t kSpreads = std::size(kTests);
 
 std::string SpreadName(std::size_t t) {
-  return t < std::size(kTests) ? cli::FitTestName(kTests[t])
-                               : std::string("G(r) and L(r) studentised (candidate)");
+  return cli::FitTestName(kTests[t]);
 }
 
 // The p-values of `c` compared from seed `seed`; nullopt, said on stderr, when it cannot be.
@@ -123,9 +122,7 @@ std::optional<std::vector<double>> PValues(const Case& c, const Settings& settin
   }
   std::vector<double> p;
   for (std::size_t t = 0; t < kSpreads; ++t) {
-    p.push_back(t < std::size(kTests)     ? comparison::FitP(*at.tests, kTests[t])
-                : at.tests->studentisedGL ? at.tests->studentisedGL->p
-                                          : std::nan(""));
+    p.push_back(comparison::FitP(*at.tests, kTests[t]));
   }
   return p;
 }

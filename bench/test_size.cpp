@@ -151,8 +151,7 @@ struct SizeCounts {
   int passedOver = 0;  // model runs with nests put at the centre: no mapped colony
   int unreached = 0;   // colonies at whose G too few simulations placed every nest
   std::array<int, comparison::kFitTests.size()> rejected{};
-  int studentisedRejected = 0;  // the candidate global test by the largest studentised deviation
-  long long drawn = 0;          // the model's runs made for the simulations
+  long long drawn = 0;  // the model's runs made for the simulations
   long long setAside = 0;
   double seconds = 0;
 };
@@ -206,10 +205,8 @@ SizeCounts RunSize(const Settings& settings, Variant variant, long double madeG,
       counts.rejected[t] += p <= alpha ? 1 : 0;
       log << ' ' << sampling::Shortest(p);
     }
-    const double studentised = at.tests->studentisedGL ? at.tests->studentisedGL->p : std::nan("");
-    counts.studentisedRejected += studentised <= alpha ? 1 : 0;
-    log << ", studentised " << sampling::Shortest(studentised) << ", set aside "
-        << at.simulations.SetAside() << " of " << at.simulations.drawn << std::endl;
+    log << ", set aside " << at.simulations.SetAside() << " of " << at.simulations.drawn
+        << std::endl;
   }
   counts.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -401,11 +398,6 @@ int Run(int argc, char** argv) {
           }
           std::cout << '\n';
         }
-        std::cout << "| G(r) and L(r) largest studentised deviation (candidate) |";
-        for (const SizeCounts& s : sizes) {
-          std::cout << ' ' << Share(s.studentisedRejected, s.colonies) << " |";
-        }
-        std::cout << '\n';
         std::cout << "| model runs set aside for nests without a place |";
         for (const SizeCounts& s : sizes) {
           std::cout << ' '
