@@ -30,23 +30,10 @@
 namespace app {
 namespace {
 
-enum Column {
-  kG,
-  kStatistic,
-  kTest,
-  kObserved,
-  kMean,
-  kLo,
-  kHi,
-  kP,
-  kPLo,
-  kPHi,
-  kReading,
-  kColumns
-};
+enum Column { kG, kStatistic, kTest, kObserved, kMean, kLo, kHi, kP, kReading, kColumns };
 
 // Pixels; a longer name is wrapped onto a second line, so that every column fits beside it.
-constexpr int kLongestStatistic = 130;
+constexpr int kLongestStatistic = 200;
 constexpr int kNarrowestReading = 80;
 constexpr int kMostWarningsHeight = 150;
 
@@ -281,7 +268,7 @@ void ComparisonResultsView::FillTable() {
   table->setRowCount(count);
   headingRows_.clear();
   // Two-word headings on two lines: the numbers' columns need no more width than their numbers.
-  QStringList headings = ColumnNames(result.level);
+  QStringList headings = ShownColumnNames(result.level);
   for (QString& heading : headings) {
     if (const qsizetype space = heading.indexOf(u' '); space > 0) {
       heading[space] = u'\n';
@@ -315,8 +302,6 @@ void ComparisonResultsView::FillTable() {
       table->setItem(i, kHi, NumberItem(row.simHi, row.beyondDouble));
       const bool counted = row.test == comparison::Test::Count;
       table->setItem(i, kP, counted ? Item(QString()) : NumberItem(row.pValue, false, 4));
-      table->setItem(i, kPLo, NumberItem(row.pLo, false, 2));
-      table->setItem(i, kPHi, NumberItem(row.pHi, false, 2));
       const QString reading = ReadingOf(row, result.level);
       QTableWidgetItem* readingItem = Item(reading, reading);
       if (comparison::VerdictOf(row, result.level) == comparison::Verdict::Significant) {

@@ -163,6 +163,13 @@ QStringList ColumnNames(double level) {
           Tr("Вывод")};
 }
 
+QStringList ShownColumnNames(double level) {
+  QStringList names = ColumnNames(level);
+  names.removeAt(9);  // p до
+  names.removeAt(8);  // p от
+  return names;
+}
+
 QString TableTsv(const comparison::ComparisonResult& result) {
   QString text = ColumnNames(result.level).join(u'\t') + u'\n';
   for (const comparison::TableRow& row : comparison::TableRows(result)) {

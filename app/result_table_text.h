@@ -31,8 +31,11 @@ QString ReadingOf(const comparison::TableRow& row, double level);
 QString PercentText(double fraction);
 
 // G, Статистика, Тест, Наблюдаемое, Среднее моделей, the two quantiles of the level, p-значение,
-// Вывод.
+// the ends of its Monte Carlo interval (p от, p до), Вывод.
 QStringList ColumnNames(double level);
+// The table's on screen: without the p-value's interval, which the line across the table above each
+// G gives (the copied table has it, as the batch tool's CSV does).
+QStringList ShownColumnNames(double level);
 
 // The table for a spreadsheet: the column names, then one line per TableRows row, cells separated
 // by TABs and lines ended by "\n". Every number is its shortest round-trip text with the locale's

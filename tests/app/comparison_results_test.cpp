@@ -423,7 +423,7 @@ class ComparisonResultsTest : public QObject {
     // simulations' number, per G completed; the stopped G has none.
     QCOMPARE(rows.size(), std::size_t{2} * 16);
     QCOMPARE(table->rowCount(), static_cast<int>(rows.size()) + 2 * 2);
-    QCOMPARE(table->columnCount(), 11);
+    QCOMPARE(table->columnCount(), 9);
     QCOMPARE(table->horizontalHeaderItem(5)->text(), Local("Квантиль\n2.5 %"));
     QCOMPARE(table->horizontalHeaderItem(6)->text(), Local("Квантиль\n97.5 %"));
     // Each G's global test: the verdict in bold, then where the colony leaves the envelope, each
@@ -436,7 +436,7 @@ class ComparisonResultsTest : public QObject {
       QCOMPARE(text.size(), 2);
       for (int line = 0; line < 2; ++line) {
         const int at = headings[g] + line;
-        QCOMPARE(table->columnSpan(at, 0), 11);
+        QCOMPARE(table->columnSpan(at, 0), 9);
         QCOMPARE(table->item(at, 0)->text(), text[line]);
         QCOMPARE(table->item(at, 0)->font().bold(), line == 0);
         // Wrapped across the columns it spans, which may run past a narrow view.
@@ -467,10 +467,9 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(table->item(2, 0)->text(), Local("0.05"));
     QCOMPARE(table->item(2, 1)->text(), QString("Функции G(r) и L(r) вместе"));
     QCOMPARE(table->item(2, 2)->text(), QString("отклонений"));
-    QVERIFY(!table->item(2, 8)->text().isEmpty());  // the p-value's interval
-    QVERIFY(!table->item(2, 9)->text().isEmpty());
+    // The interval is in the line across the table, not in a column of its own.
+    QVERIFY(table->item(0, 0)->text().contains("интервал Монте-Карло"));
     QCOMPARE(table->item(3, 2)->text(), QString("ERL"));
-    QCOMPARE(table->item(3, 8)->text(), QString("—"));  // none for the extreme rank test
     QCOMPARE(table->item(6, 1)->text(), QString("Среднее расстояние до ближайшего гнезда, м"));
     QCOMPARE(table->item(6, 2)->text(), QString("меньше"));
     QCOMPARE(table->item(12, 1)->text(), QString("Функция G(r)"));
@@ -478,7 +477,7 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(table->item(16, 1)->text(), QString("Гнёзда без свободного места"));
     QCOMPARE(table->item(16, 2)->text(), QString("число"));
     QCOMPARE(table->item(16, 3)->text(), QString("—"));  // no colony value for this row
-    QVERIFY(table->item(16, 10)->text().isEmpty());      // nor a reading
+    QVERIFY(table->item(16, 8)->text().isEmpty());       // nor a reading
     QCOMPARE(table->item(17, 1)->text(), QString("Моделирований"));
     QCOMPARE(table->item(17, 3)->text(), QString("19"));
     QCOMPARE(table->item(20, 0)->text(), Local("0.1"));
@@ -495,13 +494,13 @@ class ComparisonResultsTest : public QObject {
         QVERIFY(table->item(i, 3)->text().size() <= 12);
       }
       if (row.test != comparison::Test::Count) {
-        QVERIFY2(!table->item(i, 10)->text().isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(!table->item(i, 8)->text().isEmpty(), qPrintable(QString::number(i)));
         // A significant reading names the level's p-value as a person writes it, not
         // 0.050000000000000044.
         if (comparison::VerdictOf(row, 0.95) == comparison::Verdict::Significant) {
           ++significant;
-          QVERIFY2(table->item(i, 10)->toolTip().endsWith(Local("(p ≤ 0.05)")),
-                   qPrintable(table->item(i, 10)->toolTip()));
+          QVERIFY2(table->item(i, 8)->toolTip().endsWith(Local("(p ≤ 0.05)")),
+                   qPrintable(table->item(i, 8)->toolTip()));
         }
       }
     }
@@ -558,7 +557,7 @@ class ComparisonResultsTest : public QObject {
       }
       QCOMPARE(
           cells[10],
-          Ui(window).resultsView->table->item(detail[static_cast<std::size_t>(i) - 1], 10)->text());
+          Ui(window).resultsView->table->item(detail[static_cast<std::size_t>(i) - 1], 8)->text());
     }
   }
 
