@@ -35,10 +35,11 @@ namespace analysis {
 // (Clopper-Pearson) interval of the count of simulations at least as extreme. B is
 // kDeviationBatches, or fewer so that each batch has kDeviationBatchLeast simulations or more: a
 // smaller batch's quantiles are far noisier than the whole's, and its spread would overstate the
-// error. Below two such batches (fewer than 200 simulations) the interval is the binomial one
-// alone, which the spread across seeds may exceed (docs/method.md).
+// error much (batches of 50 overstate it a little, which errs on the side of calling a verdict
+// unsettled). Below two such batches (fewer than 100 simulations) the interval is the binomial
+// one alone, which the spread across seeds may exceed (docs/method.md).
 inline constexpr std::size_t kDeviationBatches = 10;
-inline constexpr std::size_t kDeviationBatchLeast = 100;
+inline constexpr std::size_t kDeviationBatchLeast = 50;
 inline constexpr std::size_t kDeviationBatchCurves = 1000;
 
 // B for `simulations` to come: 0 when there are too few for two batches.

@@ -97,8 +97,8 @@ struct Tally {
 };
 
 // One fit from `seed`; false, said on stderr, when it cannot be made.
-bool FitOnce(const Case& c, comparison::FitTest test, int runs, int jobs, std::uint32_t seed,
-             Tally& tally) {
+bool FitOnce(const Case& c, comparison::FitTest test, int runs, int runsMax, int jobs,
+             std::uint32_t seed, Tally& tally) {
   auto read = comparison::ReadColony(c.text);
   if (!std::holds_alternative<comparison::Colony>(read)) {
     std::cerr << "fit_stability: " << c.name << " cannot be read\n";
@@ -112,6 +112,7 @@ bool FitOnce(const Case& c, comparison::FitTest test, int runs, int jobs, std::u
   request.autoG = true;
   request.fit = test;
   request.runs = runs;
+  request.runsMax = runsMax;
   request.seed = seed;
   request.jobs = jobs;
   comparison::ComparisonSinks sinks;
@@ -181,23 +182,39 @@ void WriteRow(const Case& c, comparison::FitTest test, const Tally& tally) {
             << " | " << tally.someFit << " of " << tally.seeds << " |\n";
 }
 
-int Run(int argc, char** argv) {
+struct Settings {
   int seeds = 20;
   int runs = 999;
+  int runsMax = 0;
   int jobs = 2;
+};
+
+std::optional<Settings> ParseArguments(int argc, char** argv) {
+  Settings settings;
   for (int i = 1; i < argc; i += 2) {
     const std::string name = argv[i];
-    int* target = name == "--seeds"  ? &seeds
-                  : name == "--runs" ? &runs
-                  : name == "--jobs" ? &jobs
-                                     : nullptr;
+    int* target = name == "--seeds"      ? &settings.seeds
+                  : name == "--runs"     ? &settings.runs
+                  : name == "--runs-max" ? &settings.runsMax
+                  : name == "--jobs"     ? &settings.jobs
+                                         : nullptr;
     if (target == nullptr || i + 1 >= argc || !study::ReadInt(argv[i + 1], 1, *target)) {
-      std::cerr << "Usage: fit_stability [--seeds S] [--runs K] [--jobs J]\n";
-      return 2;
+      return std::nullopt;
     }
   }
-  std::cout << "Each colony fitted with --G auto and " << runs << " simulations from " << seeds
-            << " seeds (1001 to " << 1000 + seeds
+  return settings;
+}
+
+int Run(int argc, char** argv) {
+  const std::optional<Settings> settings = ParseArguments(argc, argv);
+  if (!settings) {
+    std::cerr << "Usage: fit_stability [--seeds S] [--runs K] [--runs-max K] [--jobs J]\n";
+    return 2;
+  }
+  const auto [seeds, runs, runsMax, jobs] = *settings;
+  std::cout << "Each colony fitted with --G auto and " << runs << " simulations"
+            << (runsMax > runs ? " (up to " + std::to_string(runsMax) + " where unsettled)" : "")
+            << " from " << seeds << " seeds (1001 to " << 1000 + seeds
             << "); values of G compared by two seeds or more, and how many of them one seed "
                "accepts and another rejects.\n\n"
             << "| colony | fit's test | values of G shared | accepted by one seed, rejected by "
@@ -213,7 +230,7 @@ int Run(int argc, char** argv) {
          {comparison::FitTest::Deviation, comparison::FitTest::Erl}) {
       Tally tally;
       for (int k = 1; k <= seeds; ++k) {
-        if (!FitOnce(c, test, runs, jobs, static_cast<std::uint32_t>(1000 + k), tally)) {
+        if (!FitOnce(c, test, runs, runsMax, jobs, static_cast<std::uint32_t>(1000 + k), tally)) {
           return 1;
         }
       }

@@ -233,6 +233,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   request.autoG = options.autoG;
   request.fit = options.fit;
   request.runs = options.runs;
+  request.runsMax = options.runsMax.value_or(0);
   request.rmax = options.rmax;
   request.level = options.level;
   request.jobs = options.jobs;

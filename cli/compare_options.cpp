@@ -136,6 +136,11 @@ std::string Help() {
          "\n"
          "                     simulations (at the default K and level), and with all K only\n"
          "                     while the --fit test's p-value stays near 1 - level\n"
+         "  --runs-max K       up to K simulations where the deviation test's verdict is not\n"
+         "                     settled with --runs (its p-value's Monte Carlo interval reaches\n"
+         "                     across 1 - level): such a G is compared again with twice as\n"
+         "                     many and one more, and again, until it is settled or K is\n"
+         "                     reached (default: --runs for every G)\n"
          "  --seed STATE       uniform generator state before the first simulation of each G\n"
          "                     (0 to " +
          Shown(sampling::kMaxSeed) +
@@ -223,7 +228,8 @@ std::string FitTestOption(comparison::FitTest test) {
 std::string CompareUsage() {
   return std::string("Usage: ") + kProgram +
          " compare COLONY --G X[,X...]|A:B:K|auto [--M X] [--sigma2 X]\n"
-         "                       [--radii colony|model] [--runs K] [--seed STATE] [--jobs J]\n"
+         "                       [--radii colony|model] [--runs K] [--runs-max K]\n"
+         "                       [--seed STATE] [--jobs J]\n"
          "                       [--rmax R] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
          "                       [--plot FILE] [--samples FILE] [--run K] [--fit TEST]\n"
@@ -238,6 +244,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
                                                   {"--sigma2"},
                                                   {"--radii"},
                                                   {"--runs"},
+                                                  {"--runs-max"},
                                                   {"--seed"},
                                                   {"--jobs"},
                                                   {"--rmax"},
@@ -266,12 +273,13 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
         operands.empty() ? std::nullopt : std::optional<std::string>(operands.front());
     const auto g = scanned.Value("--G"), m = scanned.Value("--M"),
                sigma2 = scanned.Value("--sigma2"), radii = scanned.Value("--radii"),
-               runs = scanned.Value("--runs"), seed = scanned.Value("--seed"),
-               jobs = scanned.Value("--jobs"), rmax = scanned.Value("--rmax"),
-               level = scanned.Value("--level"), format = scanned.Value("--format"),
-               curves = scanned.Value("--curves"), plot = scanned.Value("--plot"),
-               samples = scanned.Value("--samples"), run = scanned.Value("--run"),
-               fit = scanned.Value("--fit"), fitCsv = scanned.Value("--fit-csv");
+               runs = scanned.Value("--runs"), runsMax = scanned.Value("--runs-max"),
+               seed = scanned.Value("--seed"), jobs = scanned.Value("--jobs"),
+               rmax = scanned.Value("--rmax"), level = scanned.Value("--level"),
+               format = scanned.Value("--format"), curves = scanned.Value("--curves"),
+               plot = scanned.Value("--plot"), samples = scanned.Value("--samples"),
+               run = scanned.Value("--run"), fit = scanned.Value("--fit"),
+               fitCsv = scanned.Value("--fit-csv");
     const bool help = scanned.Has("--help");
     const bool decimalComma = scanned.Has("--decimal-comma");
     const bool methods = scanned.Has("--methods");
@@ -300,6 +308,15 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (runs) {
       options.runs = static_cast<int>(WholeNumber("runs", *runs, 1, comparison::kMaxRuns));
+    }
+    if (runsMax) {
+      options.runsMax =
+          static_cast<int>(WholeNumber("runs-max", *runsMax, 1, comparison::kMaxRuns));
+      if (*options.runsMax < options.runs) {
+        throw BadArgument{"--runs-max " + *runsMax + ": fewer than --runs " +
+                          std::to_string(options.runs) +
+                          "; give at least as many as the simulations every G starts with"};
+      }
     }
     if (seed) {
       options.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, sampling::kMaxSeed));

@@ -25,6 +25,8 @@ struct CompareOptions {
   // --radii colony|model; nullopt: the colony's own radii when it has radii, else the model's.
   std::optional<comparison::RadiiSource> radii;
   int runs = 999;  // simulations per G
+  // --runs-max: up to this many where the headline's verdict is not settled with `runs`.
+  std::optional<int> runsMax;
   std::optional<std::uint32_t> seed;
   int jobs = sampling::DefaultJobs();  // threads; the output does not depend on them
   std::optional<double>

@@ -274,7 +274,10 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
     }
   }
   rows.push_back({"G", gs, report.results.size() > 1 ? "a scan, each from the same seed" : ""});
-  rows.push_back({"simulations", std::to_string(report.runs), "per G"});
+  rows.push_back({"simulations", std::to_string(report.runs),
+                  report.runsMax > 0 ? "per G, up to " + std::to_string(report.runsMax) +
+                                           " where they leave the verdict unsettled (--runs-max)"
+                                     : std::string("per G")});
   rows.push_back({"seed", std::to_string(report.seed), ""});
   const auto rmaxRow = [&](const char* name, const analysis::DistanceGrid& grid,
                            std::optional<analysis::RmaxRule> rule) {
@@ -662,7 +665,7 @@ std::string AcceptedText(const comparison::Fit& fit) {
   }
   if (fit.undecided > 0) {
     return "undecided: no G is settled as fitting, and " + UndecidedText(fit) +
-           "; more simulations (--runs) would settle them";
+           "; more simulations (--runs, --runs-max) would settle them";
   }
   const std::string unreached = fit.unreached == 0
                                     ? ""
@@ -1020,8 +1023,11 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
                                ? "rmax " + Readable(report.gridL.rmax) + " m"
                                : "rmax " + Readable(report.gridG.rmax) + " m for G(r) and " +
                                      Readable(report.gridL.rmax) + " m for L(r)";
-  text += "For each value of G, " + std::to_string(report.runs) + " simulations (seed " +
-          std::to_string(report.seed) +
+  text += "For each value of G, " + std::to_string(report.runs) + " simulations (" +
+          (report.runsMax > 0 ? "up to " + std::to_string(report.runsMax) +
+                                    " where they left the verdict unsettled; "
+                              : std::string()) +
+          "seed " + std::to_string(report.seed) +
           ") were compared with the colony by the global deviation test of the "
           "nearest-neighbour function G(r) and the L-function L(r) together, each curve's "
           "squared departure from the mean of all curves scaled by their 2.5 % and 97.5 % "

@@ -96,8 +96,10 @@ void WriteGlobalTest(const comparison::ComparisonResult& report, const compariso
                        verdict + ".";
     if (global->unsettled) {
       line += " Not settled: the interval reaches across " + Readable(alpha, 4) +
-              ", so another seed may well give the other verdict; more simulations (--runs) "
-              "would settle it.";
+              ", so another seed may well give the other verdict; " +
+              (report.runsMax > 0 && static_cast<int>(result.simulations.runs) >= report.runsMax
+                   ? std::string("not even the most simulations --runs-max allows settle it.")
+                   : std::string("more simulations (--runs, --runs-max) would settle it."));
     }
     WriteWrapped(line, "  ", "    ", kWidth, out);
     WriteWrapped("Their envelope, by extreme rank length: p " + PText(test) + ".", "  ", "    ",

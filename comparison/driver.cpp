@@ -1,5 +1,6 @@
 #include "comparison/driver.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -9,6 +10,20 @@
 #include "comparison/simulation_set.h"
 
 namespace comparison {
+
+namespace {
+
+// The fit's test leaves `g`'s verdict unsettled: its p-value's interval reaches across the level.
+bool Unsettled(const GResult& g, FitTest test, double level) {
+  if (!g.tests || g.simulations.stoppedByRequest) {
+    return false;
+  }
+  const std::optional<PInterval> interval = FitPInterval(*g.tests, test);
+  const double alpha = 1 - level;
+  return interval && interval->lo <= alpha && alpha < interval->hi;
+}
+
+}  // namespace
 
 // Complexity: the steps in their order, each ending early on its own fault, read at once.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
@@ -48,7 +63,7 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
   const int passes = SimulationPasses(result.runs, result.gridG, result.gridL);
   const long long perG = static_cast<long long>(result.runs) * passes +
                          (screening && passes > 1 ? RunsMadeApart(*screening) : 0);
-  const long long total =
+  long long total =
       perG * static_cast<long long>(autoG ? kAutoPassValues + kAutoFineValues : Gs.size());
   long long before = 0;
   const auto stopped = [&sinks] {
@@ -72,8 +87,25 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
         sinks.progress(before + done, total);
       }
     };
-    const GResult& compared = CompareScreened(result, g, seed, jobs, simulation, fit, screening);
+    CompareScreened(result, g, seed, jobs, simulation, fit, screening);
     before += doneOfG;
+    // An unsettled verdict is compared again with more simulations, as many as allowed, until it
+    // settles: the runs are the same stream's first ones, so each comparison is that of the G
+    // alone with as many (--runs K) and the verdicts do not depend on the steps.
+    for (int runs = result.runs; runs < result.runsMax && !stopped() &&
+                                 Unsettled(result.results.back(), fit, result.level);) {
+      runs = static_cast<int>(std::min<long long>(2LL * runs + 1, result.runsMax));
+      const long long more =
+          static_cast<long long>(runs) * SimulationPasses(runs, result.gridG, result.gridL);
+      total += more;
+      if (sinks.startG) {
+        sinks.startG(g, SimulationPasses(runs, result.gridG, result.gridL), more);
+      }
+      result.results.pop_back();
+      CompareAtG(result, g, seed, jobs, simulation, runs);
+      before += doneOfG;
+    }
+    const GResult& compared = result.results.back();
     if (sinks.endG) {
       sinks.endG(compared);
     }

@@ -73,6 +73,7 @@ std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequ
   result.colonyName = request.colonyName;
   result.colony = std::move(request.colony);
   result.runs = request.runs;
+  result.runsMax = request.runsMax > request.runs ? request.runsMax : 0;
   result.level = request.level;
   auto model = ModelFromColony(request.M, request.sigma2, result.colony, request.radii);
   if (auto* problem = std::get_if<ModelError>(&model)) {

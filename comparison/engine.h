@@ -33,6 +33,7 @@ struct ComparisonRequest {
   bool autoG = false;
   FitTest fit = kHeadlineTest;  // the test that decides which G fit, in scans and the fit
   int runs = 999;               // simulations per G
+  int runsMax = 0;              // ComparisonResult::runsMax; at most runs: none
   std::uint32_t seed = 0;       // the uniform state before the first simulation of each G
   std::optional<double> rmax;   // both functions' largest distance; nullopt: each its own default
   double level = 0.95;          // envelope and quantile level

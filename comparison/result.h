@@ -33,6 +33,10 @@ struct ComparisonResult {
   analysis::Measures colonyMeasures;
   ColonyModel model;
   int runs = 0;  // simulations per G
+  // Above `runs`: a G whose headline verdict those leave unsettled (its p-value's Monte Carlo
+  // interval reaching across 1 - level) is compared again with 2 K + 1 simulations, and so on up
+  // to this many, until it is settled. 0: `runs` for every G.
+  int runsMax = 0;
   std::uint32_t seed = 0;
   analysis::DistanceGrid gridG;  // G's distances
   analysis::DistanceGrid gridL;  // L's distances

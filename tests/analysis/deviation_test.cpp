@@ -62,23 +62,24 @@ TEST(DeviationTest, MeasuresAndPValueOfHandMadeCurves) {
   EXPECT_DOUBLE_EQ(joined.p, 2.0 / 3);
 }
 
-// 400 simulations make 4 batches of 100; batches that disagree widen the interval beyond the
+// 400 simulations make 8 batches of 50; batches that disagree widen the interval beyond the
 // count's binomial one, and it stays within [1 / (K + 1), 1].
 TEST(DeviationTest, IntervalFollowsTheBatchesSpread) {
   const std::vector<double> colony = {0, 0};
   std::vector<std::vector<double>> simulations;
-  // Simulation i goes to batch i mod 4: a departure that grows with the batch makes the batches'
+  // Simulation i goes to batch i mod 8: a departure that grows with the batch makes the batches'
   // p-values differ.
-  for (int within = 0; within < 100; ++within) {
-    for (int batch = 0; batch < 4; ++batch) {
+  for (int within = 0; within < 50; ++within) {
+    for (int batch = 0; batch < 8; ++batch) {
       const double x = 0.1 * batch + 0.01 * within;
       simulations.push_back({x, -x});
     }
   }
   const DeviationBuilder::Part part = PartOf(colony, simulations);
-  EXPECT_EQ(part.colonyInBatch.size(), 4u);
-  EXPECT_EQ(DeviationBatches(199), 0u);
-  EXPECT_EQ(DeviationBatches(999), 9u);
+  EXPECT_EQ(part.colonyInBatch.size(), 8u);
+  EXPECT_EQ(DeviationBatches(99), 0u);
+  EXPECT_EQ(DeviationBatches(199), 3u);
+  EXPECT_EQ(DeviationBatches(999), kDeviationBatches);
   EXPECT_EQ(DeviationBatches(100000), kDeviationBatches);
   const DeviationTest test = TestDeviation(std::span(&part, 1), 0);
   const auto [shareLo, shareHi] = BinomialInterval(test.atLeast, test.used, 0.95);

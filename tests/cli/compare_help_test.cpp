@@ -149,6 +149,7 @@ std::vector<EntryNumbers> Expected() {
         static_cast<double>(comparison::kAutoRange),
         static_cast<double>(comparison::kAutoFineValues)}},
       {"  --runs K", runs},
+      {"  --runs-max K", {1}},  // 1 - level
       {"  --seed STATE", {0, static_cast<double>(sampling::kMaxSeed)}},
       {"  --jobs J", {1, static_cast<double>(sampling::kMaxJobs)}},
       {"  --rmax R", {0.99999}},  // spatstat's rmax.rule for G

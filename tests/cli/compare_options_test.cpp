@@ -14,12 +14,12 @@ namespace {
 
 TEST(CompareOptions, ReadsEveryOption) {
   const auto parsed =
-      ParseCompareOptions({"colony.csv",     "--G",    "0.05,0.1,2", "--M",    "0.3",
-                           "--sigma2",       "0",      "--runs",     "99",     "--seed",
-                           "4294967295",     "--jobs", "2",          "--rmax", "2.5",
-                           "--level",        "0.9",    "--format",   "csv",    "--curves",
-                           "c.csv",          "--plot", "p.SVG",      "--run",  "3",
-                           "--decimal-comma"});
+      ParseCompareOptions({"colony.csv",      "--G",        "0.05,0.1,2", "--M",    "0.3",
+                           "--sigma2",        "0",          "--runs",     "99",     "--seed",
+                           "4294967295",      "--jobs",     "2",          "--rmax", "2.5",
+                           "--level",         "0.9",        "--format",   "csv",    "--curves",
+                           "c.csv",           "--plot",     "p.SVG",      "--run",  "3",
+                           "--decimal-comma", "--runs-max", "999"});
   ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
   const CompareOptions& options = std::get<CompareOptions>(parsed);
   EXPECT_EQ(options.colony, "colony.csv");
@@ -27,6 +27,7 @@ TEST(CompareOptions, ReadsEveryOption) {
   EXPECT_EQ(options.M, 0.3L);
   EXPECT_EQ(options.sigma2, 0.0L);
   EXPECT_EQ(options.runs, 99);
+  EXPECT_EQ(options.runsMax, 999);
   EXPECT_EQ(options.seed, 4294967295u);
   EXPECT_EQ(options.jobs, 2);
   EXPECT_EQ(options.rmax, 2.5);
@@ -102,6 +103,9 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
        "--runs 9: too few simulations for level 0.95: with fewer than 19 no p-value can fall to "
        "0.05, so no test could reject; give --runs 19 or more"},
       {{"c", "--G", "auto", "--runs", "1"}, "--runs 1: too few simulations for level 0.95"},
+      {{"c", "--G", "1", "--runs", "199", "--runs-max", "99"},
+       "--runs-max 99: fewer than --runs 199; give at least as many as the simulations every G "
+       "starts with"},
       {{"c", "--G", "1", "--runs", "98", "--level", "0.99"},
        "--runs 98: too few simulations for level 0.99: with fewer than 99"},
       {{"c", "--G", "1", "--level", "0.999999"},

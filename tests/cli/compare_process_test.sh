@@ -2,9 +2,9 @@
 # Runs `nestsampler-cli compare` as a user would: the simulations are the batch tool's runs, the
 # output does not depend on --jobs, and bad input gives one line naming the place, nothing on
 # stdout and exit 2.
-#   compare_process_test.sh CLI COLONY_FOLDER
+#   compare_process_test.sh CLI COLONY_FOLDER SOURCE_FOLDER
 set -u
-cli=$1 colonies=$2
+cli=$1 colonies=$2 source=$3
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -398,6 +398,22 @@ awk 'BEGIN { print "x,y"; for (i = 0; i < 36; i++) print (i % 6) * 4 "," int(i /
 "$cli" compare "$work/grid.csv" --G 0.05,0.5,5 --M 1 --sigma2 0.01 --runs 99 --seed 2 \
   >"$work/nofit.txt" 2>&1 || fail "no G fits: exit $?"
 grep -q '^  accepted  no G fits (' "$work/nofit.txt" || fail "no G fits: not said"
+
+# A verdict that the first simulations leave unsettled is compared again with more, up to
+# --runs-max, and the report says how many each G used; without --runs-max it says unsettled.
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --seed 20261215 \
+  >"$work/fixed.txt" 2>"$work/err" || fail "fixed runs: exit $?"
+grep -q '^  Global deviation test .*(199 simulations of' "$work/fixed.txt" ||
+  fail "fixed runs: not 199 simulations"
+tr '\n' ' ' <"$work/fixed.txt" | grep -q 'Not settled: the interval reaches' ||
+  fail "fixed runs: the unsettled verdict is not said"
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --runs-max 1599 \
+  --seed 20261215 >"$work/more.txt" 2>"$work/err" || fail "--runs-max: exit $?"
+grep -q '^  simulations  199 .*per G, up to 1599 where they leave the verdict unsettled' \
+  "$work/more.txt" || fail "--runs-max: the mode is not said"
+grep -q '^  Global deviation test .*(399 simulations of' "$work/more.txt" ||
+  fail "--runs-max: the verdict was not settled with 399 simulations"
+! tr '\n' ' ' <"$work/more.txt" | grep -q 'Not settled' || fail "--runs-max: still unsettled"
 
 # Help is the compare command's own, on stdout.
 "$cli" compare --help >"$work/out" 2>"$work/err" || fail "help: exit $?"
