@@ -164,6 +164,11 @@ QString FitSummary(const comparison::Fit& fit, const std::vector<comparison::GPa
                     .arg(ValueCountOfG(fit.undecided), ShownNumber(1 - fit.level, 4));
   }
   paragraphs << QStringLiteral("<b>%1</b>").arg(accepted.toHtmlEscaped());
+  if (fit.undecided > 0) {
+    paragraphs << Tr("Не отвергнуты (согласуются или не решены): %1.")
+                      .arg(AcceptedText(fit.notRejected))
+                      .toHtmlEscaped();
+  }
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
     QString line = (fit.undecided > 0 ? Tr("Лучшее G = %1: наибольшее из решённых p = %2.")

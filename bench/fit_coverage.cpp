@@ -22,6 +22,7 @@
 
 #include "bench/study.h"
 #include "cli/colony_problem_text.h"
+#include "cli/compare_report.h"
 #include "comparison/auto_fit.h"
 #include "comparison/colony_reader.h"
 #include "comparison/engine.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr std::uint32_t kColonySeed = 1000;
 constexpr std::uint32_t kFitSeed = 5'000'000;
-constexpr comparison::FitTest kTest = comparison::FitTest::Erl;
+constexpr comparison::FitTest kTest = comparison::kHeadlineTest;
 
 struct Settings {
   long double M = 1;
@@ -53,7 +54,10 @@ struct Settings {
 
 // What became of one colony's fit.
 struct Outcome {
-  bool held = false;            // in one of the accepted intervals, ends included
+  bool held = false;  // in one of the accepted intervals, ends included
+  // In a run of grid values that are accepted or undecided, ends included: the values the fit
+  // does not reject.
+  bool notRejected = false;
   bool withinSpan = false;      // between the smallest and the largest accepted G
   bool acceptedAtTrue = false;  // the test at the true G itself, from the fit's seed
   double pAtTrue = 0;
@@ -89,6 +93,42 @@ std::string ColonyText(const Settings& settings, int n, std::uint32_t seed, int&
                        std::string& why) {
   return study::ModelColony({settings.M, settings.sigma2, static_cast<long double>(n), settings.G},
                             seed, settings.givenModel, unplaced, why);
+}
+
+// Where the true G `g` lies in the fit: in its accepted set, among the values it does not reject,
+// and between which grid values.
+void PlaceTrueG(const comparison::Fit& fit, long double g, Outcome& outcome) {
+  outcome.intervals = fit.accepted.intervals.size();
+  for (const comparison::GInterval& interval : fit.accepted.intervals) {
+    outcome.held |= interval.from <= g && g <= interval.to;
+  }
+  std::vector<long double> grid;
+  std::vector<bool> open;
+  for (const comparison::FitRow& row : fit.rows) {
+    grid.push_back(row.G);
+    open.push_back(row.accepted || row.undecided);
+  }
+  for (const comparison::GInterval& interval : comparison::Intervals(grid, open)) {
+    outcome.notRejected |= interval.from <= g && g <= interval.to;
+  }
+  if (!fit.accepted.intervals.empty()) {
+    outcome.acceptedMin = fit.accepted.intervals.front().from;
+    outcome.acceptedMax = fit.accepted.intervals.back().to;
+    outcome.withinSpan = outcome.acceptedMin <= g && g <= outcome.acceptedMax;
+  }
+  if (fit.best) {
+    outcome.best = fit.rows[*fit.best].G;
+  }
+  for (const comparison::FitRow& row : fit.rows) {
+    if (row.G <= g) {
+      outcome.below = row.G;
+      outcome.belowAccepted = row.accepted;
+    }
+    if (row.G >= g && !outcome.above) {
+      outcome.above = row.G;
+      outcome.aboveAccepted = row.accepted;
+    }
+  }
 }
 
 // Fits colony `k` of `n` nests as --G auto does; nullopt (with `why`) when it cannot be fitted.
@@ -147,28 +187,7 @@ std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::st
     }
   }
   const long double g = settings.G;
-  outcome.intervals = fit.accepted.intervals.size();
-  for (const comparison::GInterval& interval : fit.accepted.intervals) {
-    outcome.held |= interval.from <= g && g <= interval.to;
-  }
-  if (!fit.accepted.intervals.empty()) {
-    outcome.acceptedMin = fit.accepted.intervals.front().from;
-    outcome.acceptedMax = fit.accepted.intervals.back().to;
-    outcome.withinSpan = outcome.acceptedMin <= g && g <= outcome.acceptedMax;
-  }
-  if (fit.best) {
-    outcome.best = fit.rows[*fit.best].G;
-  }
-  for (const comparison::FitRow& row : fit.rows) {
-    if (row.G <= g) {
-      outcome.below = row.G;
-      outcome.belowAccepted = row.accepted;
-    }
-    if (row.G >= g && !outcome.above) {
-      outcome.above = row.G;
-      outcome.aboveAccepted = row.accepted;
-    }
-  }
+  PlaceTrueG(fit, g, outcome);
   // The test at the true G alone: what the accepted set would say with a grid through it.
   const comparison::GResult& atTrue = comparison::CompareAtG(*report, g, seed, settings.jobs, {});
   complete &= atTrue.simulations.complete;
@@ -195,6 +214,7 @@ struct Summary {
   int n = 0;
   int fitted = 0;
   int held = 0;
+  int notRejected = 0;
   int withinSpan = 0;
   int acceptedAtTrue = 0;
   int withGaps = 0;
@@ -231,6 +251,7 @@ Summary RunSetting(const Settings& settings, int n, std::ostream& log) {
     const Outcome& o = *outcome;
     ++summary.fitted;
     summary.held += o.held;
+    summary.notRejected += o.notRejected;
     summary.withinSpan += o.withinSpan;
     summary.acceptedAtTrue += o.acceptedAtTrue;
     summary.withGaps += o.intervals > 1;
@@ -356,24 +377,25 @@ int Run(int argc, char** argv) {
             << (settings.givenModel
                     ? "x,y with the true M and sigma2 given"
                     : "with radii (the colony's own radii in a random order, M from their mean)")
-            << "; fit: --G auto, the global extreme rank test of G(r) and L(r), "
+            << "; fit: --G auto, the " << cli::FitTestName(kTest) << ", "
             << (settings.unscreened ? "every G with all its simulations"
                                     : "values far from the level decided with their first "
                                       "simulations")
             << ", level " << study::Fixed(settings.level, 2) << ", " << settings.runs
             << " simulations per G, --jobs " << settings.jobs
             << ". Shares with Clopper-Pearson 95 % intervals.\n\n"
-            << "| N | colonies | true G held | within [accepted min, max] | test at the true G "
-               "accepts | best/true: median (quartiles) | minutes |\n"
-            << "|---|---|---|---|---|---|---|\n";
+            << "| N | colonies | true G held | not rejected (accepted or undecided) | within "
+               "[accepted min, max] | test at the true G accepts | best/true: median (quartiles) "
+               "| minutes |\n"
+            << "|---|---|---|---|---|---|---|---|\n";
   for (const Summary& s : summaries) {
     const auto ratio = [&s](double q) {
       return sampling::Readable(std::pow(10.0, Quantile(s.logRatio, q)), 3);
     };
     std::cout << "| " << s.n << " | " << s.fitted << " | " << Share(s.held, s.fitted) << " | "
-              << Share(s.withinSpan, s.fitted) << " | " << Share(s.acceptedAtTrue, s.fitted)
-              << " | " << ratio(0.5) << " (" << ratio(0.25) << "–" << ratio(0.75) << ") | "
-              << study::Fixed(s.seconds / 60, 1) << " |\n";
+              << Share(s.notRejected, s.fitted) << " | " << Share(s.withinSpan, s.fitted) << " | "
+              << Share(s.acceptedAtTrue, s.fitted) << " | " << ratio(0.5) << " (" << ratio(0.25)
+              << "–" << ratio(0.75) << ") | " << study::Fixed(s.seconds / 60, 1) << " |\n";
   }
   std::cout << "\n| N | misses | both neighbours rejected | one neighbour accepted | true G "
                "off the grid | fine pass elsewhere | sets with gaps | model runs set aside at the "

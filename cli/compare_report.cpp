@@ -730,6 +730,10 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
                                        : "fine: not run (no G has a p-value to go by)"});
   }
   rows.push_back({"accepted", AcceptedText(fit)});
+  if (fit.undecided > 0) {
+    rows.push_back(
+        {"not rejected", IntervalsText(fit.notRejected.intervals) + " (accepted or undecided)"});
+  }
   if (fit.best) {
     const comparison::FitRow& best = fit.rows[*fit.best];
     rows.push_back({"best G", GText(best.G) + ", p = " + Readable(best.p, 4) +

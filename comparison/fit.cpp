@@ -302,6 +302,17 @@ Fit FitG(const ComparisonResult& report, FitTest test) {
   }
   AcceptEveryTest(fit, results, alpha);
   fit.accepted = fit.everyTest[IndexOf(test)];
+  {
+    std::vector<long double> G;
+    std::vector<bool> open;
+    std::vector<bool> unreached;
+    for (const FitRow& row : fit.rows) {
+      G.push_back(row.G);
+      open.push_back(row.accepted || row.undecided);
+      unreached.push_back(row.unreached);
+    }
+    fit.notRejected = {test, Intervals(G, open, fit.modelLimit, unreached)};
+  }
   fit.everyPTies = EveryPTies(fit.rows);
   if (fit.everyPTies) {
     fit.largestP.reset();

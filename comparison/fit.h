@@ -112,6 +112,10 @@ struct Fit {
   double level = 0.95;
   std::vector<FitRow> rows;  // one per distinct G, in order of G
   AcceptedSet accepted;      // the chosen test's
+  // The values the chosen test does not reject: accepted or undecided. Where values are undecided
+  // this is the set that holds the true G about as often as the level says (bench/fit_coverage);
+  // the accepted set alone is smaller.
+  AcceptedSet notRejected;
   // The row with the largest finite p of the chosen test among those not undecided, so that it
   // lies in the accepted set when there is one; on a tie the middle of the longest run of
   // neighbouring rows at that p (the lower middle of an even run, the first such run). nullopt

@@ -1168,6 +1168,7 @@ class ComparisonResultsTest : public QObject {
                                     "p-значения заходит за 0.05")),
              qPrintable(summary));
     QCOMPARE(app::FitTableTsv(fit).count("\tне решено\n"), 2);
+    QVERIFY2(summary.contains("Не отвергнуты (согласуются или не решены): "), qPrintable(summary));
     const presentation::ComparisonPlotInput plot = app::RussianPlotInput(result);
     QVERIFY(plot.fit);
     QCOMPARE(plot.fit->undecided, (std::vector<bool>{true, true, false}));  // the last stopped

@@ -364,14 +364,19 @@ TEST(FitReport, AnUndecidedValueIsSaidInEveryOutput) {
   EXPECT_EQ(Occurrences(text, "Not settled: the interval reaches across 0.05"), 3u) << text;
   EXPECT_NE(text.find("p = 0.07 (Monte Carlo 95 % interval 0.03-0.09) > 0.05"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("accepted  undecided: no G is settled as fitting, and 3 values of G "
+  EXPECT_NE(text.find("undecided: no G is settled as fitting, and 3 values of G "
                       "undecided (their p-values' Monte Carlo intervals reach across 0.05)"),
             std::string::npos)
       << text;
   EXPECT_GE(Occurrences(out.str(), "  undecided"), 3u) << out.str();  // the table's rows
+  EXPECT_NE(text.find("not rejected  no lower bound down to G = 0.5 (the smallest G compared) and "
+                      "no upper bound up to G = 2 (the largest G compared) (3 values) (accepted or "
+                      "undecided)"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("no value of G was settled as consistent with the colony"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("best G    none: no G is settled as fitting, and some are undecided"),
+  EXPECT_NE(text.find("none: no G is settled as fitting, and some are undecided"),
             std::string::npos)
       << text;
   std::ostringstream csv;

@@ -264,6 +264,11 @@ TEST(FitOfG, AValueWhoseIntervalReachesAcrossTheLevelIsUndecided) {
   EXPECT_EQ(fit.accepted.intervals[0].to, 3);
   EXPECT_EQ(fit.accepted.intervals[0].lower, IntervalEnd::Bound);
   EXPECT_EQ(fit.accepted.intervals[0].upper, IntervalEnd::Undecided);
+  // Not rejected: the accepted values and the undecided ones beside them.
+  ASSERT_EQ(fit.notRejected.intervals.size(), 1u);
+  EXPECT_EQ(fit.notRejected.intervals[0].from, 2);
+  EXPECT_EQ(fit.notRejected.intervals[0].to, 5);
+  EXPECT_EQ(fit.notRejected.intervals[0].upper, IntervalEnd::GridEnd);
   // The largest p, 0.6, is undecided: the best G is the largest settled one.
   ASSERT_TRUE(fit.best);
   EXPECT_EQ(fit.rows[*fit.best].G, 3);
