@@ -13,11 +13,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,7 +25,6 @@
 #include "comparison/colony_reader.h"
 #include "comparison/driver.h"
 #include "comparison/fit.h"
-#include "sampling/model_run.h"
 #include "sampling/number_text.h"
 
 namespace {
@@ -39,43 +36,18 @@ struct Case {
   std::optional<long double> sigma2;
 };
 
-std::optional<std::string> SourceFile(const std::string& path) {
-  std::ifstream in(std::string(NESTSAMPLER_SOURCE_DIR) + "/" + path, std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::optional<std::string> MadeColony(const sampling::ModelParameters& model, std::uint32_t seed,
-                                      int run) {
-  std::uint32_t state = seed;
-  for (int r = 1; r < run; ++r) {
-    state = sampling::ExecuteModelRun(model, 1, state, [](const sampling::NestList&) {}).endState;
-  }
-  int unplaced = 0;
-  std::string why;
-  std::string text = study::ModelColony(model, state, false, unplaced, why);
-  if (text.empty() || unplaced > 0) {
-    return std::nullopt;
-  }
-  return text;
-}
-
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  if (auto text = SourceFile("docs/example_colony.csv")) {
+  if (auto text = study::SourceText(NESTSAMPLER_SOURCE_DIR, "docs/example_colony.csv")) {
     cases.push_back({"worked example (25 nests)", *text, std::nullopt, std::nullopt});
   }
-  if (auto text = MadeColony({2, 0.2L, 40, 0.2L}, 777u, 2)) {
+  if (auto text = study::PlacedModelColony({2, 0.2L, 40, 0.2L}, 777u, 2)) {
     cases.push_back({"model colony (40 nests, G 0.2)", *text, std::nullopt, std::nullopt});
   }
-  if (auto text = MadeColony({1, 0.05L, 100, 1.5L}, 2027u, 1)) {
+  if (auto text = study::PlacedModelColony({1, 0.05L, 100, 1.5L}, 2027u, 1)) {
     cases.push_back({"model colony (100 nests, G 1.5)", *text, std::nullopt, std::nullopt});
   }
-  if (auto text = SourceFile("bench/data/messor_nests.csv")) {
+  if (auto text = study::SourceText(NESTSAMPLER_SOURCE_DIR, "bench/data/messor_nests.csv")) {
     cases.push_back({"Messor nests (68, ants)", *text, 1.4L, 0.04L});
   }
   return cases;
@@ -142,7 +114,8 @@ bool FitOnce(const Case& c, comparison::FitTest test, int runs, int runsMax, int
     }
     bool settled = true;
     if (test == comparison::FitTest::Deviation && g.tests->deviationGL) {
-      settled = !(g.tests->deviationGL->pLo <= alpha && alpha < g.tests->deviationGL->pHi);
+      settled =
+          !comparison::ReachesAcross({g.tests->deviationGL->pLo, g.tests->deviationGL->pHi}, alpha);
     }
     Verdicts& v = tally.byG[g.G];
     ++tally.values;

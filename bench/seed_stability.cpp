@@ -13,10 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,7 +25,6 @@
 #include "comparison/colony_reader.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
-#include "sampling/model_run.h"
 #include "sampling/number_text.h"
 
 namespace {
@@ -39,28 +36,20 @@ struct Case {
 };
 
 std::optional<Case> WorkedExample() {
-  std::ifstream in(std::string(NESTSAMPLER_SOURCE_DIR) + "/docs/example_colony.csv",
-                   std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text =
+      study::SourceText(NESTSAMPLER_SOURCE_DIR, "docs/example_colony.csv");
+  if (!text) {
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Case{"worked example (25 nests) at G 0.05", text.str(), 0.05L};
+  return Case{"worked example (25 nests) at G 0.05", *text, 0.05L};
 }
 
 std::optional<Case> ModelColony() {
-  const sampling::ModelParameters model{2, 0.2L, 40, 0.2L};
-  // Run 2 from seed 777: run 1 from where run 1 of seed 777 leaves the stream.
-  const sampling::RunOutcome first =
-      sampling::ExecuteModelRun(model, 1, 777u, [](const sampling::NestList&) {});
-  int unplaced = 0;
-  std::string why;
-  std::string text = study::ModelColony(model, first.endState, false, unplaced, why);
-  if (text.empty()) {
+  const std::optional<std::string> text = study::PlacedModelColony({2, 0.2L, 40, 0.2L}, 777u, 2);
+  if (!text) {
     return std::nullopt;
   }
-  return Case{"model colony (40 nests, made at G 0.2) at G 0.0987", text, 0.0987L};
+  return Case{"model colony (40 nests, made at G 0.2) at G 0.0987", *text, 0.0987L};
 }
 
 struct Spread {

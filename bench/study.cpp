@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -90,6 +91,31 @@ std::string ModelColony(const sampling::ModelParameters& model, std::uint32_t se
     xy += line.substr(0, line.rfind(',')) + '\n';
   }
   return xy;
+}
+
+std::optional<std::string> PlacedModelColony(const sampling::ModelParameters& model,
+                                             std::uint32_t seed, int run) {
+  std::uint32_t state = seed;
+  for (int r = 1; r < run; ++r) {
+    state = sampling::ExecuteModelRun(model, 1, state, [](const sampling::NestList&) {}).endState;
+  }
+  int unplaced = 0;
+  std::string why;
+  std::string text = ModelColony(model, state, false, unplaced, why);
+  if (text.empty() || unplaced > 0) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<std::string> SourceText(const std::string& root, const std::string& path) {
+  std::ifstream in(root + "/" + path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 bool ReadInt(std::string_view text, int least, int& value) {

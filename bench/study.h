@@ -4,6 +4,7 @@
 // the shares they count with their intervals.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,14 @@ std::string Share(int x, int n, int decimals);
 // run does not complete; `unplaced` is its nests put at the centre.
 std::string ModelColony(const sampling::ModelParameters& model, std::uint32_t seed, bool xyOnly,
                         int& unplaced, std::string& why);
+
+// Run `run` (1, 2, ...) of the batch tool from `seed`, as ModelColony reads it back with the radii;
+// nullopt when a run does not complete or leaves a nest without a place (no mapped colony).
+std::optional<std::string> PlacedModelColony(const sampling::ModelParameters& model,
+                                             std::uint32_t seed, int run);
+
+// The text of a file of the source tree (`path` from its top); nullopt when it cannot be read.
+std::optional<std::string> SourceText(const std::string& root, const std::string& path);
 
 // Reads a whole number of `least` or more, the whole of `text`, into `value`.
 bool ReadInt(std::string_view text, int least, int& value);

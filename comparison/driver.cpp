@@ -20,7 +20,7 @@ bool Unsettled(const GResult& g, FitTest test, double level) {
   }
   const std::optional<PInterval> interval = FitPInterval(*g.tests, test);
   const double alpha = 1 - level;
-  return interval && interval->lo <= alpha && alpha < interval->hi;
+  return interval && ReachesAcross(*interval, alpha);
 }
 
 }  // namespace

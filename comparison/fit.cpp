@@ -237,7 +237,7 @@ FitRow RowOf(const ComparisonResult& report, const GResult& result, FitTest test
   if (result.tests) {
     row.pInterval = FitPInterval(*result.tests, test);
   }
-  row.undecided = row.pInterval && row.pInterval->lo <= alpha && alpha < row.pInterval->hi;
+  row.undecided = row.pInterval && ReachesAcross(*row.pInterval, alpha);
   row.accepted = row.p > alpha && !row.undecided;
   row.contrast = Contrast(report, result, test);
   if (const auto unplaced = SummariseUnplaced(result.simulations.unplacedNests, report.level)) {
@@ -261,7 +261,7 @@ void AcceptEveryTest(Fit& fit, const std::vector<const GResult*>& results, doubl
     for (std::size_t i = 0; i < fit.rows.size(); ++i) {
       const std::optional<PInterval> interval =
           results[i]->tests ? FitPInterval(*results[i]->tests, kFitTests[t]) : std::nullopt;
-      const bool unsettled = interval && interval->lo <= alpha && alpha < interval->hi;
+      const bool unsettled = interval && ReachesAcross(*interval, alpha);
       accepted.push_back(fit.rows[i].pOf[t] > alpha && !unsettled);
       undecided.push_back(unsettled);
     }

@@ -57,6 +57,10 @@ struct PInterval {
   double hi = 0;
 };
 std::optional<PInterval> FitPInterval(const analysis::Comparison& tests, FitTest test);
+// The interval reaches across `alpha` (1 - level): the verdict is not settled.
+inline bool ReachesAcross(const PInterval& interval, double alpha) {
+  return interval.lo <= alpha && alpha < interval.hi;
+}
 
 // How far the simulations of `result` lie from the colony for `test`: for a function, its rmax x
 // the mean over its distances of (colony - mean of the simulations)^2 (L's for the joined test);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "comparison/fit.h"
+
 #include <utility>
 
 #include <algorithm>
@@ -86,7 +88,7 @@ std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GRe
   const double alpha = 1 - report.level;
   if (global.deviation && std::isfinite(global.deviation->p)) {
     global.rejected = global.deviation->p <= alpha;
-    global.unsettled = global.deviation->pLo <= alpha && alpha < global.deviation->pHi;
+    global.unsettled = ReachesAcross({global.deviation->pLo, global.deviation->pHi}, alpha);
   } else {
     global.rejected = global.test.p <= alpha;
   }
