@@ -1,8 +1,8 @@
 // The whole compare command, from the colony file to the report, as `nestsampler-cli compare`
 // runs it with --jobs 2: 999 simulations of a 20-nest colony at the window's defaults, of a
-// 68-nest colony of large nests compared within 15 m and of a 600-nest colony (each at its own
-// G, and over the scan of `--G auto`), and of a 1000-nest colony. Real time is what a user waits
-// for.
+// 68-nest colony of large nests compared within 15 m (and 9999 of it: ten times the simulations
+// should cost about ten times, not more) and of a 600-nest colony (each at its own G, and over the
+// scan of `--G auto`), and of a 1000-nest colony. Real time is what a user waits for.
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,8 @@ std::string ColonyFile(const char* name, long double m, long double sigma2, int 
 
 // With `autoG` the colony is compared over the scan `--G auto` makes, not at its own G.
 void Compare(benchmark::State& state, const char* name, long double m, long double sigma2, int n,
-             long double g, std::optional<double> rmax = std::nullopt, bool autoG = false) {
+             long double g, std::optional<double> rmax = std::nullopt, bool autoG = false,
+             int runs = 999) {
   const std::string colony = ColonyFile(name, m, sigma2, n, g);
   cli::CompareOptions options;
   options.colony = colony;
@@ -55,6 +56,7 @@ void Compare(benchmark::State& state, const char* name, long double m, long doub
   options.seed = 1;
   options.jobs = 2;
   options.rmax = rmax;
+  options.runs = runs;
   while (state.KeepRunning()) {
     std::istringstream in;
     std::ostringstream out, err;
@@ -73,6 +75,10 @@ BENCHMARK_CAPTURE(Compare, Defaults20 / Jobs2, "defaults", 2.0L, 0.5L, 20, 0.05L
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(Compare, Colony68 / Jobs2, "colony68", 4.0L, 1.0L, 68, 0.02L, 15.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Compare, Colony68Runs9999 / Jobs2, "colony68runs9999", 4.0L, 1.0L, 68, 0.02L,
+                  15.0, false, 9999)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(Compare, Colony68Auto / Jobs2, "colony68auto", 4.0L, 1.0L, 68, 0.02L, 15.0, true)

@@ -336,10 +336,11 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
   const bool twice = SimulationPasses(schedule.runs, gridG, gridL, curveBudget) == 2;
   const auto runs = static_cast<std::size_t>(set.asked);
   // Runs made twice give the global tests from the two passes, in tails as deep as the budget
-  // holds, or deeper when the level asks for it (ErlTailDepth).
+  // holds (at most kTailBudget), or deeper when the level asks for it (ErlTailDepth).
   std::optional<analysis::ComparisonBuilder::GlobalInPasses> inPasses;
   if (twice) {
-    inPasses = analysis::ComparisonBuilder::GlobalInPasses{runs, curveBudget};
+    inPasses =
+        analysis::ComparisonBuilder::GlobalInPasses{runs, std::min(curveBudget, kTailBudget)};
   }
   analysis::ComparisonBuilder builder(colony, gridG, gridL, level, inPasses, runs);
   WorkspacePool pool;
