@@ -138,6 +138,11 @@ DeviationBuilder::DeviationBuilder(std::span<const double> colony, std::size_t s
   for (Scale& batch : batches_) {
     ready(batch, perBatch, true);
   }
+  if (simulations > kDeviationPilot) {
+    pilot_.emplace();
+    pilot_->sum.assign(points, 0);
+    pilot_->tails = ExtremeValues(points, DeviationRank(kDeviationPilot));
+  }
 }
 
 void DeviationBuilder::Add(std::size_t index, std::span<const double> curve) {
@@ -157,6 +162,9 @@ void DeviationBuilder::Add(std::size_t index, std::span<const double> curve) {
     }
   };
   add(whole_, !shared_);
+  if (pilot_ && index < kDeviationPilot) {
+    add(*pilot_, true);
+  }
   if (batches_.empty()) {
     return;
   }
@@ -167,7 +175,8 @@ void DeviationBuilder::Add(std::size_t index, std::span<const double> curve) {
 }
 
 void DeviationBuilder::Fix(Scale& scale, const ExtremeValues& tails,
-                           std::span<const long double> sums, std::span<const double> colony) {
+                           std::span<const long double> sums, std::span<const double> colony,
+                           bool withColony) {
   const std::size_t points = colony.size();
   scale.mean.assign(points, 0);
   scale.perUp.assign(points, 0);
@@ -175,16 +184,18 @@ void DeviationBuilder::Fix(Scale& scale, const ExtremeValues& tails,
   if (scale.curves == 0) {
     return;
   }
-  const std::size_t j = DeviationRank(scale.curves + 1);
-  if (!tails.Sorted() || tails.Curves() != scale.curves || j > tails.Kept() + 1 ||
-      sums.size() != points) {
+  const std::size_t j = DeviationRank(scale.curves + (withColony ? 1 : 0));
+  if (!tails.Sorted() || tails.Curves() != scale.curves ||
+      j > tails.Kept() + (withColony ? 1 : 0) || sums.size() != points) {
     throw std::logic_error("the deviation test was handed more curves than it was made for");
   }
-  const auto n = static_cast<long double>(scale.curves + 1);
+  const auto n = static_cast<long double>(scale.curves + (withColony ? 1 : 0));
   for (std::size_t r = 0; r < points; ++r) {
-    scale.mean[r] = (sums[r] + colony[r]) / n;
-    const double lo = PooledOrder(tails.Low(r), colony[r], j, std::less<>());
-    const double hi = PooledOrder(tails.High(r), colony[r], j, std::greater<>());
+    scale.mean[r] = (sums[r] + (withColony ? colony[r] : 0)) / n;
+    const double lo =
+        withColony ? PooledOrder(tails.Low(r), colony[r], j, std::less<>()) : tails.Low(r)[j - 1];
+    const double hi = withColony ? PooledOrder(tails.High(r), colony[r], j, std::greater<>())
+                                 : tails.High(r)[j - 1];
     const long double up = hi - scale.mean[r];
     const long double down = scale.mean[r] - lo;
     scale.perUp[r] = up > 0 ? 1 / up : 0;
@@ -207,6 +218,15 @@ void DeviationBuilder::EndFirstPass() {
     batch.tails.Sort();
     Fix(batch, batch.tails, batch.sum, colony_);
   }
+  // A pilot with no simulation after it has no stream to scale.
+  if (pilot_ && whole_.curves > pilot_->curves && pilot_->curves > 0) {
+    pilot_->tails.Sort();
+    Fix(*pilot_, pilot_->tails, pilot_->sum, colony_, false);
+    part_.pilotColony = MeasureAgainst(*pilot_, colony_);
+  } else {
+    pilot_.reset();
+    part_.pilotColony = kNaN;
+  }
   part_.colony = MeasureAgainst(whole_, colony_);
   for (const Scale& batch : batches_) {
     part_.colonyInBatch.push_back(MeasureAgainst(batch, colony_));
@@ -214,6 +234,7 @@ void DeviationBuilder::EndFirstPass() {
   part_.index.reserve(whole_.curves);
   part_.whole.reserve(whole_.curves);
   part_.batch.reserve(whole_.curves);
+  part_.pilot.reserve(pilot_ ? whole_.curves : 0);
 }
 
 double DeviationBuilder::MeasureAgainst(const Scale& scale, std::span<const double> curve) {
@@ -244,7 +265,8 @@ DeviationBuilder::Measure DeviationBuilder::MeasureOf(std::size_t index,
       inBatch = MeasureAgainst(batch, curve);
     }
   }
-  return {MeasureAgainst(whole_, curve), inBatch};
+  const double pilot = pilot_ && index >= kDeviationPilot ? MeasureAgainst(*pilot_, curve) : kNaN;
+  return {MeasureAgainst(whole_, curve), inBatch, pilot};
 }
 
 void DeviationBuilder::AddAgain(std::size_t index, const Measure& measure) {
@@ -256,6 +278,9 @@ void DeviationBuilder::AddAgain(std::size_t index, const Measure& measure) {
   part_.index.push_back(index);
   part_.whole.push_back(measure.whole);
   part_.batch.push_back(measure.batch);
+  if (pilot_) {
+    part_.pilot.push_back(measure.pilot);
+  }
 }
 
 DeviationBuilder::Part DeviationBuilder::Finish() {
@@ -287,13 +312,22 @@ DeviationTest TestDeviation(std::span<const DeviationBuilder::Part> parts,
     throw std::invalid_argument("a deviation test needs a part");
   }
   // The simulations in every part, with their measures added in the parts' order.
-  std::map<std::size_t, std::pair<std::size_t, std::pair<double, double>>> joined;
+  struct Joined {
+    std::size_t parts = 0;
+    double whole = 0;
+    double batch = 0;
+    double pilot = 0;
+  };
+  std::map<std::size_t, Joined> joined;
+  double pilotColony = 0;
   for (const DeviationBuilder::Part& part : parts) {
+    pilotColony += part.pilotColony;
     for (std::size_t i = 0; i < part.index.size(); ++i) {
-      auto& [count, sums] = joined[part.index[i]];
-      ++count;
-      sums.first += part.whole[i];
-      sums.second += part.batch[i];
+      Joined& entry = joined[part.index[i]];
+      ++entry.parts;
+      entry.whole += part.whole[i];
+      entry.batch += part.batch[i];
+      entry.pilot += part.pilot.empty() ? kNaN : part.pilot[i];
     }
   }
   const std::size_t batches = parts[0].colonyInBatch.size();
@@ -310,20 +344,24 @@ DeviationTest TestDeviation(std::span<const DeviationBuilder::Part> parts,
   }
   DeviationTest test;
   test.measure = colony;
+  test.pilotMeasure = pilotColony;
   std::vector<std::size_t> inBatch(batches, 0);
   std::vector<std::size_t> atLeastInBatch(batches, 0);
   for (const auto& [index, entry] : joined) {
-    if (entry.first != parts.size()) {
+    if (entry.parts != parts.size()) {
       continue;
     }
     ++test.used;
-    test.atLeast += entry.second.first >= colony ? 1 : 0;
-    if (batches == 0 || std::isnan(entry.second.second)) {
+    test.atLeast += entry.whole >= colony ? 1 : 0;
+    if (!std::isnan(pilotColony) && !std::isnan(entry.pilot)) {
+      test.afterPilot.push_back(entry.pilot >= pilotColony ? 1 : 0);
+    }
+    if (batches == 0 || std::isnan(entry.batch)) {
       continue;  // no batches, or past its batch's kDeviationBatchCurves
     }
     const std::size_t b = index % batches;
     ++inBatch[b];
-    atLeastInBatch[b] += entry.second.second >= colonyInBatch[b] ? 1 : 0;
+    atLeastInBatch[b] += entry.batch >= colonyInBatch[b] ? 1 : 0;
   }
   if (test.used == 0) {
     test.p = test.pLo = test.pHi =
@@ -373,6 +411,26 @@ DeviationTest TestDeviation(std::span<const DeviationBuilder::Part> parts,
   test.pLo = static_cast<double>(std::max(lo, 1 / denominator));
   test.pHi = static_cast<double>(std::min(hi, 1.0L));
   return test;
+}
+
+void DecideSequentially(DeviationTest& test, const SequentialRule& rule) {
+  const SequentialRule::Outcome outcome = rule.Decide(test.afterPilot);
+  test.sequential = DeviationTest::Sequential{outcome.decision, rule.Most(), rule.Risk()};
+  test.used = outcome.steps;
+  test.atLeast = outcome.exceedances;
+  test.measure = test.pilotMeasure;
+  if (outcome.steps == 0) {
+    test.p = test.pLo = test.pHi = kNaN;
+    return;
+  }
+  const auto steps = static_cast<long double>(outcome.steps);
+  const auto asP = [&](long double share) {
+    return static_cast<double>((1 + share * steps) / (steps + 1));
+  };
+  test.p = asP(static_cast<long double>(outcome.exceedances) / steps);
+  const auto [lo, hi] = BinomialInterval(outcome.exceedances, outcome.steps, 0.95);
+  test.pLo = asP(lo);
+  test.pHi = asP(hi);
 }
 
 }  // namespace analysis

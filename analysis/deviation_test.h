@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/extreme_values.h"
+#include "analysis/sequential_test.h"
 
 namespace analysis {
 
@@ -41,6 +42,15 @@ namespace analysis {
 inline constexpr std::size_t kDeviationBatches = 10;
 inline constexpr std::size_t kDeviationBatchLeast = 50;
 inline constexpr std::size_t kDeviationBatchCurves = 1000;
+
+// The simulations that fix the scale of the test decided sequentially (sequential_test.h): T0 and
+// the quantiles of the first kDeviationPilot simulations alone, the colony's curve not among them,
+// so that given them the colony and every later simulation are alike under the model, and each
+// later simulation's measure against that scale is at least the colony's, or not, with one
+// chance: a Bernoulli stream. 199 keep the scaling order statistics at rank 4 from each end, and
+// leave the simulations after them to the stream: with 999 in all, a p-value far from the level is
+// decided in the first comparison.
+inline constexpr std::size_t kDeviationPilot = 199;
 
 // B for `simulations` to come: 0 when there are too few for two batches.
 std::size_t DeviationBatches(std::size_t simulations);
@@ -77,6 +87,7 @@ class DeviationBuilder {
   struct Measure {
     double whole = 0;  // against the whole's T0 and quantiles
     double batch = 0;  // against its batch's
+    double pilot = 0;  // against the pilot's, for a simulation after it; NaN otherwise
   };
   // The measure of a curve of the second pass; only reads the builder, so it may be called from
   // several threads at once. Throws std::logic_error before EndFirstPass.
@@ -90,6 +101,10 @@ class DeviationBuilder {
     std::vector<std::size_t> index;     // per simulation of the part, in order
     std::vector<double> whole;
     std::vector<double> batch;  // NaN for a simulation in no batch
+    // Against the pilot's scale (kDeviationPilot): the colony's, NaN when no simulation comes
+    // after the pilot; each simulation's, NaN for those of the pilot.
+    double pilotColony = 0;
+    std::vector<double> pilot;
   };
   // Throws std::logic_error unless the second pass handed over every curve again.
   Part Finish();
@@ -107,14 +122,17 @@ class DeviationBuilder {
     std::vector<long double> perDown;
     std::vector<std::size_t> members;  // of a batch: its simulations, in order
   };
+  // With `colony`, T0 and the quantiles of the scale's curves and the colony's together;
+  // without, of the scale's curves alone.
   static void Fix(Scale& scale, const ExtremeValues& tails, std::span<const long double> sums,
-                  std::span<const double> colony);
+                  std::span<const double> colony, bool withColony = true);
   static double MeasureAgainst(const Scale& scale, std::span<const double> curve);
 
   std::vector<double> colony_;
   std::optional<Shared> shared_;
   Scale whole_;
   std::vector<Scale> batches_;
+  std::optional<Scale> pilot_;  // when more simulations than kDeviationPilot are to come
   bool secondPass_ = false;
   Part part_;
   std::size_t again_ = 0;
@@ -127,7 +145,25 @@ struct DeviationTest {
   double p = 0;             // (1 + atLeast) / (K + rankedBelow + 1); NaN when K = 0
   double pLo = 0;           // the Monte Carlo 95 % interval of p (see above)
   double pHi = 0;
+  // The sequential test's stream: the colony's measure against the pilot's scale
+  // (kDeviationPilot; NaN without simulations after it), and per simulation after the pilot in
+  // every part, in order, whether its measure is at least the colony's.
+  double pilotMeasure = 0;
+  std::vector<char> afterPilot;
+  // Set by DecideSequentially: used, measure, atLeast, p, pLo and pHi are then the sequential
+  // test's (the steps of its stream, the pilot's measure, the exceedances by its decision).
+  struct Sequential {
+    SequentialRule::Decision decision = SequentialRule::Decision::Open;
+    std::size_t most = 0;  // the stream's cap
+    double risk = 0;
+  };
+  std::optional<Sequential> sequential;
 };
+
+// Decides `test` sequentially by `rule` on its stream: p = (1 + S) / (n + 1) at the crossing (or
+// at the stream's end), its interval the Clopper-Pearson one of S of n, as a p-value. Open at
+// the stream's end when it crosses neither boundary.
+void DecideSequentially(DeviationTest& test, const SequentialRule& rule);
 
 // The test of the parts joined: each simulation in every part, its measures added; `rankedBelow`
 // simulations rank below the colony and count in the p-value's denominator only. Throws

@@ -104,6 +104,8 @@ QString TestName(comparison::Test test) {
       return Tr("больше");
     case Test::Deviation:
       return Tr("отклонений");
+    case Test::DeviationSequential:
+      return Tr("отклонений, последовательный");
     case Test::Erl:
       return QStringLiteral("ERL");
     case Test::Mad:

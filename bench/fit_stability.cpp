@@ -115,7 +115,7 @@ bool FitOnce(const Case& c, comparison::FitTest test, int runs, int runsMax, int
     bool settled = true;
     if (test == comparison::FitTest::Deviation && g.tests->deviationGL) {
       settled =
-          !comparison::ReachesAcross({g.tests->deviationGL->pLo, g.tests->deviationGL->pHi}, alpha);
+          !comparison::Unsettled(comparison::IntervalOf(*g.tests->deviationGL), alpha);
     }
     Verdicts& v = tally.byG[g.G];
     ++tally.values;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "analysis/deviation_test.h"
+#include "analysis/sequential_test.h"
 #include "comparison/colony_reader.h"
 #include "comparison/csv_table.h"
 #include "comparison/g_grid.h"
@@ -136,11 +138,17 @@ std::string Help() {
          "\n"
          "                     simulations (at the default K and level), and with all K only\n"
          "                     while the --fit test's p-value stays near 1 - level\n"
-         "  --runs-max K       up to K simulations where the deviation test's verdict is not\n"
-         "                     settled with --runs (its p-value's Monte Carlo interval reaches\n"
-         "                     across 1 - level): such a G is compared again with twice as\n"
-         "                     many and one more, and again, until it is settled or K is\n"
-         "                     reached (default: --runs for every G)\n"
+         "  --runs-max K       decide the deviation test sequentially, with resampling risk\n"
+         "                     at most " +
+         sampling::Readable(analysis::kSequentialRisk) + ": the first " +
+         std::to_string(analysis::kDeviationPilot) +
+         " simulations fix its scale,\n"
+         "                     and a G whose later simulations do not yet decide it is\n"
+         "                     compared again with twice as many and one more, up to K\n"
+         "                     (more than " +
+         std::to_string(analysis::kDeviationPilot) +
+         ", at least --runs); undecided at K\n"
+         "                     (default: a fixed --runs for every G)\n"
          "  --seed STATE       uniform generator state before the first simulation of each G\n"
          "                     (0 to " +
          Shown(sampling::kMaxSeed) +
@@ -312,6 +320,11 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     if (runsMax) {
       options.runsMax =
           static_cast<int>(WholeNumber("runs-max", *runsMax, 1, comparison::kMaxRuns));
+      if (*options.runsMax <= static_cast<int>(analysis::kDeviationPilot)) {
+        throw BadArgument{"--runs-max " + *runsMax + ": the first " +
+                          std::to_string(analysis::kDeviationPilot) +
+                          " simulations fix the sequential test's scale; give more than that"};
+      }
       if (*options.runsMax < options.runs) {
         throw BadArgument{"--runs-max " + *runsMax + ": fewer than --runs " +
                           std::to_string(options.runs) +
@@ -391,6 +404,10 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (fitCsv) {
       options.fitCsv = FileName("fit-csv", *fitCsv);
+    }
+    if (options.runsMax && options.fit != comparison::FitTest::Deviation) {
+      throw BadArgument{"--runs-max: only the deviation test is decided sequentially; --fit " +
+                        std::string(FitTestOption(options.fit)) + " takes a fixed --runs"};
     }
     return options;
   } catch (const BadArgument& bad) {

@@ -7,6 +7,8 @@
 #include <span>
 #include <utility>
 
+#include "analysis/deviation_test.h"
+#include "analysis/sequential_test.h"
 #include "cli/compare_options.h"
 #include "cli/global_test_text.h"
 #include "cli/report_text.h"
@@ -275,8 +277,9 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
   }
   rows.push_back({"G", gs, report.results.size() > 1 ? "a scan, each from the same seed" : ""});
   rows.push_back({"simulations", std::to_string(report.runs),
-                  report.runsMax > 0 ? "per G, up to " + std::to_string(report.runsMax) +
-                                           " where they leave the verdict unsettled (--runs-max)"
+                  report.runsMax > 0 ? "per G, and more, up to " + std::to_string(report.runsMax) +
+                                           ", until the sequential deviation test decides "
+                                           "(--runs-max)"
                                      : std::string("per G")});
   rows.push_back({"seed", std::to_string(report.seed), ""});
   const auto rmaxRow = [&](const char* name, const analysis::DistanceGrid& grid,
@@ -1028,8 +1031,8 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
                                : "rmax " + Readable(report.gridG.rmax) + " m for G(r) and " +
                                      Readable(report.gridL.rmax) + " m for L(r)";
   text += "For each value of G, " + std::to_string(report.runs) + " simulations (" +
-          (report.runsMax > 0 ? "up to " + std::to_string(report.runsMax) +
-                                    " where they left the verdict unsettled; "
+          (report.runsMax > 0 ? "and more, up to " + std::to_string(report.runsMax) +
+                                    ", until the test's sequential decision; "
                               : std::string()) +
           "seed " + std::to_string(report.seed) +
           ") were compared with the colony by the global deviation test of the "
@@ -1043,6 +1046,17 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
           (report.rmaxRules ? " by spatstat's rules" : "") +
           " (Baddeley et al. 2015), among the model's colonies that " + LikeTheColony(report) +
           " (runs that did not were set aside). ";
+  if (report.runsMax > 0) {
+    text += "The test was decided sequentially with resampling risk at most " +
+            Readable(analysis::kSequentialRisk) +
+            " (Gandy 2009, J. Am. Stat. Assoc. 104): the "
+            "first " +
+            std::to_string(analysis::kDeviationPilot) +
+            " simulations fixed the mean and quantiles that scale the curves, and each later "
+            "simulation was at least as extreme as the colony or not, until their count crossed "
+            "one of the boundaries; a value of G whose count crossed neither by " +
+            std::to_string(report.runsMax) + " simulations was left undecided. ";
+  }
   if (report.results.size() == 1) {
     const GComparison& result = report.results.front();
     const auto global = comparison::GlobalTestOf(report, result);

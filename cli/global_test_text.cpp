@@ -66,6 +66,28 @@ std::string ExitsSentence(const std::vector<comparison::EnvelopeExit>& exits) {
   return sentence.empty() ? sentence : sentence + ".";
 }
 
+// The deviation test decided sequentially: how, its p-value and the decision, or why there is
+// none.
+std::string SequentialLine(const analysis::DeviationTest& deviation, const char* what,
+                           const std::string& simulations, const std::string& verdict,
+                           double alpha) {
+  const analysis::DeviationTest::Sequential& sequential = *deviation.sequential;
+  const std::string interval = " (Monte Carlo 95 % interval " + Readable(deviation.pLo, 3) + "-" +
+                               Readable(deviation.pHi, 3) + ")";
+  std::string line = std::string("Global deviation test of ") + what + ", tested sequentially (" +
+                     simulations + "; the scale from the first " +
+                     std::to_string(analysis::kDeviationPilot) + ", then " +
+                     std::to_string(deviation.used) + " more one by one, resampling risk at most " +
+                     Readable(sequential.risk) + "): ";
+  if (sequential.decision == analysis::SequentialRule::Decision::Open) {
+    return line + "undecided. After " + std::to_string(deviation.used) +
+           " simulations beyond the scale's, the most --runs-max allows, p = " +
+           Readable(deviation.p, 4) + interval + " is still too near " + Readable(alpha, 4) +
+           " to tell which side it is on; the model is neither rejected nor accepted.";
+  }
+  return line + "p = " + Readable(deviation.p, 4) + interval + verdict + ".";
+}
+
 void WriteGlobalTest(const comparison::ComparisonResult& report, const comparison::GResult& result,
                      std::ostream& out) {
   const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
@@ -88,7 +110,12 @@ void WriteGlobalTest(const comparison::ComparisonResult& report, const compariso
       std::string(global->rejected ? " <= " : " > ") + Readable(alpha, 4) + ": " +
       (global->rejected ? "the model is rejected" : "the model is not rejected") + " at level " +
       Readable(report.level);
-  if (global->deviation) {
+  if (global->deviation && global->deviation->sequential) {
+    WriteWrapped(SequentialLine(*global->deviation, what, simulations, verdict, alpha), "  ",
+                 "    ", kWidth, out);
+    WriteWrapped("Their envelope, by extreme rank length: p " + PText(test) + ".", "  ", "    ",
+                 kWidth, out);
+  } else if (global->deviation) {
     const analysis::DeviationTest& deviation = *global->deviation;
     std::string line = std::string("Global deviation test of ") + what + " (" + simulations +
                        "): p = " + Readable(deviation.p, 4) + " (Monte Carlo 95 % interval " +

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "analysis/deviation_test.h"
+#include "analysis/sequential_test.h"
 #include "comparison/auto_fit.h"
 #include "comparison/g_grid.h"
 #include "comparison/screening.h"
@@ -13,14 +15,21 @@ namespace comparison {
 
 namespace {
 
-// The fit's test leaves `g`'s verdict unsettled: its p-value's interval reaches across the level.
-bool Unsettled(const GResult& g, FitTest test, double level) {
-  if (!g.tests || g.simulations.stoppedByRequest) {
-    return false;
+// Decides the deviation test of `g` sequentially by `rule`, unless its stream has yet to cross a
+// boundary and more simulations may come (`final` false): whether more are wanted.
+bool DecideOrAskMore(GResult& g, const analysis::SequentialRule& rule, bool final) {
+  if (!g.tests || !g.tests->deviationGL || g.simulations.stoppedByRequest) {
+    return false;  // no deviation test (a colony without L): its fixed test stands
   }
-  const std::optional<PInterval> interval = FitPInterval(*g.tests, test);
-  const double alpha = 1 - level;
-  return interval && ReachesAcross(*interval, alpha);
+  analysis::DeviationTest decided = *g.tests->deviationGL;
+  analysis::DecideSequentially(decided, rule);
+  const bool open = decided.sequential->decision == analysis::SequentialRule::Decision::Open;
+  // Runs that came short of those asked (the draw cap) will not come with more asked either.
+  if (open && !final && !g.simulations.Short()) {
+    return true;
+  }
+  *g.tests->deviationGL = std::move(decided);
+  return false;
 }
 
 }  // namespace
@@ -55,9 +64,19 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
     return made;
   }
   const std::uint32_t seed = result.seed;
-  // A long scan decides the values far from the level with fewer simulations.
-  const std::optional<ScreeningRule> screening =
-      ScreensScan(Gs.size(), autoG) ? ScreeningFor(result.runs, result.level) : std::nullopt;
+  // Up to runsMax simulations, the deviation test is decided sequentially, on the stream of the
+  // simulations after its pilot (analysis::kDeviationPilot), with bounded resampling risk.
+  std::optional<analysis::SequentialRule> sequential;
+  if (result.runsMax > 0 && fit == FitTest::Deviation &&
+      result.runsMax > static_cast<int>(analysis::kDeviationPilot)) {
+    sequential.emplace(1 - result.level, analysis::kSequentialRisk,
+                       static_cast<std::size_t>(result.runsMax) - analysis::kDeviationPilot);
+  }
+  // A long scan decides the values far from the level with fewer simulations; the sequential
+  // test decides them itself.
+  const std::optional<ScreeningRule> screening = ScreensScan(Gs.size(), autoG) && !sequential
+                                                     ? ScreeningFor(result.runs, result.level)
+                                                     : std::nullopt;
   // Runs too many to keep their curves are made twice, and then a screened value's stages are
   // comparisons of their own before them.
   const int passes = SimulationPasses(result.runs, result.gridG, result.gridL);
@@ -89,11 +108,12 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
     };
     CompareScreened(result, g, seed, jobs, simulation, fit, screening);
     before += doneOfG;
-    // An unsettled verdict is compared again with more simulations, as many as allowed, until it
-    // settles: the runs are the same stream's first ones, so each comparison is that of the G
-    // alone with as many (--runs K) and the verdicts do not depend on the steps.
-    for (int runs = result.runs; runs < result.runsMax && !stopped() &&
-                                 Unsettled(result.results.back(), fit, result.level);) {
+    // A stream that has yet to cross a boundary is compared again with more simulations, as many
+    // as allowed: the runs are the same stream's first ones, and the decision is the stream's
+    // first crossing, so it does not depend on the steps.
+    for (int runs = result.runs;
+         sequential && !stopped() &&
+         DecideOrAskMore(result.results.back(), *sequential, runs >= result.runsMax);) {
       runs = static_cast<int>(std::min<long long>(2LL * runs + 1, result.runsMax));
       const long long more =
           static_cast<long long>(runs) * SimulationPasses(runs, result.gridG, result.gridL);

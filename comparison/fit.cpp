@@ -136,9 +136,15 @@ double FitP(const analysis::Comparison& tests, FitTest test) {
   return kNaN;
 }
 
+PInterval IntervalOf(const analysis::DeviationTest& test) {
+  const bool open =
+      test.sequential && test.sequential->decision == analysis::SequentialRule::Decision::Open;
+  return PInterval{test.pLo, test.pHi, test.sequential.has_value(), open};
+}
+
 std::optional<PInterval> FitPInterval(const analysis::Comparison& tests, FitTest test) {
   if (test == FitTest::Deviation && tests.deviationGL && std::isfinite(tests.deviationGL->p)) {
-    return PInterval{tests.deviationGL->pLo, tests.deviationGL->pHi};
+    return IntervalOf(*tests.deviationGL);
   }
   return std::nullopt;
 }
@@ -237,7 +243,7 @@ FitRow RowOf(const ComparisonResult& report, const GResult& result, FitTest test
   if (result.tests) {
     row.pInterval = FitPInterval(*result.tests, test);
   }
-  row.undecided = row.pInterval && ReachesAcross(*row.pInterval, alpha);
+  row.undecided = row.pInterval && Unsettled(*row.pInterval, alpha);
   row.accepted = row.p > alpha && !row.undecided;
   row.contrast = Contrast(report, result, test);
   if (const auto unplaced = SummariseUnplaced(result.simulations.unplacedNests, report.level)) {
@@ -261,7 +267,7 @@ void AcceptEveryTest(Fit& fit, const std::vector<const GResult*>& results, doubl
     for (std::size_t i = 0; i < fit.rows.size(); ++i) {
       const std::optional<PInterval> interval =
           results[i]->tests ? FitPInterval(*results[i]->tests, kFitTests[t]) : std::nullopt;
-      const bool unsettled = interval && ReachesAcross(*interval, alpha);
+      const bool unsettled = interval && Unsettled(*interval, alpha);
       accepted.push_back(fit.rows[i].pOf[t] > alpha && !unsettled);
       undecided.push_back(unsettled);
     }

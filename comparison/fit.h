@@ -51,15 +51,20 @@ const FitTestNames& NamesOf(FitTest test);
 double FitP(const analysis::Comparison& tests, FitTest test);
 
 // The Monte Carlo 95 % interval of a test's p-value, for a test that gives one (the deviation
-// test); nullopt otherwise.
+// test); nullopt otherwise. A test decided sequentially (--runs-max) says itself whether its
+// verdict is settled: `open` when its stream crossed neither boundary by the cap.
 struct PInterval {
   double lo = 0;
   double hi = 0;
+  bool sequential = false;
+  bool open = false;
 };
+PInterval IntervalOf(const analysis::DeviationTest& test);
 std::optional<PInterval> FitPInterval(const analysis::Comparison& tests, FitTest test);
-// The interval reaches across `alpha` (1 - level): the verdict is not settled.
-inline bool ReachesAcross(const PInterval& interval, double alpha) {
-  return interval.lo <= alpha && alpha < interval.hi;
+// The verdict at `alpha` (1 - level) is not settled: left open by the sequential test, or else
+// the interval reaches across alpha.
+inline bool Unsettled(const PInterval& interval, double alpha) {
+  return interval.sequential ? interval.open : interval.lo <= alpha && alpha < interval.hi;
 }
 
 // How far the simulations of `result` lie from the colony for `test`: for a function, its rmax x

@@ -88,7 +88,7 @@ std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GRe
   const double alpha = 1 - report.level;
   if (global.deviation && std::isfinite(global.deviation->p)) {
     global.rejected = global.deviation->p <= alpha;
-    global.unsettled = ReachesAcross({global.deviation->pLo, global.deviation->pHi}, alpha);
+    global.unsettled = Unsettled(IntervalOf(*global.deviation), alpha);
   } else {
     global.rejected = global.test.p <= alpha;
   }

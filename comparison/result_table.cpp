@@ -77,7 +77,7 @@ void AddDeviation(long double g, const std::optional<analysis::DeviationTest>& t
   TableRow row;
   row.G = g;
   row.statistic = Statistic::GAndL;
-  row.test = Test::Deviation;
+  row.test = t && t->sequential ? Test::DeviationSequential : Test::Deviation;
   if (t) {
     row.observed = Value(t->measure);
     row.pValue = Value(t->p);
@@ -166,6 +166,8 @@ const char* CsvName(Test test) {
       return "greater";
     case Test::Deviation:
       return "deviation";
+    case Test::DeviationSequential:
+      return "deviation_sequential";
     case Test::Erl:
       return "erl";
     case Test::Mad:

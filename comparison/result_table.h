@@ -24,7 +24,7 @@ enum class Statistic {
 // The test of a row: a one-sided Monte Carlo test of a scalar, a global test of a function (the
 // deviation test, the extreme rank length envelope test, MAD, DCLF), or for the unplaced nests
 // only their count.
-enum class Test { Less, Greater, Deviation, Erl, Mad, Dclf, Count };
+enum class Test { Less, Greater, Deviation, DeviationSequential, Erl, Mad, Dclf, Count };
 
 // One row of the table. Every value is the double the batch tool's CSV report writes, nullopt
 // where it writes NA (undefined, or no simulation to tell).

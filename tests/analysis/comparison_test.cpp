@@ -197,6 +197,12 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
     EXPECT_EQ(c.deviationGL->p, expected.deviationGL->p);
     EXPECT_EQ(c.deviationGL->pLo, expected.deviationGL->pLo);
     EXPECT_EQ(c.deviationGL->pHi, expected.deviationGL->pHi);
+    // And the sequential test's stream after its pilot: 300 simulations, the 101 after the pilot
+    // less those ranked below the colony or without L.
+    EXPECT_EQ(c.deviationGL->pilotMeasure, expected.deviationGL->pilotMeasure);
+    EXPECT_EQ(c.deviationGL->afterPilot, expected.deviationGL->afterPilot);
+    EXPECT_FALSE(expected.deviationGL->afterPilot.empty());
+    EXPECT_LT(expected.deviationGL->afterPilot.size(), sims.size() - kDeviationPilot);
     for (const auto& [streamed, exact] : {std::pair{&c.erlG, &expected.erlG},
                                           {&c.erlL, &expected.erlL},
                                           {&c.erlGL, &expected.erlGL}}) {

@@ -114,6 +114,46 @@ TEST(DeviationTest, BinomialIntervalIsClopperPearson) {
   EXPECT_TRUE(std::isnan(BinomialInterval(0, 0, 0.95).first));
 }
 
+// The sequential test's scale is the pilot's alone: 199 simulations at 0, 1, ..., 198 give T0 = 99
+// and, at rank 4 from each end, lo = 3 and hi = 195, whatever the colony's curve; the later
+// simulations are measured against it, and the stream says which are at least as extreme. Decided,
+// p is (1 + S) / (n + 1) at the crossing with the count's interval.
+TEST(DeviationTest, ThePilotAloneScalesTheSequentialStream) {
+  std::vector<std::vector<double>> simulations;
+  for (int i = 0; i < 199; ++i) {
+    simulations.push_back({static_cast<double>(i)});
+  }
+  // After the pilot: beyond the colony above, below it, tying it, well inside.
+  for (const double later : {300.0, 0.0, 195.0, 99.0, 120.0}) {
+    simulations.push_back({later});
+  }
+  const std::vector<double> colony = {195};  // (195 - 99) / (195 - 99): measure 1
+  const DeviationBuilder::Part part = PartOf(colony, simulations);
+  EXPECT_DOUBLE_EQ(part.pilotColony, 1.0);
+  ASSERT_EQ(part.pilot.size(), simulations.size());
+  EXPECT_TRUE(std::isnan(part.pilot[0]));
+  EXPECT_DOUBLE_EQ(part.pilot[200], (99.0 / 96) * (99.0 / 96));  // 0 against lo = 3
+  DeviationTest test = TestDeviation(std::span(&part, 1), 0);
+  EXPECT_DOUBLE_EQ(test.pilotMeasure, 1.0);
+  EXPECT_EQ(test.afterPilot, (std::vector<char>{1, 1, 1, 0, 0}));
+
+  // Too short a stream to cross a boundary: open, with the estimate and its interval so far.
+  DecideSequentially(test, SequentialRule(0.05, kSequentialRisk, 1000));
+  ASSERT_TRUE(test.sequential);
+  EXPECT_EQ(test.sequential->decision, SequentialRule::Decision::Open);
+  EXPECT_EQ(test.used, 5u);
+  EXPECT_EQ(test.atLeast, 3u);
+  EXPECT_DOUBLE_EQ(test.p, 4.0 / 6);
+  EXPECT_NEAR(test.pLo, (1 + 5 * BinomialInterval(3, 5, 0.95).first) / 6, 1e-12);
+  EXPECT_DOUBLE_EQ(test.measure, 1.0);
+
+  // With no simulation after the pilot there is no stream.
+  simulations.resize(199);
+  const DeviationBuilder::Part alone = PartOf(colony, simulations);
+  EXPECT_TRUE(std::isnan(alone.pilotColony));
+  EXPECT_TRUE(TestDeviation(std::span(&alone, 1), 0).afterPilot.empty());
+}
+
 TEST(DeviationTest, RefusesWhatIsNoTest) {
   EXPECT_THROW(TestDeviation({}, 0), std::invalid_argument);
   const std::vector<double> colony = {1, 2};

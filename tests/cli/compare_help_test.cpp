@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/deviation_test.h"
+#include "analysis/sequential_test.h"
 #include "cli/compare_options.h"
 #include "comparison/colony_reader.h"
 #include "comparison/fit.h"
@@ -149,7 +151,8 @@ std::vector<EntryNumbers> Expected() {
         static_cast<double>(comparison::kAutoRange),
         static_cast<double>(comparison::kAutoFineValues)}},
       {"  --runs K", runs},
-      {"  --runs-max K", {1}},  // 1 - level
+      {"  --runs-max K",
+       {analysis::kSequentialRisk, static_cast<double>(analysis::kDeviationPilot)}},
       {"  --seed STATE", {0, static_cast<double>(sampling::kMaxSeed)}},
       {"  --jobs J", {1, static_cast<double>(sampling::kMaxJobs)}},
       {"  --rmax R", {0.99999}},  // spatstat's rmax.rule for G

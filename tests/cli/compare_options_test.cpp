@@ -103,8 +103,12 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
        "--runs 9: too few simulations for level 0.95: with fewer than 19 no p-value can fall to "
        "0.05, so no test could reject; give --runs 19 or more"},
       {{"c", "--G", "auto", "--runs", "1"}, "--runs 1: too few simulations for level 0.95"},
-      {{"c", "--G", "1", "--runs", "199", "--runs-max", "99"},
-       "--runs-max 99: fewer than --runs 199; give at least as many as the simulations every G "
+      {{"c", "--G", "1", "--runs", "999", "--runs-max", "199"},
+       "--runs-max 199: the first 199 simulations fix the sequential test's scale; give more"},
+      {{"c", "--G", "1", "--runs-max", "999", "--fit", "erl"},
+       "--runs-max: only the deviation test is decided sequentially; --fit erl takes a fixed"},
+      {{"c", "--G", "1", "--runs", "999", "--runs-max", "500"},
+       "--runs-max 500: fewer than --runs 999; give at least as many as the simulations every G "
        "starts with"},
       {{"c", "--G", "1", "--runs", "98", "--level", "0.99"},
        "--runs 98: too few simulations for level 0.99: with fewer than 99"},

@@ -409,11 +409,30 @@ tr '\n' ' ' <"$work/fixed.txt" | grep -q 'Not settled: the interval reaches' ||
   fail "fixed runs: the unsettled verdict is not said"
 "$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --runs-max 1599 \
   --seed 20261215 >"$work/more.txt" 2>"$work/err" || fail "--runs-max: exit $?"
-grep -q '^  simulations  199 .*per G, up to 1599 where they leave the verdict unsettled' \
+grep -q '^  simulations  199 .*per G, and more, up to 1599, until the sequential deviation test decides' \
   "$work/more.txt" || fail "--runs-max: the mode is not said"
-grep -q '^  Global deviation test .*(399 simulations of' "$work/more.txt" ||
-  fail "--runs-max: the verdict was not settled with 399 simulations"
+tr '\n' ' ' <"$work/more.txt" | tr -s ' ' |
+  grep -o 'tested sequentially ([^)]*): p = [^:]*: the model is [a-z ]*' >"$work/decided" ||
+  fail "--runs-max: no sequential decision"
+grep -q 'then [0-9]* more one by one, resampling risk at most 0.001' "$work/decided" ||
+  fail "--runs-max: the steps and the risk are not said"
 ! tr '\n' ' ' <"$work/more.txt" | grep -q 'Not settled' || fail "--runs-max: still unsettled"
+# The decision is the stream's first crossing: the same whichever --runs the G starts with.
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 399 --runs-max 1599 \
+  --seed 20261215 >"$work/more399.txt" 2>"$work/err" || fail "--runs-max from 399: exit $?"
+tr '\n' ' ' <"$work/more399.txt" | tr -s ' ' |
+  grep -o 'tested sequentially ([^)]*): p = [^:]*: the model is [a-z ]*' |
+  sed 's/^[^;]*;//' >"$work/decided399"
+sed 's/^[^;]*;//' "$work/decided" | cmp -s - "$work/decided399" ||
+  fail "--runs-max: the decision depends on --runs: $(cat "$work/decided") / $(cat "$work/decided399")"
+# Too few simulations for the stream to cross a boundary: undecided, neither verdict.
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --runs-max 300 \
+  --seed 20261215 >"$work/open.txt" 2>"$work/err" || fail "--runs-max 300: exit $?"
+tr '\n' ' ' <"$work/open.txt" | tr -s ' ' |
+  grep -q 'resampling risk at most 0.001): undecided. After [0-9]* simulations beyond the scale.s, the most --runs-max allows' ||
+  fail "--runs-max 300: not undecided"
+tr '\n' ' ' <"$work/open.txt" | grep -q 'the model is neither rejected nor accepted' ||
+  fail "--runs-max 300: a verdict was given"
 
 # Help is the compare command's own, on stdout.
 "$cli" compare --help >"$work/out" 2>"$work/err" || fail "help: exit $?"

@@ -287,6 +287,35 @@ TEST(FitOfG, AValueWhoseIntervalReachesAcrossTheLevelIsUndecided) {
   EXPECT_EQ(none.undecided, 2u);
 }
 
+// Decided sequentially, a value is undecided exactly when its stream crossed neither boundary,
+// whether or not its interval reaches across the level; a decided one keeps its decision even
+// where its interval touches the level.
+TEST(FitOfG, ASequentialTestLeftOpenIsUndecided) {
+  using Decision = analysis::SequentialRule::Decision;
+  const auto sequential = [](long double g, double p, double lo, double hi, Decision decision) {
+    GResult result = Deviating(g, p, lo, hi);
+    result.tests->deviationGL->sequential =
+        analysis::DeviationTest::Sequential{decision, 9800, 0.001};
+    return result;
+  };
+  ComparisonResult report = Report();
+  report.results = {sequential(1, 0.2, 0.1, 0.3, Decision::NotRejected),
+                    sequential(2, 0.08, 0.06, 0.1, Decision::Open),
+                    sequential(3, 0.06, 0.05, 0.07, Decision::NotRejected),
+                    sequential(4, 0.03, 0.01, 0.05, Decision::Rejected)};
+  const Fit fit = FitG(report, FitTest::Deviation);
+  const bool undecided[] = {false, true, false, false};
+  const bool accepted[] = {true, false, true, false};
+  for (std::size_t i = 0; i < fit.rows.size(); ++i) {
+    EXPECT_EQ(fit.rows[i].undecided, undecided[i]) << i;
+    EXPECT_EQ(fit.rows[i].accepted, accepted[i]) << i;
+  }
+  EXPECT_EQ(fit.undecided, 1u);
+  ASSERT_EQ(fit.accepted.intervals.size(), 2u);
+  EXPECT_EQ(fit.accepted.intervals[0].upper, IntervalEnd::Undecided);
+  EXPECT_EQ(fit.accepted.intervals[1].lower, IntervalEnd::Undecided);
+}
+
 // D is rmax x the mean over the distances of the squared difference, in each function's own
 // range; for a scalar the squared difference itself. The fit table carries the unplaced share.
 TEST(FitOfG, ContrastOfEachTest) {
