@@ -35,6 +35,7 @@
 #include "comparison/engine.h"
 #include "comparison/fit.h"
 #include "comparison/screening.h"
+#include "comparison/sequential_comparison.h"
 #include "comparison/split_mix64.h"
 #include "sampling/number_text.h"
 
@@ -66,6 +67,7 @@ struct Settings {
   int colonies = 300;  // model colonies for the size
   int patterns = 100;  // of each kind for the power
   int runs = 199;
+  int runsMax = 0;  // above runs: the deviation test decided sequentially up to this many
   int jobs = 2;
   double level = 0.95;
   double side = 30;        // of the square the power study's patterns lie in, m
@@ -151,6 +153,8 @@ struct SizeCounts {
   int passedOver = 0;  // model runs with nests put at the centre: no mapped colony
   int unreached = 0;   // colonies at whose G too few simulations placed every nest
   std::array<int, comparison::kFitTests.size()> rejected{};
+  int undecided = 0;    // deviation tests decided sequentially and left open at the cap
+  long long sims = 0;   // simulations of the last comparisons, summed
   long long drawn = 0;  // the model's runs made for the simulations
   long long setAside = 0;
   double seconds = 0;
@@ -184,8 +188,15 @@ SizeCounts RunSize(const Settings& settings, Variant variant, long double madeG,
     }
     const std::uint32_t seed = kTestSeed + static_cast<std::uint32_t>(k);
     report->seed = seed;
-    const comparison::GResult& at =
-        comparison::CompareAtG(*report, settings.G, seed, settings.jobs, {});
+    report->runsMax = settings.runsMax;
+    comparison::CompareAtG(*report, settings.G, seed, settings.jobs, {});
+    const auto rule = comparison::SequentialRuleFor(*report, comparison::FitTest::Deviation);
+    if (rule) {
+      comparison::DecideSequentially(*report, settings.G, seed, settings.jobs, {}, *rule,
+                                     [] { return false; }, {});
+    }
+    const comparison::GResult& at = report->results.back();
+    counts.sims += static_cast<long long>(at.simulations.runs);
     counts.drawn += at.simulations.drawn;
     counts.setAside += at.simulations.SetAside();
     if (at.simulations.Unreached()) {
@@ -200,9 +211,14 @@ SizeCounts RunSize(const Settings& settings, Variant variant, long double madeG,
     ++counts.colonies;
     log << "colony " << k << " made at G " << sampling::Shortest(static_cast<double>(madeG)) << " ("
         << VariantName(variant) << "): p";
+    const auto& deviation = at.tests->deviationGL;
+    const bool open = deviation && deviation->sequential &&
+                      deviation->sequential->decision == analysis::SequentialRule::Decision::Open;
+    counts.undecided += open ? 1 : 0;
     for (std::size_t t = 0; t < comparison::kFitTests.size(); ++t) {
       const double p = comparison::FitP(*at.tests, comparison::kFitTests[t]);
-      counts.rejected[t] += p <= alpha ? 1 : 0;
+      const bool undecided = open && comparison::kFitTests[t] == comparison::FitTest::Deviation;
+      counts.rejected[t] += p <= alpha && !undecided ? 1 : 0;
       log << ' ' << sampling::Shortest(p);
     }
     log << ", set aside " << at.simulations.SetAside() << " of " << at.simulations.drawn
@@ -300,7 +316,8 @@ PowerCounts RunPower(const Settings& settings, Pattern kind, std::ostream& log) 
 }
 
 constexpr const char* kUsage =
-    "Usage: test_size [--colonies K] [--patterns K] [--runs K] [--jobs J] [--size-only]\n"
+    "Usage: test_size [--colonies K] [--patterns K] [--runs K] [--runs-max K] [--jobs J]\n"
+    "                 [--size-only]\n"
     "                 [--power-only] [--first-regime-only] [--regime N,M,sigma2,G]\n"
     "Compares colonies made by the model with every nest placed at the true G, in each regime\n"
     "(N 40, M 2, sigma2 0.2, G 0.2; N 15, M 3, sigma2 0.5 at G 0.03, 0.022 and 0.014; N 40, M 2,\n"
@@ -311,7 +328,9 @@ constexpr const char* kUsage =
     "(its power against another G); then\n"
     "fits random and clustered patterns of 40 points in a 30 m square with --G auto (M 2,\n"
     "sigma2 0.2 given) and prints how often no G fits (the power). Defaults: --colonies 300\n"
-    "--patterns 100 --runs 199 --jobs 2. One line per colony or pattern goes to stderr.\n";
+    "--patterns 100 --runs 199 --jobs 2. With --runs-max the deviation test is decided\n"
+    "sequentially, as compare --runs-max decides it. One line per colony or pattern goes to\n"
+    "stderr.\n";
 
 // Complexity: the steps in their order, each ending early on its own fault, read at once.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
@@ -353,6 +372,7 @@ int Run(int argc, char** argv) {
     int* target = name == "--colonies"   ? &settings.colonies
                   : name == "--patterns" ? &settings.patterns
                   : name == "--runs"     ? &settings.runs
+                  : name == "--runs-max" ? &settings.runsMax
                   : name == "--jobs"     ? &settings.jobs
                                          : nullptr;
     if (target == nullptr || i + 1 >= argc || !study::ReadInt(argv[++i], 1, *target)) {
@@ -381,7 +401,11 @@ int Run(int argc, char** argv) {
                   << sampling::Shortest(static_cast<double>(madeG))
                   << ", every nest placed, compared at G "
                   << sampling::Shortest(static_cast<double>(in.G)) << " with " << in.runs
-                  << " simulations; share rejected at level " << study::Fixed(in.level, 2)
+                  << " simulations"
+                  << (in.runsMax > 0 ? ", the deviation test decided sequentially up to " +
+                                           std::to_string(in.runsMax)
+                                     : std::string())
+                  << "; share rejected at level " << study::Fixed(in.level, 2)
                   << " with Clopper-Pearson 95 % intervals.\n\n"
                   << "| test |";
         std::vector<SizeCounts> sizes;
@@ -406,6 +430,13 @@ int Run(int argc, char** argv) {
                                                 : 0,
                                     3)
                     << " |";
+        }
+        if (in.runsMax > 0) {
+          std::cout << "\n| deviation test left undecided at the cap; mean simulations |";
+          for (const SizeCounts& s : sizes) {
+            std::cout << ' ' << Share(s.undecided, s.colonies) << "; "
+                      << (s.colonies > 0 ? s.sims / s.colonies : 0) << " |";
+          }
         }
         std::cout << "\n| colonies (out of reach; passed over: not every nest placed), minutes |";
         for (const SizeCounts& s : sizes) {

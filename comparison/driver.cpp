@@ -4,35 +4,13 @@
 #include <optional>
 #include <utility>
 
-#include "analysis/deviation_test.h"
-#include "analysis/sequential_test.h"
 #include "comparison/auto_fit.h"
 #include "comparison/g_grid.h"
 #include "comparison/screening.h"
+#include "comparison/sequential_comparison.h"
 #include "comparison/simulation_set.h"
 
 namespace comparison {
-
-namespace {
-
-// Decides the deviation test of `g` sequentially by `rule`, unless its stream has yet to cross a
-// boundary and more simulations may come (`final` false): whether more are wanted.
-bool DecideOrAskMore(GResult& g, const analysis::SequentialRule& rule, bool final) {
-  if (!g.tests || !g.tests->deviationGL || g.simulations.stoppedByRequest) {
-    return false;  // no deviation test (a colony without L): its fixed test stands
-  }
-  analysis::DeviationTest decided = *g.tests->deviationGL;
-  analysis::DecideSequentially(decided, rule);
-  const bool open = decided.sequential->decision == analysis::SequentialRule::Decision::Open;
-  // Runs that came short of those asked (the draw cap) will not come with more asked either.
-  if (open && !final && !g.simulations.Short()) {
-    return true;
-  }
-  *g.tests->deviationGL = std::move(decided);
-  return false;
-}
-
-}  // namespace
 
 // Complexity: the steps in their order, each ending early on its own fault, read at once.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
@@ -66,12 +44,7 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
   const std::uint32_t seed = result.seed;
   // Up to runsMax simulations, the deviation test is decided sequentially, on the stream of the
   // simulations after its pilot (analysis::kDeviationPilot), with bounded resampling risk.
-  std::optional<analysis::SequentialRule> sequential;
-  if (result.runsMax > 0 && fit == FitTest::Deviation &&
-      result.runsMax > static_cast<int>(analysis::kDeviationPilot)) {
-    sequential.emplace(1 - result.level, analysis::kSequentialRisk,
-                       static_cast<std::size_t>(result.runsMax) - analysis::kDeviationPilot);
-  }
+  const std::optional<analysis::SequentialRule> sequential = SequentialRuleFor(result, fit);
   // A long scan decides the values far from the level with fewer simulations; the sequential
   // test decides them itself.
   const std::optional<ScreeningRule> screening = ScreensScan(Gs.size(), autoG) && !sequential
@@ -108,22 +81,20 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
     };
     CompareScreened(result, g, seed, jobs, simulation, fit, screening);
     before += doneOfG;
-    // A stream that has yet to cross a boundary is compared again with more simulations, as many
-    // as allowed: the runs are the same stream's first ones, and the decision is the stream's
-    // first crossing, so it does not depend on the steps.
-    for (int runs = result.runs;
-         sequential && !stopped() &&
-         DecideOrAskMore(result.results.back(), *sequential, runs >= result.runsMax);) {
-      runs = static_cast<int>(std::min<long long>(2LL * runs + 1, result.runsMax));
-      const long long more =
-          static_cast<long long>(runs) * SimulationPasses(runs, result.gridG, result.gridL);
-      total += more;
-      if (sinks.startG) {
-        sinks.startG(g, SimulationPasses(runs, result.gridG, result.gridL), more);
-      }
-      result.results.pop_back();
-      CompareAtG(result, g, seed, jobs, simulation, runs);
-      before += doneOfG;
+    if (sequential) {
+      // Each comparison again counts its runs in the progress once it is done.
+      bool again = false;
+      DecideSequentially(result, g, seed, jobs, simulation, *sequential, stopped, [&](int runs) {
+        before += again ? doneOfG : 0;
+        again = true;
+        const int passesNow = SimulationPasses(runs, result.gridG, result.gridL);
+        const long long more = static_cast<long long>(runs) * passesNow;
+        total += more;
+        if (sinks.startG) {
+          sinks.startG(g, passesNow, more);
+        }
+      });
+      before += again ? doneOfG : 0;
     }
     const GResult& compared = result.results.back();
     if (sinks.endG) {

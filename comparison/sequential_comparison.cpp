@@ -1,0 +1,57 @@
+#include "comparison/sequential_comparison.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "analysis/deviation_test.h"
+#include "comparison/engine.h"
+
+namespace comparison {
+
+namespace {
+
+// Decides the deviation test of `g` by `rule`, unless its stream has yet to cross a boundary and
+// more simulations may come (`final` false): whether more are wanted.
+bool DecideOrAskMore(GResult& g, const analysis::SequentialRule& rule, bool final) {
+  if (!g.tests || !g.tests->deviationGL || g.simulations.stoppedByRequest) {
+    return false;  // no deviation test (a colony without L): its fixed test stands
+  }
+  analysis::DeviationTest decided = *g.tests->deviationGL;
+  analysis::DecideSequentially(decided, rule);
+  const bool open = decided.sequential->decision == analysis::SequentialRule::Decision::Open;
+  // Runs that came short of those asked (the draw cap) will not come with more asked either.
+  if (open && !final && !g.simulations.Short()) {
+    return true;
+  }
+  *g.tests->deviationGL = std::move(decided);
+  return false;
+}
+
+}  // namespace
+
+std::optional<analysis::SequentialRule> SequentialRuleFor(const ComparisonResult& result,
+                                                          FitTest test) {
+  if (result.runsMax <= static_cast<int>(analysis::kDeviationPilot) || test != FitTest::Deviation) {
+    return std::nullopt;
+  }
+  return analysis::SequentialRule(
+      1 - result.level, analysis::kSequentialRisk,
+      static_cast<std::size_t>(result.runsMax) - analysis::kDeviationPilot);
+}
+
+void DecideSequentially(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
+                        const SimulationSinks& sinks, const analysis::SequentialRule& rule,
+                        const std::function<bool()>& stopped,
+                        const std::function<void(int runs)>& more) {
+  for (int runs = result.runs;
+       !stopped() && DecideOrAskMore(result.results.back(), rule, runs >= result.runsMax);) {
+    runs = static_cast<int>(std::min<long long>(2LL * runs + 1, result.runsMax));
+    if (more) {
+      more(runs);
+    }
+    result.results.pop_back();
+    CompareAtG(result, G, seed, jobs, sinks, runs);
+  }
+}
+
+}  // namespace comparison
