@@ -519,7 +519,19 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
           "true model as often as the level says, and its p-value moves from seed to seed about "
           "as much as its Monte Carlo interval says: quote it, with the interval. Where the "
           "interval reaches across the level, the verdict is not settled and more simulations "
-          "would settle it. Beside it the global envelope test by extreme rank length (Myllymaki "
+          "would settle it. " +
+          (report.runsMax > 0
+               ? std::string(
+                     "Here (--runs-max) the test is decided sequentially instead: its first " +
+                     std::to_string(analysis::kDeviationPilot) +
+                     " simulations fix the scale, and the later ones, each at least as extreme "
+                     "as the colony or not, are counted until the count crosses a boundary "
+                     "(Gandy 2009), so that the chance of a verdict other than infinitely many "
+                     "simulations would give is at most " +
+                     Readable(analysis::kSequentialRisk) +
+                     "; a G whose count crosses neither by the cap is undecided. ")
+               : std::string()) +
+          "Beside it the global envelope test by extreme rank length (Myllymaki "
           "et al. 2017; the curves joined into one, Mrkvicka et al. 2017) shows where the colony "
           "leaves the model; its p-value rests on a few simulations beyond the colony at its "
           "most extreme distances and moves from seed to seed several times as far. A p-value is "

@@ -84,6 +84,16 @@ std::string Verdict(const ComparisonResult& report, const std::optional<GlobalTe
   const std::string verdict =
       std::string(rejected ? " <= " : " > ") + Readable(1 - report.level, 4) +
       (rejected ? ", the model is rejected" : ", the model is not rejected");
+  if (global->deviation && global->deviation->sequential) {
+    const analysis::DeviationTest& deviation = *global->deviation;
+    return "Global deviation test of G(r) and L(r) together, tested sequentially (resampling risk "
+           "at most " +
+           Readable(deviation.sequential->risk) + "): p = " + Readable(deviation.p, 4) +
+           " (Monte Carlo 95 % interval " + Readable(deviation.pLo, 3) + "-" +
+           Readable(deviation.pHi, 3) + ")" +
+           (global->unsettled ? ", undecided at the cap: neither rejected nor accepted" : verdict) +
+           "; their envelope (ERL): p = " + Readable(global->test.p, 4);
+  }
   if (global->deviation) {
     const analysis::DeviationTest& deviation = *global->deviation;
     return "Global deviation test of G(r) and L(r) together: p = " + Readable(deviation.p, 4) +

@@ -408,7 +408,7 @@ grep -q '^  Global deviation test .*(199 simulations of' "$work/fixed.txt" ||
 tr '\n' ' ' <"$work/fixed.txt" | grep -q 'Not settled: the interval reaches' ||
   fail "fixed runs: the unsettled verdict is not said"
 "$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --runs-max 1599 \
-  --seed 20261215 >"$work/more.txt" 2>"$work/err" || fail "--runs-max: exit $?"
+  --seed 20261215 --methods >"$work/more.txt" 2>"$work/err" || fail "--runs-max: exit $?"
 grep -q '^  simulations  199 .*per G, and more, up to 1599, until the sequential deviation test decides' \
   "$work/more.txt" || fail "--runs-max: the mode is not said"
 tr '\n' ' ' <"$work/more.txt" | tr -s ' ' |
@@ -417,6 +417,9 @@ tr '\n' ' ' <"$work/more.txt" | tr -s ' ' |
 grep -q 'then [0-9]* more one by one, resampling risk at most 0.001' "$work/decided" ||
   fail "--runs-max: the steps and the risk are not said"
 ! tr '\n' ' ' <"$work/more.txt" | grep -q 'Not settled' || fail "--runs-max: still unsettled"
+tr '\n' ' ' <"$work/more.txt" | tr -s ' ' |
+  grep -q 'The test was decided sequentially with resampling risk at most 0.001 (Gandy 2009' ||
+  fail "--runs-max: the methods paragraph does not say how the test was decided"
 # The decision is the stream's first crossing: the same whichever --runs the G starts with.
 "$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 399 --runs-max 1599 \
   --seed 20261215 >"$work/more399.txt" 2>"$work/err" || fail "--runs-max from 399: exit $?"

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/deviation_test.h"
 #include "analysis/distance_grid.h"
+#include "analysis/sequential_test.h"
 #include "sampling/number_text.h"
 
 namespace presentation {
@@ -227,6 +230,7 @@ TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColon
     double p;
     bool leave;
     std::string verdict;
+    std::optional<analysis::SequentialRule::Decision> sequential = std::nullopt;
   } cases[] = {
       {"rejected, leaving the envelope", 0.01, true,
        "Global deviation test of G(r) and L(r) together: p = 0.01 (Monte Carlo 95 % interval "
@@ -238,10 +242,25 @@ TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColon
        "Global deviation test of G(r) and L(r) together: p = 0.04 (Monte Carlo 95 % interval "
        "0.02-0.08) <= 0.05, the model is rejected (not settled: the interval reaches across the "
        "level); their envelope (ERL): p = 0.04"},
+      {"decided sequentially", 0.01, true,
+       "Global deviation test of G(r) and L(r) together, tested sequentially (resampling risk at "
+       "most 0.001): p = 0.01 (Monte Carlo 95 % interval 0.005-0.02) <= 0.05, the model is "
+       "rejected; their envelope (ERL): p = 0.01",
+       analysis::SequentialRule::Decision::Rejected},
+      {"left open by the sequential test", 0.04, true,
+       "Global deviation test of G(r) and L(r) together, tested sequentially (resampling risk at "
+       "most 0.001): p = 0.04 (Monte Carlo 95 % interval 0.02-0.08), undecided at the cap: "
+       "neither rejected nor accepted; their envelope (ERL): p = 0.04",
+       analysis::SequentialRule::Decision::Open},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ComparisonResult report = Report({Enveloped(c.p, c.leave)});
+    GResult compared = Enveloped(c.p, c.leave);
+    if (c.sequential) {
+      compared.tests->deviationGL->sequential =
+          analysis::DeviationTest::Sequential{*c.sequential, 9800, analysis::kSequentialRisk};
+    }
+    const ComparisonResult report = Report({compared});
     const presentation::ComparisonPlotInput input = PlotInput(report, nullptr);
     ASSERT_EQ(input.rows.size(), 1u);
     const presentation::ComparisonPlotRow& row = input.rows[0];
