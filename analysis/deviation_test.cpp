@@ -139,7 +139,7 @@ DeviationBuilder::DeviationBuilder(std::span<const double> colony, std::size_t s
     ready(batch, perBatch, true);
   }
   if (simulations > kDeviationPilot) {
-    pilot_.emplace();
+    pilot_ = Scale{};
     pilot_->sum.assign(points, 0);
     pilot_->tails = ExtremeValues(points, DeviationRank(kDeviationPilot));
   }

@@ -114,8 +114,7 @@ bool FitOnce(const Case& c, comparison::FitTest test, int runs, int runsMax, int
     }
     bool settled = true;
     if (test == comparison::FitTest::Deviation && g.tests->deviationGL) {
-      settled =
-          !comparison::Unsettled(comparison::IntervalOf(*g.tests->deviationGL), alpha);
+      settled = !comparison::Unsettled(comparison::IntervalOf(*g.tests->deviationGL), alpha);
     }
     Verdicts& v = tally.byG[g.G];
     ++tally.values;
