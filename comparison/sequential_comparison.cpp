@@ -1,6 +1,8 @@
 #include "comparison/sequential_comparison.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <utility>
 
 #include "analysis/deviation_test.h"
@@ -49,8 +51,19 @@ void DecideSequentially(ComparisonResult& result, long double G, std::uint32_t s
     if (more) {
       more(runs);
     }
+    // The runs' rows already written are those of the last comparison's runs, the first of this
+    // one's: each is written once.
+    SimulationSinks again = sinks;
+    if (sinks.rows) {
+      again.rows = [&sinks, skip = result.results.back().simulations.runs,
+                    seen = std::size_t{0}](const std::string& text) mutable {
+        if (seen++ >= skip) {
+          sinks.rows(text);
+        }
+      };
+    }
     result.results.pop_back();
-    CompareAtG(result, G, seed, jobs, sinks, runs);
+    CompareAtG(result, G, seed, jobs, again, runs);
   }
 }
 

@@ -420,6 +420,14 @@ grep -q 'then [0-9]* more one by one, resampling risk at most 0.001' "$work/deci
 tr '\n' ' ' <"$work/more.txt" | tr -s ' ' |
   grep -q 'The test was decided sequentially with resampling risk at most 0.001 (Gandy 2009' ||
   fail "--runs-max: the methods paragraph does not say how the test was decided"
+# The simulations' rows are written once each, however many times a G was compared again.
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --runs-max 1599 \
+  --seed 20261215 --samples "$work/again_samples.csv" >/dev/null 2>"$work/err" ||
+  fail "--runs-max --samples: exit $?"
+[ "$(tail -n +2 "$work/again_samples.csv" | cut -d, -f1 | sort -u | wc -l)" = 1599 ] ||
+  fail "--runs-max --samples: not the 1599 runs used"
+[ -z "$(tail -n +2 "$work/again_samples.csv" | cut -d, -f1,2 | sort | uniq -d)" ] ||
+  fail "--runs-max --samples: a nest written twice"
 # The decision is the stream's first crossing: the same whichever --runs the G starts with.
 "$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 399 --runs-max 1599 \
   --seed 20261215 >"$work/more399.txt" 2>"$work/err" || fail "--runs-max from 399: exit $?"
