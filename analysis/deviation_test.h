@@ -50,7 +50,7 @@ inline constexpr std::size_t kDeviationBatchCurves = 1000;
 // chance: a Bernoulli stream. 199 keep the scaling order statistics at rank 4 from each end, and
 // leave the simulations after them to the stream: with 999 in all, a p-value far from the level is
 // decided in the first comparison.
-inline constexpr std::size_t kDeviationPilot = 199;
+inline constexpr std::size_t kDeviationPilot = 999;
 
 // B for `simulations` to come: 0 when there are too few for two batches.
 std::size_t DeviationBatches(std::size_t simulations);

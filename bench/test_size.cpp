@@ -189,11 +189,11 @@ SizeCounts RunSize(const Settings& settings, Variant variant, long double madeG,
     const std::uint32_t seed = kTestSeed + static_cast<std::uint32_t>(k);
     report->seed = seed;
     report->runsMax = settings.runsMax;
-    comparison::CompareAtG(*report, settings.G, seed, settings.jobs, {});
-    const auto rule = comparison::SequentialRuleFor(*report, comparison::FitTest::Deviation);
-    if (rule) {
-      comparison::DecideSequentially(*report, settings.G, seed, settings.jobs, {}, *rule,
-                                     [] { return false; }, {});
+    if (const auto rule = comparison::SequentialRuleFor(*report, comparison::FitTest::Deviation)) {
+      comparison::CompareSequentially(*report, settings.G, seed, settings.jobs, {}, *rule,
+                                      [] { return false; }, {});
+    } else {
+      comparison::CompareAtG(*report, settings.G, seed, settings.jobs, {});
     }
     const comparison::GResult& at = report->results.back();
     counts.sims += static_cast<long long>(at.simulations.runs);

@@ -79,6 +79,11 @@ std::string SequentialLine(const analysis::DeviationTest& deviation, const char*
                      std::to_string(analysis::kDeviationPilot) + ", then " +
                      std::to_string(deviation.used) + " more one by one, resampling risk at most " +
                      Readable(sequential.risk) + "): ";
+  if (deviation.used == 0) {
+    return line + "undecided: no simulation came after the first " +
+           std::to_string(analysis::kDeviationPilot) +
+           ", which fix the scale; the model is neither rejected nor accepted.";
+  }
   if (sequential.decision == analysis::SequentialRule::Decision::Open) {
     return line + "undecided. After " + std::to_string(deviation.used) +
            " simulations beyond the scale's, the most --runs-max allows, p = " +

@@ -79,14 +79,10 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
         sinks.progress(before + done, total);
       }
     };
-    CompareScreened(result, g, seed, jobs, simulation, fit, screening);
-    before += doneOfG;
     if (sequential) {
-      // Each comparison again counts its runs in the progress once it is done.
-      bool again = false;
-      DecideSequentially(result, g, seed, jobs, simulation, *sequential, stopped, [&](int runs) {
-        before += again ? doneOfG : 0;
-        again = true;
+      CompareSequentially(result, g, seed, jobs, simulation, *sequential, stopped, [&](int runs) {
+        before += doneOfG;  // the comparison before, if any
+        doneOfG = 0;
         const int passesNow = SimulationPasses(runs, result.gridG, result.gridL);
         const long long more = static_cast<long long>(runs) * passesNow;
         total += more;
@@ -94,8 +90,10 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
           sinks.startG(g, passesNow, more);
         }
       });
-      before += again ? doneOfG : 0;
+    } else {
+      CompareScreened(result, g, seed, jobs, simulation, fit, screening);
     }
+    before += doneOfG;
     const GResult& compared = result.results.back();
     if (sinks.endG) {
       sinks.endG(compared);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/deviation_test.h"
 #include "comparison/engine.h"
@@ -20,9 +21,10 @@ bool DecideOrAskMore(GResult& g, const analysis::SequentialRule& rule, bool fina
   }
   analysis::DeviationTest decided = *g.tests->deviationGL;
   analysis::DecideSequentially(decided, rule);
+  // A set that came short of the runs asked (the draw cap) has more with more asked, as the cap
+  // grows with them.
   const bool open = decided.sequential->decision == analysis::SequentialRule::Decision::Open;
-  // Runs that came short of those asked (the draw cap) will not come with more asked either.
-  if (open && !final && !g.simulations.Short()) {
+  if (open && !final) {
     return true;
   }
   *g.tests->deviationGL = std::move(decided);
@@ -41,13 +43,22 @@ std::optional<analysis::SequentialRule> SequentialRuleFor(const ComparisonResult
       static_cast<std::size_t>(result.runsMax) - analysis::kDeviationPilot);
 }
 
-void DecideSequentially(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
-                        const SimulationSinks& sinks, const analysis::SequentialRule& rule,
-                        const std::function<bool()>& stopped,
-                        const std::function<void(int runs)>& more) {
-  for (int runs = result.runs;
-       !stopped() && DecideOrAskMore(result.results.back(), rule, runs >= result.runsMax);) {
-    runs = static_cast<int>(std::min<long long>(2LL * runs + 1, result.runsMax));
+void CompareSequentially(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
+                         const SimulationSinks& sinks, const analysis::SequentialRule& rule,
+                         const std::function<bool()>& stopped,
+                         const std::function<void(int runs)>& more) {
+  // The comparisons' simulations: --runs, then twice as many and one more, up to --runs-max.
+  std::vector<int> looks;
+  for (long long runs = result.runs; runs < result.runsMax; runs = 2 * runs + 1) {
+    looks.push_back(static_cast<int>(runs));
+  }
+  // Each comparison is made afresh, from the same stream's first runs: looking at the first runs
+  // of a set kept whole would save their simulation, but not their tests, which cost more here,
+  // and would hold the curves of runsMax from the start.
+  CompareAtG(result, G, seed, jobs, sinks, looks.front());
+  for (std::size_t look = 1;
+       !stopped() && DecideOrAskMore(result.results.back(), rule, look > looks.size()); ++look) {
+    const int runs = look < looks.size() ? looks[look] : result.runsMax;
     if (more) {
       more(runs);
     }

@@ -18,15 +18,15 @@ namespace comparison {
 std::optional<analysis::SequentialRule> SequentialRuleFor(const ComparisonResult& result,
                                                           FitTest test);
 
-// Decides G's last comparison (result.results.back(), made with result.runs simulations) by
-// `rule`: while its stream crosses neither boundary, G is compared again with twice as many
-// simulations and one more, up to result.runsMax, and the last comparison's deviation test is
-// decided by the rule. The runs are the same stream's first ones and the decision is the stream's
-// first crossing, so it does not depend on where the comparisons fall. `more(runs)` is told
-// before each comparison again; `stopped` ends them.
-void DecideSequentially(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
-                        const SimulationSinks& sinks, const analysis::SequentialRule& rule,
-                        const std::function<bool()>& stopped,
-                        const std::function<void(int runs)>& more);
+// Compares G as CompareAtG does, with result.runs simulations, then, while the deviation test's
+// stream crosses neither boundary of `rule`, with twice as many and one more, up to
+// result.runsMax, the last comparison's deviation test decided by the rule. Each comparison's
+// runs are the same stream's first ones, and the decision is the stream's first crossing, so it
+// does not depend on where the comparisons fall. `more(runs)` is told before each comparison
+// after the first; `stopped` ends them.
+void CompareSequentially(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
+                         const SimulationSinks& sinks, const analysis::SequentialRule& rule,
+                         const std::function<bool()>& stopped,
+                         const std::function<void(int runs)>& more);
 
 }  // namespace comparison

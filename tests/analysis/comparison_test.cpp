@@ -154,7 +154,8 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
   const Measures colony = Measure(pattern(false), gridG, gridL);
   std::vector<Measures> sims;
   std::vector<char> below;
-  for (int i = 0; i < 300; ++i) {
+  // Enough for the sequential test's stream after its pilot.
+  for (std::size_t i = 0; i < kDeviationPilot + 101; ++i) {
     sims.push_back(Measure(pattern(i % 37 == 5), gridG, gridL));
     below.push_back(i % 11 == 3 ? 1 : 0);
   }
@@ -197,8 +198,8 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
     EXPECT_EQ(c.deviationGL->p, expected.deviationGL->p);
     EXPECT_EQ(c.deviationGL->pLo, expected.deviationGL->pLo);
     EXPECT_EQ(c.deviationGL->pHi, expected.deviationGL->pHi);
-    // And the sequential test's stream after its pilot: 300 simulations, the 101 after the pilot
-    // less those ranked below the colony or without L.
+    // And the sequential test's stream after its pilot: the 101 simulations after it less those
+    // ranked below the colony or without L.
     EXPECT_EQ(c.deviationGL->pilotMeasure, expected.deviationGL->pilotMeasure);
     EXPECT_EQ(c.deviationGL->afterPilot, expected.deviationGL->afterPilot);
     EXPECT_FALSE(expected.deviationGL->afterPilot.empty());

@@ -114,25 +114,32 @@ TEST(DeviationTest, BinomialIntervalIsClopperPearson) {
   EXPECT_TRUE(std::isnan(BinomialInterval(0, 0, 0.95).first));
 }
 
-// The sequential test's scale is the pilot's alone: 199 simulations at 0, 1, ..., 198 give T0 = 99
-// and, at rank 4 from each end, lo = 3 and hi = 195, whatever the colony's curve; the later
-// simulations are measured against it, and the stream says which are at least as extreme. Decided,
-// p is (1 + S) / (n + 1) at the crossing with the count's interval.
+// The sequential test's scale is the pilot's alone: P pilot simulations at 0, 1, ..., P - 1 give
+// T0 = (P - 1) / 2 and, at rank j from each end, lo = j - 1 and hi = P - j, whatever the colony's
+// curve (999: T0 499, lo 23, hi 975); the later simulations are measured against it, and the
+// stream says which are at least as extreme. Open, p is (1 + S) / (n + 1) with the count's
+// interval.
 TEST(DeviationTest, ThePilotAloneScalesTheSequentialStream) {
+  const std::size_t pilot = kDeviationPilot;
+  const double mean = (static_cast<double>(pilot) - 1) / 2;
+  const auto j = static_cast<double>(DeviationRank(pilot));
+  const double lo = j - 1;
+  const double hi = static_cast<double>(pilot) - j;
   std::vector<std::vector<double>> simulations;
-  for (int i = 0; i < 199; ++i) {
+  for (std::size_t i = 0; i < pilot; ++i) {
     simulations.push_back({static_cast<double>(i)});
   }
-  // After the pilot: beyond the colony above, below it, tying it, well inside.
-  for (const double later : {300.0, 0.0, 195.0, 99.0, 120.0}) {
+  // After the pilot: beyond the colony above, below it, tying it, at T0, inside.
+  for (const double later : {hi + 200, 0.0, hi, mean, mean + 100}) {
     simulations.push_back({later});
   }
-  const std::vector<double> colony = {195};  // (195 - 99) / (195 - 99): measure 1
+  const std::vector<double> colony = {hi};  // (hi - T0) / (hi - T0): measure 1
   const DeviationBuilder::Part part = PartOf(colony, simulations);
   EXPECT_DOUBLE_EQ(part.pilotColony, 1.0);
   ASSERT_EQ(part.pilot.size(), simulations.size());
   EXPECT_TRUE(std::isnan(part.pilot[0]));
-  EXPECT_DOUBLE_EQ(part.pilot[200], (99.0 / 96) * (99.0 / 96));  // 0 against lo = 3
+  const double below = mean / (mean - lo);  // 0 against lo
+  EXPECT_DOUBLE_EQ(part.pilot[pilot + 1], below * below);
   DeviationTest test = TestDeviation(std::span(&part, 1), 0);
   EXPECT_DOUBLE_EQ(test.pilotMeasure, 1.0);
   EXPECT_EQ(test.afterPilot, (std::vector<char>{1, 1, 1, 0, 0}));
@@ -148,7 +155,7 @@ TEST(DeviationTest, ThePilotAloneScalesTheSequentialStream) {
   EXPECT_DOUBLE_EQ(test.measure, 1.0);
 
   // With no simulation after the pilot there is no stream.
-  simulations.resize(199);
+  simulations.resize(pilot);
   const DeviationBuilder::Part alone = PartOf(colony, simulations);
   EXPECT_TRUE(std::isnan(alone.pilotColony));
   EXPECT_TRUE(TestDeviation(std::span(&alone, 1), 0).afterPilot.empty());

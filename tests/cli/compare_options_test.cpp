@@ -19,7 +19,7 @@ TEST(CompareOptions, ReadsEveryOption) {
                            "4294967295",      "--jobs",     "2",          "--rmax", "2.5",
                            "--level",         "0.9",        "--format",   "csv",    "--curves",
                            "c.csv",           "--plot",     "p.SVG",      "--run",  "3",
-                           "--decimal-comma", "--runs-max", "999"});
+                           "--decimal-comma", "--runs-max", "9999"});
   ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
   const CompareOptions& options = std::get<CompareOptions>(parsed);
   EXPECT_EQ(options.colony, "colony.csv");
@@ -27,7 +27,7 @@ TEST(CompareOptions, ReadsEveryOption) {
   EXPECT_EQ(options.M, 0.3L);
   EXPECT_EQ(options.sigma2, 0.0L);
   EXPECT_EQ(options.runs, 99);
-  EXPECT_EQ(options.runsMax, 999);
+  EXPECT_EQ(options.runsMax, 9999);
   EXPECT_EQ(options.seed, 4294967295u);
   EXPECT_EQ(options.jobs, 2);
   EXPECT_EQ(options.rmax, 2.5);
@@ -103,12 +103,12 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
        "--runs 9: too few simulations for level 0.95: with fewer than 19 no p-value can fall to "
        "0.05, so no test could reject; give --runs 19 or more"},
       {{"c", "--G", "auto", "--runs", "1"}, "--runs 1: too few simulations for level 0.95"},
-      {{"c", "--G", "1", "--runs", "999", "--runs-max", "199"},
-       "--runs-max 199: the first 199 simulations fix the sequential test's scale; give more"},
-      {{"c", "--G", "1", "--runs-max", "999", "--fit", "erl"},
+      {{"c", "--G", "1", "--runs", "199", "--runs-max", "999"},
+       "--runs-max 999: the first 999 simulations fix the sequential test's scale; give more"},
+      {{"c", "--G", "1", "--runs-max", "1999", "--fit", "erl"},
        "--runs-max: only the deviation test is decided sequentially; --fit erl takes a fixed"},
-      {{"c", "--G", "1", "--runs", "999", "--runs-max", "500"},
-       "--runs-max 500: fewer than --runs 999; give at least as many as the simulations every G "
+      {{"c", "--G", "1", "--runs", "4999", "--runs-max", "1999"},
+       "--runs-max 1999: fewer than --runs 4999; give at least as many as the simulations every G "
        "starts with"},
       {{"c", "--G", "1", "--runs", "98", "--level", "0.99"},
        "--runs 98: too few simulations for level 0.99: with fewer than 99"},

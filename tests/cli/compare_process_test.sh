@@ -399,17 +399,18 @@ awk 'BEGIN { print "x,y"; for (i = 0; i < 36; i++) print (i % 6) * 4 "," int(i /
   >"$work/nofit.txt" 2>&1 || fail "no G fits: exit $?"
 grep -q '^  accepted  no G fits (' "$work/nofit.txt" || fail "no G fits: not said"
 
-# A verdict that the first simulations leave unsettled is compared again with more, up to
-# --runs-max, and the report says how many each G used; without --runs-max it says unsettled.
+# Without --runs-max a verdict the simulations leave unsettled is said to be; with it the deviation
+# test is decided sequentially, more simulations made while its stream decides nothing, and the
+# report says how.
 "$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --seed 20261215 \
   >"$work/fixed.txt" 2>"$work/err" || fail "fixed runs: exit $?"
 grep -q '^  Global deviation test .*(199 simulations of' "$work/fixed.txt" ||
   fail "fixed runs: not 199 simulations"
 tr '\n' ' ' <"$work/fixed.txt" | grep -q 'Not settled: the interval reaches' ||
   fail "fixed runs: the unsettled verdict is not said"
-"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --runs-max 1599 \
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 999 --runs-max 7999 \
   --seed 20261215 --methods >"$work/more.txt" 2>"$work/err" || fail "--runs-max: exit $?"
-grep -q '^  simulations  199 .*per G, and more, up to 1599, until the sequential deviation test decides' \
+grep -q '^  simulations  999 .*per G, and more, up to 7999, until the sequential deviation test decides' \
   "$work/more.txt" || fail "--runs-max: the mode is not said"
 tr '\n' ' ' <"$work/more.txt" | tr -s ' ' |
   grep -o 'tested sequentially ([^)]*): p = [^:]*: the model is [a-z ]*' >"$work/decided" ||
@@ -421,29 +422,29 @@ tr '\n' ' ' <"$work/more.txt" | tr -s ' ' |
   grep -q 'The test was decided sequentially with resampling risk at most 0.001 (Gandy 2009' ||
   fail "--runs-max: the methods paragraph does not say how the test was decided"
 # The simulations' rows are written once each, however many times a G was compared again.
-"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --runs-max 1599 \
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 999 --runs-max 7999 \
   --seed 20261215 --samples "$work/again_samples.csv" >/dev/null 2>"$work/err" ||
   fail "--runs-max --samples: exit $?"
-[ "$(tail -n +2 "$work/again_samples.csv" | cut -d, -f1 | sort -u | wc -l)" = 1599 ] ||
-  fail "--runs-max --samples: not the 1599 runs used"
+[ "$(tail -n +2 "$work/again_samples.csv" | cut -d, -f1 | sort -u | wc -l)" = 1999 ] ||
+  fail "--runs-max --samples: not the 1999 runs used"
 [ -z "$(tail -n +2 "$work/again_samples.csv" | cut -d, -f1,2 | sort | uniq -d)" ] ||
   fail "--runs-max --samples: a nest written twice"
 # The decision is the stream's first crossing: the same whichever --runs the G starts with.
-"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 399 --runs-max 1599 \
-  --seed 20261215 >"$work/more399.txt" 2>"$work/err" || fail "--runs-max from 399: exit $?"
-tr '\n' ' ' <"$work/more399.txt" | tr -s ' ' |
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 1499 --runs-max 7999 \
+  --seed 20261215 >"$work/more1499.txt" 2>"$work/err" || fail "--runs-max from 1499: exit $?"
+tr '\n' ' ' <"$work/more1499.txt" | tr -s ' ' |
   grep -o 'tested sequentially ([^)]*): p = [^:]*: the model is [a-z ]*' |
-  sed 's/^[^;]*;//' >"$work/decided399"
-sed 's/^[^;]*;//' "$work/decided" | cmp -s - "$work/decided399" ||
-  fail "--runs-max: the decision depends on --runs: $(cat "$work/decided") / $(cat "$work/decided399")"
+  sed 's/^[^;]*;//' >"$work/decided1499"
+sed 's/^[^;]*;//' "$work/decided" | cmp -s - "$work/decided1499" ||
+  fail "--runs-max: the decision depends on --runs: $(cat "$work/decided") / $(cat "$work/decided1499")"
 # Too few simulations for the stream to cross a boundary: undecided, neither verdict.
-"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 199 --runs-max 300 \
-  --seed 20261215 >"$work/open.txt" 2>"$work/err" || fail "--runs-max 300: exit $?"
+"$cli" compare "$source/docs/example_colony.csv" --G 0.0372 --runs 999 --runs-max 1100 \
+  --seed 20261215 >"$work/open.txt" 2>"$work/err" || fail "--runs-max 1100: exit $?"
 tr '\n' ' ' <"$work/open.txt" | tr -s ' ' |
   grep -q 'resampling risk at most 0.001): undecided. After [0-9]* simulations beyond the scale.s, the most --runs-max allows' ||
-  fail "--runs-max 300: not undecided"
+  fail "--runs-max 1100: not undecided"
 tr '\n' ' ' <"$work/open.txt" | grep -q 'the model is neither rejected nor accepted' ||
-  fail "--runs-max 300: a verdict was given"
+  fail "--runs-max 1100: a verdict was given"
 
 # Help is the compare command's own, on stdout.
 "$cli" compare --help >"$work/out" 2>"$work/err" || fail "help: exit $?"
