@@ -295,11 +295,19 @@ PowerCounts RunPower(const Settings& settings, Pattern kind, std::ostream& log) 
       log << "pattern " << k << ": the model accepts no G\n";
       continue;
     }
-    // As compare --G auto fits: by the default test, values far from the level decided early.
-    const comparison::FitTest test = comparison::FitTest::Erl;
+    // As compare --G auto fits: by the default test, values far from the level decided early
+    // (or, with --runs-max, each decided sequentially).
+    const comparison::FitTest test = comparison::kHeadlineTest;
+    report->runsMax = settings.runsMax;
+    const auto rule = comparison::SequentialRuleFor(*report, test);
     const auto screening = comparison::ScreeningFor(report->runs, report->level);
     comparison::CompareAutoG(*report, *coarse, test, [&](long double g) {
-      comparison::CompareScreened(*report, g, seed, settings.jobs, {}, test, screening);
+      if (rule) {
+        comparison::CompareSequentially(*report, g, seed, settings.jobs, {}, *rule,
+                                        [] { return false; }, {});
+      } else {
+        comparison::CompareScreened(*report, g, seed, settings.jobs, {}, test, screening);
+      }
     });
     ++counts.patterns;
     log << (kind == Pattern::Random ? "random" : "clustered") << " pattern " << k << ": accepted";
