@@ -114,8 +114,13 @@ QString Caption(const comparison::ComparisonResult& result) {
            NestCount(static_cast<long long>(result.colony.nests.size())),
            ShownNumber(static_cast<double>(result.model.M.value)),
            ShownNumber(static_cast<double>(result.model.sigma2.value)),
-           QString::number(result.runs), WriteLocaleNumber(result.level),
-           QString::number(result.seed))
+           result.runsMax > 0
+               ? ComparisonResultsView::tr("%1 (и больше, до %2, пока последовательный тест не "
+                                           "решит)")
+                     .arg(result.runs)
+                     .arg(result.runsMax)
+               : QString::number(result.runs),
+           WriteLocaleNumber(result.level), QString::number(result.seed))
       .arg(result.model.radii == comparison::RadiiSource::Colony
                ? ComparisonResultsView::tr("радиусы колонии в случайном порядке")
                : ComparisonResultsView::tr("радиусы по модели"))

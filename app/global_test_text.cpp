@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "analysis/deviation_test.h"
+#include "analysis/sequential_test.h"
 #include "app/result_table_text.h"
 #include "app/russian_plural.h"
 
@@ -40,6 +42,33 @@ QString Stretch(const comparison::EnvelopeExit& exit) {
 
 QString TestedName(const comparison::GlobalTest& global) {
   return global.joined ? Tr("G(r) и L(r) вместе") : Tr("G(r) (у колонии нет L(r))");
+}
+
+// The deviation test decided sequentially: how, its p-value and the decision, or why none.
+QString SequentialLine(const comparison::GlobalTest& global,
+                       const analysis::DeviationTest& deviation, const QString& counted,
+                       const QString& interval, const QString& alpha) {
+  const QString how =
+      Tr("Глобальный тест отклонений %1%2, последовательно (масштаб по первым %3 моделированиям, "
+         "затем %4 по одному, риск ошибки не больше %5)")
+          .arg(TestedName(global), counted)
+          .arg(analysis::kDeviationPilot)
+          .arg(deviation.used)
+          .arg(ShownNumber(deviation.sequential->risk, 3));
+  if (deviation.used == 0) {
+    return how + Tr(": не решено — после первых %1 моделирований, задающих масштаб, других не "
+                    "было; модель ни отвергается, ни принимается.")
+                     .arg(analysis::kDeviationPilot);
+  }
+  if (deviation.sequential->decision == analysis::SequentialRule::Decision::Open) {
+    return how + Tr(": не решено. p = %1 (%2) и после наибольшего допустимого числа "
+                    "моделирований слишком близко к %3, чтобы сказать, по какую сторону оно "
+                    "лежит; модель ни отвергается, ни принимается.")
+                     .arg(ShownNumber(deviation.p, 4), interval, alpha);
+  }
+  return how + (global.rejected ? Tr(": p = %1 (%2) ≤ %3 — модель отвергается.")
+                                : Tr(": p = %1 (%2) > %3 — модель не отвергается."))
+                   .arg(ShownNumber(deviation.p, 4), interval, alpha);
 }
 
 }  // namespace
@@ -77,6 +106,10 @@ QString GlobalTestLine(const comparison::ComparisonResult& report,
   counted = runs ? QStringLiteral(" (") + counted + QLatin1Char(')') : QString();
   const QString interval = Tr("интервал Монте-Карло %1–%2")
                                .arg(ShownNumber(deviation.pLo, 3), ShownNumber(deviation.pHi, 3));
+  if (deviation.sequential) {
+    return SequentialLine(global, deviation, counted, interval, alpha) + QLatin1Char(' ') +
+           Tr("Огибающая по рангам (ERL): p %1.").arg(p);
+  }
   QString line =
       (global.rejected
            ? Tr("Глобальный тест отклонений %1%2: p = %3 (%4) ≤ %5 — модель отвергается.")

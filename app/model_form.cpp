@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/deviation_test.h"
+#include "analysis/sequential_test.h"
 #include "app/locale_number.h"
 #include "comparison/colony_radii.h"
 #include "comparison/g_grid.h"
@@ -17,6 +19,7 @@ namespace app {
 namespace {
 
 constexpr std::int64_t kMaxRuns = comparison::kMaxRuns;
+constexpr auto kPilot = static_cast<std::int64_t>(analysis::kDeviationPilot);
 constexpr std::size_t kMaxGValues = comparison::kMaxGValues;
 
 const char kErrorStyle[] = "QLineEdit { border: 1px solid #c62828; }";
@@ -73,6 +76,17 @@ ModelForm::ModelForm(QWidget* parent) : QGroupBox(parent) {
   runsField = AddField(form, tr("Число моделирований"),
                        tr("Моделирований при каждом значении G, от 1 до 100000"));
   runsField->setText(QStringLiteral("999"));
+  runsMaxField = AddField(
+      form, tr("Последовательно, не больше"),
+      tr("Пусто — при каждом G одно и то же число моделирований. Число — глобальный тест "
+         "отклонений решается последовательно: первые %1 моделирований задают масштаб, следующие "
+         "учитываются по одному, пока вывод не станет надёжным (риск, что бесконечно много "
+         "моделирований дали бы иной, не больше %2), но не больше этого числа; при каждом G "
+         "сначала делается столько моделирований, сколько указано выше, потом вдвое больше и ещё "
+         "одно, и так далее. Не решённое до предела G остаётся нерешённым")
+          .arg(kPilot)
+          .arg(WriteLocaleNumber(analysis::kSequentialRisk)));
+  runsMaxField->setPlaceholderText(tr("пусто: число моделирований постоянно"));
   levelField =
       AddField(form, tr("Уровень"), tr("Уровень огибающих и квантилей, больше 0 и меньше 1"));
   levelField->setText(WriteLocaleNumber(0.95));
@@ -97,19 +111,15 @@ ModelForm::ModelForm(QWidget* parent) : QGroupBox(parent) {
                    &ModelForm::FromMainWindowAsked);
   // Enter in any field runs the comparison, as Ctrl+Enter does anywhere in the window.
   for (QLineEdit* field :
-       {mField, sigma2Field, gField, runsField, levelField, rmaxField, seedField}) {
+       {mField, sigma2Field, gField, runsField, runsMaxField, levelField, rmaxField, seedField}) {
     QObject::connect(field, &QLineEdit::returnPressed, this, &ModelForm::Submitted);
   }
   const std::pair<QWidget*, const char*> names[] = {
-      {mField, "mField"},
-      {sigma2Field, "sigma2Field"},
-      {radiiChoice, "radiiChoice"},
-      {gField, "gField"},
-      {runsField, "runsField"},
-      {levelField, "levelField"},
-      {rmaxField, "rmaxField"},
-      {seedField, "seedField"},
-      {fromMainWindowButton, "fromMainWindowButton"},
+      {mField, "mField"},           {sigma2Field, "sigma2Field"},
+      {radiiChoice, "radiiChoice"}, {gField, "gField"},
+      {runsField, "runsField"},     {runsMaxField, "runsMaxField"},
+      {levelField, "levelField"},   {rmaxField, "rmaxField"},
+      {seedField, "seedField"},     {fromMainWindowButton, "fromMainWindowButton"},
   };
   for (const auto& [widget, name] : names) {
     widget->setObjectName(QLatin1String(name));
@@ -215,8 +225,8 @@ void ModelForm::SetSeed(std::uint32_t seed) {
 
 void ModelForm::SetEditable(bool editable, bool colonyHasRadii) {
   for (QWidget* input :
-       std::initializer_list<QWidget*>{mField, sigma2Field, gField, runsField, levelField,
-                                       rmaxField, seedField, fromMainWindowButton}) {
+       std::initializer_list<QWidget*>{mField, sigma2Field, gField, runsField, runsMaxField,
+                                       levelField, rmaxField, seedField, fromMainWindowButton}) {
     input->setEnabled(editable);
   }
   // Without radii the model's draws are the only choice.
@@ -240,7 +250,7 @@ QString ModelForm::ErrorOf(const QLineEdit* field) const {
 
 void ModelForm::ClearFieldErrors() {
   for (QLineEdit* field :
-       {mField, sigma2Field, gField, runsField, levelField, rmaxField, seedField}) {
+       {mField, sigma2Field, gField, runsField, runsMaxField, levelField, rmaxField, seedField}) {
     SetFieldError(field, {});
   }
 }
@@ -324,6 +334,20 @@ QLineEdit* ModelForm::Read(bool autoG, const comparison::Colony* colony,
     request.runs = static_cast<int>(*runs);
   } else {
     fail(runsField, tr("Целое число от 1 до %1").arg(kMaxRuns));
+  }
+  if (!runsMaxField->text().trimmed().isEmpty()) {
+    if (const auto most = ReadWholeNumber(runsMaxField->text(), kPilot + 1, kMaxRuns); !most) {
+      fail(runsMaxField, tr("Целое число от %1 до %2 (первые %3 моделирований задают масштаб "
+                            "теста) или пусто")
+                             .arg(kPilot + 1)
+                             .arg(kMaxRuns)
+                             .arg(kPilot));
+    } else if (ErrorOf(runsField).isEmpty() && *most < request.runs) {
+      fail(runsMaxField, tr("Не меньше числа моделирований (%1), с которого начинается каждое G")
+                             .arg(request.runs));
+    } else {
+      request.runsMax = static_cast<int>(*most);
+    }
   }
 
   // The level as the tests will use it: a level just below 1 may round to 1 as a double.

@@ -69,6 +69,9 @@ class ModelForm : public QGroupBox {
   QComboBox* radiiChoice = nullptr;
   QLineEdit* gField = nullptr;
   QLineEdit* runsField = nullptr;
+  // Empty: every G has runsField's simulations; a number: the deviation test decided sequentially
+  // up to it.
+  QLineEdit* runsMaxField = nullptr;
   QLineEdit* levelField = nullptr;
   QLineEdit* rmaxField = nullptr;
   QLineEdit* seedField = nullptr;

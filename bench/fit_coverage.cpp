@@ -28,6 +28,7 @@
 #include "comparison/engine.h"
 #include "comparison/fit.h"
 #include "comparison/screening.h"
+#include "comparison/sequential_comparison.h"
 #include "sampling/number_text.h"
 #include "sampling/parameter_text.h"
 
@@ -44,6 +45,7 @@ struct Settings {
   std::vector<int> N = {30, 100};
   int colonies = 100;
   int runs = 199;
+  int runsMax = 0;  // above runs: the deviation test decided sequentially up to this many
   int jobs = 2;
   double level = 0.95;
   // x,y only with the true M and sigma2 given, instead of the colony's radii.
@@ -165,6 +167,8 @@ std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::st
   }
   const std::uint32_t seed = kFitSeed + static_cast<std::uint32_t>(k);
   report->seed = seed;
+  report->runsMax = settings.runsMax;
+  const auto rule = comparison::SequentialRuleFor(*report, kTest);
   const auto coarse = comparison::AutoCoarseG(*report);
   if (!coarse) {
     why = "the model accepts no G for this colony";
@@ -175,6 +179,12 @@ std::optional<Outcome> FitColony(const Settings& settings, int n, int k, std::st
   const auto screening =
       settings.unscreened ? std::nullopt : comparison::ScreeningFor(report->runs, report->level);
   const auto compareAt = [&](long double g) {
+    if (rule) {
+      comparison::CompareSequentially(*report, g, seed, settings.jobs, {}, *rule,
+                                      [] { return false; }, {});
+      complete &= report->results.back().simulations.complete;
+      return;
+    }
     complete &= comparison::CompareScreened(*report, g, seed, settings.jobs, {}, kTest, screening)
                     .simulations.complete;
   };
@@ -296,7 +306,8 @@ bool ReadPositive(std::string_view text, long double& value) {
 }
 
 constexpr const char* kUsage =
-    "Usage: fit_coverage [--N K[,K...]] [--colonies K] [--runs K] [--jobs J] [--M X]\n"
+    "Usage: fit_coverage [--N K[,K...]] [--colonies K] [--runs K] [--runs-max K] [--jobs J]\n"
+    "                    [--M X]\n"
     "                    [--sigma2 X] [--G X] [--given-model] [--unscreened]\n"
     "Fits colonies made by the model at a known G with the passes of compare --G auto (the\n"
     "global extreme rank test of G and L, level 0.95) and prints a Markdown table of how often\n"
@@ -342,6 +353,8 @@ std::optional<Settings> ParseArguments(int argc, char** argv, std::ostream& err)
       ok = study::ReadInt(value, 1, settings.colonies);
     } else if (name == "--runs") {
       ok = study::ReadInt(value, 1, settings.runs);
+    } else if (name == "--runs-max") {
+      ok = study::ReadInt(value, 1, settings.runsMax);
     } else if (name == "--jobs") {
       ok = study::ReadInt(value, 1, settings.jobs) && settings.jobs <= 256;
     } else if (name == "--M") {
@@ -378,9 +391,11 @@ int Run(int argc, char** argv) {
                     ? "x,y with the true M and sigma2 given"
                     : "with radii (the colony's own radii in a random order, M from their mean)")
             << "; fit: --G auto, the " << cli::FitTestName(kTest) << ", "
-            << (settings.unscreened ? "every G with all its simulations"
-                                    : "values far from the level decided with their first "
-                                      "simulations")
+            << (settings.runsMax > 0 ? "each G decided sequentially, up to " +
+                                           std::to_string(settings.runsMax) + " simulations"
+                : settings.unscreened ? std::string("every G with all its simulations")
+                                      : std::string("values far from the level decided with "
+                                                    "their first simulations"))
             << ", level " << study::Fixed(settings.level, 2) << ", " << settings.runs
             << " simulations per G, --jobs " << settings.jobs
             << ". Shares with Clopper-Pearson 95 % intervals.\n\n"

@@ -462,6 +462,30 @@ class ComparisonEngineWindowTest : public QObject {
     QCOMPARE(Ui(window).resultsView->tabs->indexOf(Ui(window).resultsView->fitView), -1);
   }
 
+  // With «Последовательно, не больше» the engine decides the deviation test sequentially, and the
+  // table and its copy say so; emptied again, the next comparison has a fixed number.
+  void aSequentialComparisonSaysSo() {
+    CHECKED(Fill({QString::fromUtf8(kSpreadsheet), {}, {}, "0.05", "999", {}, {}, "7"}));
+    Type(Ui(window).runsMaxField, "3 000");
+    CHECKED(Compare(false));
+    CHECKED(WaitForTheEnd());
+    const ComparisonResult* shown = ResultOf(*window);
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->runsMax, 3000);
+    const auto& deviation = shown->results.front().tests->deviationGL;
+    QVERIFY(deviation && deviation->sequential);
+    const QString heading = Ui(window).resultsView->table->item(0, 0)->text();
+    QVERIFY2(heading.contains("последовательно (масштаб по первым 999 моделированиям"),
+             qPrintable(heading));
+    const QString copied = QString::fromUtf8(CopiedTable());
+    QVERIFY2(copied.contains("отклонений, последовательный"), qPrintable(copied));
+    Type(Ui(window).runsMaxField, "");
+    CHECKED(Compare(false));
+    CHECKED(WaitForTheEnd());
+    QCOMPARE(ResultOf(*window)->runsMax, 0);
+    QVERIFY(!ResultOf(*window)->results.front().tests->deviationGL->sequential);
+  }
+
   void stopLeavesNoResultAndTheWindowGoesOn_data() {
     QTest::addColumn<QString>("G");
     QTest::addColumn<QString>("runs");

@@ -24,7 +24,9 @@
 
 #include "../locale_check.h"
 #include "analysis/comparison.h"
+#include "analysis/deviation_test.h"
 #include "analysis/measures.h"
+#include "analysis/sequential_test.h"
 #include "app/comparison_job.h"
 #include "app/comparison_window.h"
 #include "app/fit_summary_text.h"
@@ -1147,6 +1149,43 @@ class ComparisonResultsTest : public QObject {
       QCOMPARE(lines[0], app::GlobalTestLine(report, *comparison::GlobalTestOf(report, g)));
       QVERIFY2(lines[1] == c.second, qPrintable(QString(c.what) + ": " + lines[1]));
     }
+  }
+
+  // Decided sequentially, each G's line says how and what, an open one is undecided in the fit,
+  // and the methods paragraph says how the test was decided, in Russian.
+  void sequentialDecisionsAreSaidInRussian() {
+    ComparisonResult result = MakeResult({});
+    result.runsMax = 9999;
+    using Decision = analysis::SequentialRule::Decision;
+    const Decision decisions[] = {Decision::Rejected, Decision::Open};
+    for (std::size_t i = 0; i < 2; ++i) {
+      analysis::DeviationTest& deviation = *result.results[i].tests->deviationGL;
+      deviation.sequential =
+          analysis::DeviationTest::Sequential{decisions[i], 9000, analysis::kSequentialRisk};
+      deviation.used = i == 0 ? 286 : 9000;
+      deviation.p = i == 0 ? 0.01 : 0.049;
+      deviation.pLo = i == 0 ? 0.004 : 0.045;
+      deviation.pHi = i == 0 ? 0.03 : 0.054;
+    }
+    const auto lineOf = [&](std::size_t i) {
+      return app::GlobalTestLine(result, *comparison::GlobalTestOf(result, result.results[i]));
+    };
+    const QString decided = lineOf(0);
+    QVERIFY2(decided.contains(Local("последовательно (масштаб по первым 999 моделированиям, затем "
+                                    "286 по одному, риск ошибки не больше 0.001): p = 0.01 ")),
+             qPrintable(decided));
+    QVERIFY2(decided.contains("модель отвергается"), qPrintable(decided));
+    const QString open = lineOf(1);
+    QVERIFY2(open.contains("не решено") && open.contains("ни отвергается, ни принимается"),
+             qPrintable(open));
+    const comparison::Fit fit = comparison::FitG(result, comparison::kHeadlineTest);
+    QVERIFY(fit.rows[1].undecided);
+    QVERIFY(!fit.rows[0].undecided && !fit.rows[0].accepted);
+    const QString methods = app::MethodsParagraph(result, {});
+    QVERIFY2(
+        methods.contains(Local("Тест решался последовательно с риском ошибки не больше 0.001")),
+        qPrintable(methods));
+    QVERIFY2(methods.contains("до 9999 моделирований"), qPrintable(methods));
   }
 
   // A value of G whose p-value's interval reaches across the level is undecided in the fit's

@@ -541,6 +541,15 @@ class ComparisonWindowTest : public QObject {
                                    << "100001"
                                    << "от 1 до 100000";
     QTest::newRow("runs decimal") << "runs" << Local("9.5") << "от 1 до 100000";
+    QTest::newRow("sequential up to") << "runsMax"
+                                      << "9 999"
+                                      << "";
+    QTest::newRow("sequential within the pilot") << "runsMax"
+                                                 << "999"
+                                                 << "от 1000 до 100000";
+    QTest::newRow("sequential below the runs") << "runsMax"
+                                               << "1000"
+                                               << "Не меньше числа моделирований (1500)";
     QTest::newRow("runs too few to reject") << "runs"
                                             << "9"
                                             << "укажите 19 или больше";
@@ -581,8 +590,11 @@ class ComparisonWindowTest : public QObject {
         {"M", Ui(window).mField},         {"sigma2", Ui(window).sigma2Field},
         {"G", Ui(window).gField},         {"runs", Ui(window).runsField},
         {"level", Ui(window).levelField}, {"rmax", Ui(window).rmaxField},
-        {"seed", Ui(window).seedField}};
+        {"seed", Ui(window).seedField},   {"runsMax", Ui(window).runsMaxField}};
     QLineEdit* edit = fields.at(field);
+    if (field == "runsMax") {
+      Type(Ui(window).runsField, "1500");
+    }
     Type(edit, text);
     const std::optional<ComparisonRequest> request = window->ReadRequest();
     QCOMPARE(window->ErrorOf(edit).isEmpty(), error.isEmpty());
@@ -605,6 +617,10 @@ class ComparisonWindowTest : public QObject {
       QCOMPARE(request->rmax, std::optional<double>(5.5));
     } else if (field == "seed") {
       QCOMPARE(request->seed, 4294967295u);
+    } else if (field == "runsMax") {
+      QCOMPARE(request->runsMax, 9999);
+    } else {
+      QCOMPARE(request->runsMax, 0);  // empty: a fixed number of simulations
     }
   }
 

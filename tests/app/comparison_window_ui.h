@@ -36,6 +36,7 @@ class ComparisonWindowUi {
   QComboBox* radiiChoice = Find<QComboBox>("radiiChoice");
   QLineEdit* gField = Find<QLineEdit>("gField");
   QLineEdit* runsField = Find<QLineEdit>("runsField");
+  QLineEdit* runsMaxField = Find<QLineEdit>("runsMaxField");
   QLineEdit* levelField = Find<QLineEdit>("levelField");
   QLineEdit* rmaxField = Find<QLineEdit>("rmaxField");
   QLineEdit* seedField = Find<QLineEdit>("seedField");
