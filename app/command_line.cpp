@@ -22,7 +22,7 @@ std::string Usage() {
   return std::string("Usage: ") + kProgram +
          " [--help] [--version] [--compare [FILE] [--M X] [--sigma2 X]\n"
          "                   [--radii colony|model] [--G X[,X...]|A:B:K|auto] [--runs K]\n"
-         "                   [--seed STATE] [--level P] [--rmax R]]\n";
+         "                   [--runs-max K] [--seed STATE] [--level P] [--rmax R]]\n";
 }
 
 std::string Help() {
@@ -57,6 +57,8 @@ std::string Help() {
          "  --seed STATE    generator state for the simulations (0 to 4294967295; default:\n"
          "                  from the clock)\n"
          "  --runs K        simulations per G (1 to 100000, default 999)\n"
+         "  --runs-max K    decide the deviation test sequentially, up to K simulations per G\n"
+         "                  (\"Последовательно, не больше\", sequentially, at most)\n"
          "  --level P       envelope and quantile level, between 0 and 1 (default 0.95)\n"
          "  --rmax R        largest distance of G and L in metres (default: each its own)\n"
          "\n"
@@ -69,7 +71,7 @@ using options::RealParameter;
 using options::WholeNumber;
 
 // The options that take a value; each only with --compare.
-constexpr const char* kComparisonOptions[] = {"--G",      "--seed",  "--runs",  "--M",
+constexpr const char* kComparisonOptions[] = {"--G",      "--seed",  "--runs",  "--runs-max", "--M",
                                               "--sigma2", "--radii", "--level", "--rmax"};
 
 // The arguments of the comparison window, checked in the order given.
@@ -97,9 +99,10 @@ std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& s
     start.colonyFile = item.value;
   }
   const auto g = scanned.Value("--G"), seed = scanned.Value("--seed"),
-             runs = scanned.Value("--runs"), m = scanned.Value("--M"),
-             sigma2 = scanned.Value("--sigma2"), radii = scanned.Value("--radii"),
-             level = scanned.Value("--level"), rmax = scanned.Value("--rmax");
+             runs = scanned.Value("--runs"), runsMax = scanned.Value("--runs-max"),
+             m = scanned.Value("--M"), sigma2 = scanned.Value("--sigma2"),
+             radii = scanned.Value("--radii"), level = scanned.Value("--level"),
+             rmax = scanned.Value("--rmax");
   if (!compare) {
     return std::nullopt;
   }
@@ -128,6 +131,10 @@ std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& s
   }
   if (runs) {
     start.runs = static_cast<int>(WholeNumber("runs", *runs, 1, kMaxRuns));
+  }
+  // Checked against --runs and the pilot by the window's form, as a typed value is.
+  if (runsMax) {
+    start.runsMax = static_cast<int>(WholeNumber("runs-max", *runsMax, 1, kMaxRuns));
   }
   return start;
 }

@@ -17,8 +17,8 @@ struct CommandLineExit {
 };
 
 // `--compare [FILE] [--M X] [--sigma2 X] [--radii colony|model] [--G X[,X...]|A:B:K|auto]
-// [--runs K] [--seed STATE] [--level P] [--rmax R]`: the comparison window opens beside the main
-// window with these filled in; what is not given keeps the window's own start.
+// [--runs K] [--runs-max K] [--seed STATE] [--level P] [--rmax R]`: the comparison window opens
+// beside the main window with these filled in; what is not given keeps the window's own start.
 struct ComparisonStart {
   std::optional<std::string> colonyFile;  // as given, in the file system's encoding
   std::optional<long double> M;
@@ -28,6 +28,7 @@ struct ComparisonStart {
   bool fitG = false;                // --G auto: G is to be looked for ("Подобрать G")
   std::optional<std::uint32_t> seed;
   std::optional<int> runs;
+  std::optional<int> runsMax;
   std::optional<double> level;
   std::optional<double> rmax;
 };

@@ -190,6 +190,9 @@ void ModelForm::Fill(const ComparisonStart& start) {
   if (start.runs) {
     runsField->setText(QString::number(*start.runs));
   }
+  if (start.runsMax) {
+    runsMaxField->setText(QString::number(*start.runsMax));
+  }
   if (start.M) {
     mField->setText(WriteLocaleNumber(*start.M));
   }

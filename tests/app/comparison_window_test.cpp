@@ -880,9 +880,9 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(request->runs, 50);
 
     // Every model and fit option the window offers.
-    const auto more =
-        app::ReadCommandLine({"--compare", colony, "--M", "1.5", "--sigma2=0.2", "--radii", "model",
-                              "--G", "0.01:1:3", "--level", "0.9", "--rmax", "5"});
+    const auto more = app::ReadCommandLine({"--compare", colony, "--M", "1.5", "--sigma2=0.2",
+                                            "--radii", "model", "--G", "0.01:1:3", "--level", "0.9",
+                                            "--rmax", "5", "--runs-max", "4999"});
     const auto* filled = std::get_if<app::WindowStart>(&more);
     QVERIFY(filled != nullptr && filled->comparison);
     window->Fill(*filled->comparison);
@@ -897,6 +897,8 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(asked->radii, std::optional(comparison::RadiiSource::Model));
     QCOMPARE(asked->level, 0.9);
     QCOMPARE(asked->rmax, std::optional(5.0));
+    QCOMPARE(Ui(window).runsMaxField->text(), QString("4999"));
+    QCOMPARE(asked->runsMax, 4999);
 
     // --G auto leaves G to "Подобрать G".
     const auto fit = app::ReadCommandLine({"--compare", "--G", "auto"});
