@@ -52,8 +52,9 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
                                                      : std::nullopt;
   // Runs too many to keep their curves are made twice, and then a screened value's stages are
   // comparisons of their own before them.
-  const int passes = SimulationPasses(result.runs, result.gridG, result.gridL);
-  const long long perG = static_cast<long long>(result.runs) * passes +
+  const int firstRuns = sequential ? SequentialLooks(result).front() : result.runs;
+  const int passes = SimulationPasses(firstRuns, result.gridG, result.gridL);
+  const long long perG = static_cast<long long>(firstRuns) * passes +
                          (screening && passes > 1 ? RunsMadeApart(*screening) : 0);
   long long total =
       perG * static_cast<long long>(autoG ? kAutoPassValues + kAutoFineValues : Gs.size());

@@ -43,24 +43,31 @@ std::optional<analysis::SequentialRule> SequentialRuleFor(const ComparisonResult
       static_cast<std::size_t>(result.runsMax) - analysis::kDeviationPilot);
 }
 
+std::vector<int> SequentialLooks(const ComparisonResult& result) {
+  std::vector<int> looks;
+  // A comparison within the pilot has no stream to decide on: the first is the first beyond it.
+  for (long long runs = result.runs; runs < result.runsMax; runs = 2 * runs + 1) {
+    if (runs > static_cast<long long>(analysis::kDeviationPilot)) {
+      looks.push_back(static_cast<int>(runs));
+    }
+  }
+  looks.push_back(result.runsMax);
+  return looks;
+}
+
 void CompareSequentially(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
                          const SimulationSinks& sinks, const analysis::SequentialRule& rule,
                          const std::function<bool()>& stopped,
                          const std::function<void(int runs)>& more) {
-  // The comparisons' simulations: --runs, then twice as many and one more, up to --runs-max.
-  std::vector<int> looks;
-  for (long long runs = result.runs; runs < result.runsMax; runs = 2 * runs + 1) {
-    looks.push_back(static_cast<int>(runs));
-  }
+  const std::vector<int> looks = SequentialLooks(result);
   // Each comparison is made afresh, from the same stream's first runs: looking at the first runs
   // of a set kept whole would save their simulation, but not their tests, which cost more here,
   // and would hold the curves of runsMax from the start.
   CompareAtG(result, G, seed, jobs, sinks, looks.front());
   for (std::size_t look = 1;
-       !stopped() && DecideOrAskMore(result.results.back(), rule, look > looks.size()); ++look) {
-    const int runs = look < looks.size() ? looks[look] : result.runsMax;
+       !stopped() && DecideOrAskMore(result.results.back(), rule, look == looks.size()); ++look) {
     if (more) {
-      more(runs);
+      more(looks[look]);
     }
     // The runs' rows already written are those of the last comparison's runs, the first of this
     // one's: each is written once.
@@ -74,7 +81,7 @@ void CompareSequentially(ComparisonResult& result, long double G, std::uint32_t 
       };
     }
     result.results.pop_back();
-    CompareAtG(result, G, seed, jobs, again, runs);
+    CompareAtG(result, G, seed, jobs, again, looks[look]);
   }
 }
 
