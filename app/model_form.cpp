@@ -107,6 +107,9 @@ ModelForm::ModelForm(QWidget* parent) : QGroupBox(parent) {
   modelButtons->addStretch();
   modelLayout->addLayout(modelButtons);
 
+  // The user's own choice of radii outlasts the colony it was made for.
+  QObject::connect(radiiChoice, &QComboBox::activated, this,
+                   [this](int index) { radiiChosen_ = index; });
   QObject::connect(fromMainWindowButton, &QPushButton::clicked, this,
                    &ModelForm::FromMainWindowAsked);
   // Enter in any field runs the comparison, as Ctrl+Enter does anywhere in the window.
@@ -158,13 +161,19 @@ void ModelForm::ShowColony(const comparison::Colony& colony, const QString& mTex
   radiiMText_.clear();
   radiiSigma2Text_.clear();
   if (colony.hasRadii) {
-    radiiMText_ = mText;
-    radiiSigma2Text_ = sigma2Text;
-    mField->setText(radiiMText_);
-    sigma2Field->setText(radiiSigma2Text_);
+    // What the user typed stays, for this colony as for the last (a value from the advice, say);
+    // an empty field shows the colony's own.
+    if (mField->text().trimmed().isEmpty()) {
+      radiiMText_ = mText;
+      mField->setText(radiiMText_);
+    }
+    if (sigma2Field->text().trimmed().isEmpty()) {
+      radiiSigma2Text_ = sigma2Text;
+      sigma2Field->setText(radiiSigma2Text_);
+    }
     mField->setPlaceholderText(tr("среднее радиусов колонии"));
     sigma2Field->setPlaceholderText(tr("дисперсия радиусов колонии"));
-    radiiChoice->setCurrentIndex(0);
+    radiiChoice->setCurrentIndex(radiiChosen_ ? *radiiChosen_ : 0);
     radiiChoice->setEnabled(true);
   } else {
     radiiChoice->setCurrentIndex(1);

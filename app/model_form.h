@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/comparison_job.h"
@@ -36,8 +37,9 @@ class ModelForm : public QGroupBox {
   explicit ModelForm(QWidget* parent = nullptr);
 
   // A colony loaded: with radii, M and σ² show their mean and variance (`mText`, `sigma2Text`),
-  // which stand for the exact values while the text is unchanged, and the colony's radii are the
-  // simulations' by default; without, both must be given and the model draws the radii.
+  // which stand for the exact values while the text is unchanged, unless the user typed values of
+  // their own, which stay; the colony's radii are the simulations' unless the user chose the
+  // model's. Without radii both must be given and the model draws the radii.
   void ShowColony(const comparison::Colony& colony, const QString& mText,
                   const QString& sigma2Text);
   // The fields the command line gives; G is cleared when the fit is to look for it.
@@ -81,6 +83,8 @@ class ModelForm : public QGroupBox {
   // the exact mean and variance rather than their decimal text.
   QString radiiMText_;
   QString radiiSigma2Text_;
+  // The radii's choice the user made, kept for the next colony with radii; none: the colony's own.
+  std::optional<int> radiiChosen_;
 };
 
 }  // namespace app

@@ -452,6 +452,27 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(Ui(window).radiiChoice->currentIndex(), 0);
   }
 
+  // Loading a colony again, or another, keeps the M and σ² the user typed and the radii they
+  // chose; an emptied field shows the colony's own again.
+  void reloadingKeepsWhatTheUserTyped() {
+    Paste(QString::fromUtf8(kSpreadsheet));
+    const QString colonyM = Ui(window).mField->text();
+    QVERIFY(!colonyM.isEmpty());
+    Type(Ui(window).mField, Local("1.4912"));
+    Type(Ui(window).sigma2Field, Local("0.078"));
+    Ui(window).radiiChoice->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Ui(window).radiiChoice, Qt::Key_Down);  // «по модели»
+    QCOMPARE(Ui(window).radiiChoice->currentIndex(), 1);
+    Paste(QString::fromUtf8(kSpreadsheet));
+    QCOMPARE(Ui(window).mField->text(), Local("1.4912"));
+    QCOMPARE(Ui(window).sigma2Field->text(), Local("0.078"));
+    QCOMPARE(Ui(window).radiiChoice->currentIndex(), 1);
+    Type(Ui(window).mField, "");
+    Paste(QString::fromUtf8(kSpreadsheet));
+    QCOMPARE(Ui(window).mField->text(), colonyM);
+    QCOMPARE(Ui(window).sigma2Field->text(), Local("0.078"));
+  }
+
   void openedFileIsReadInItsEncoding() {
     window->chooseColonyFile = [](QWidget*) {
       return QString(NESTSAMPLER_COLONY_FIXTURES "/cp1251_semicolons.csv");
