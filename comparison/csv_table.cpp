@@ -11,17 +11,54 @@ std::string GText(long double g) {
   return sampling::Shortest(static_cast<double>(g));
 }
 
-void WriteCsvTable(const ComparisonResult& result, std::ostream& out) {
-  out << "G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value,p_lo,p_hi\n";
-  const auto number = [](const std::optional<double>& value) {
-    return value ? sampling::Shortest(*value) : std::string("NA");
-  };
-  for (const TableRow& row : TableRows(result)) {
-    out << GText(row.G) << ',' << CsvName(row.statistic) << ',' << CsvName(row.test) << ','
-        << number(row.observed) << ',' << number(row.simMean) << ',' << number(row.simLo) << ','
-        << number(row.simHi) << ',' << number(row.pValue) << ',' << number(row.pLo) << ','
-        << number(row.pHi) << '\n';
+namespace {
+
+TableCell Number(const std::optional<double>& value) {
+  return value && std::isfinite(*value) ? TableCell(*value) : TableCell();
+}
+
+TableCell Number(double value) {
+  return std::isfinite(value) ? TableCell(value) : TableCell();
+}
+
+// Numbers in shortest round-trip text with a decimal point, NA where there is none.
+void WriteCsv(const CellTable& table, std::ostream& out) {
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    out << (c == 0 ? "" : ",") << table.columns[c];
   }
+  out << '\n';
+  for (const std::vector<TableCell>& row : table.rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      out << (c == 0 ? "" : ",");
+      if (const auto* number = std::get_if<double>(&row[c])) {
+        out << sampling::Shortest(*number);
+      } else if (const auto* name = std::get_if<std::string>(&row[c])) {
+        out << *name;
+      } else {
+        out << "NA";
+      }
+    }
+    out << '\n';
+  }
+}
+
+}  // namespace
+
+CellTable CsvTableCells(const ComparisonResult& result) {
+  CellTable table;
+  table.columns = {"G",      "statistic", "test",    "observed", "sim_mean",
+                   "sim_lo", "sim_hi",    "p_value", "p_lo",     "p_hi"};
+  for (const TableRow& row : TableRows(result)) {
+    table.rows.push_back({static_cast<double>(row.G), std::string(CsvName(row.statistic)),
+                          std::string(CsvName(row.test)), Number(row.observed), Number(row.simMean),
+                          Number(row.simLo), Number(row.simHi), Number(row.pValue), Number(row.pLo),
+                          Number(row.pHi)});
+  }
+  return table;
+}
+
+void WriteCsvTable(const ComparisonResult& result, std::ostream& out) {
+  WriteCsv(CsvTableCells(result), out);
 }
 
 std::string SpreadsheetCsv(std::string csv) {
@@ -35,28 +72,33 @@ std::string FitTestCsvName(FitTest test) {
   return NamesOf(test).csv;
 }
 
-void WriteFitCsvTable(const Fit& fit, std::ostream& out) {
-  const auto number = [](double value) {
-    return std::isfinite(value) ? sampling::Shortest(value) : std::string("NA");
-  };
-  out << "G,p_value,contrast,unplaced_share,accepted,simulations,p_lo,p_hi";
+CellTable FitCsvCells(const Fit& fit) {
+  CellTable table;
+  table.columns = {"G",        "p_value",     "contrast", "unplaced_share",
+                   "accepted", "simulations", "p_lo",     "p_hi"};
   for (const FitTest test : kFitTests) {
-    out << ",p_" << FitTestCsvName(test);
+    table.columns.push_back("p_" + FitTestCsvName(test));
   }
-  out << '\n';
   for (const FitRow& row : fit.rows) {
-    out << GText(row.G) << ',' << number(row.p) << ',' << number(row.contrast) << ','
-        << (row.unplacedShare ? number(*row.unplacedShare) : "NA") << ','
-        << (row.undecided          ? "UNDECIDED"
-            : std::isfinite(row.p) ? (row.accepted ? "TRUE" : "FALSE")
-                                   : "NA")
-        << ',' << row.runs << ',' << (row.pInterval ? number(row.pInterval->lo) : "NA") << ','
-        << (row.pInterval ? number(row.pInterval->hi) : "NA");
+    std::vector<TableCell> cells = {
+        static_cast<double>(row.G), Number(row.p), Number(row.contrast),
+        row.unplacedShare ? Number(*row.unplacedShare) : TableCell(),
+        // TRUE, FALSE and NA as R writes them.
+        row.undecided          ? TableCell(std::string("UNDECIDED"))
+        : std::isfinite(row.p) ? TableCell(std::string(row.accepted ? "TRUE" : "FALSE"))
+                               : TableCell(),
+        static_cast<double>(row.runs), row.pInterval ? Number(row.pInterval->lo) : TableCell(),
+        row.pInterval ? Number(row.pInterval->hi) : TableCell()};
     for (const double p : row.pOf) {
-      out << ',' << number(p);
+      cells.push_back(Number(p));
     }
-    out << '\n';
+    table.rows.push_back(std::move(cells));
   }
+  return table;
+}
+
+void WriteFitCsvTable(const Fit& fit, std::ostream& out) {
+  WriteCsv(FitCsvCells(fit), out);
 }
 
 }  // namespace comparison

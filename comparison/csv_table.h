@@ -2,11 +2,25 @@
 
 #include <ostream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "comparison/fit.h"
 #include "comparison/result.h"
 
 namespace comparison {
+
+// A table's cell as the exports hold it: NA (no value), a number, or a name.
+using TableCell = std::variant<std::monostate, double, std::string>;
+struct CellTable {
+  std::vector<std::string> columns;
+  std::vector<std::vector<TableCell>> rows;
+};
+
+// The cells of the CSV table and of the fit's, below: the same columns and values, numbers as
+// numbers, for a workbook.
+CellTable CsvTableCells(const ComparisonResult& result);
+CellTable FitCsvCells(const Fit& fit);
 
 // The table as CSV: G,statistic,test,observed,sim_mean,sim_lo,sim_hi,p_value, one row per
 // TableRows row; numbers in shortest round-trip text with a decimal point, NA where a value is

@@ -14,6 +14,7 @@ packages=(
   qt6-translations-l10n                # Qt's own dialogs and menus in the user's language
   help2man librsvg2-bin                # manual pages from --help, icon sizes from the drawing
   dpkg-dev file                        # the Debian package's dependencies (cpack, shlibdeps)
+  libxlsxwriter-dev unzip              # spreadsheet workbooks out, and their tests' look inside
   "$@"
 )
 
