@@ -22,6 +22,7 @@
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
+#include "common/xlsx_book.h"
 #include "comparison/auto_fit.h"
 #include "comparison/csv_table.h"
 #include "comparison/driver.h"
@@ -169,6 +170,24 @@ std::string ErrorText(const comparison::ComparisonError& error, std::size_t Gs) 
   return error.reason;
 }
 
+// The table, and the fit when there are several values of G, as a workbook: the CSV's columns.
+std::optional<std::string> WorkbookOf(const ComparisonReport& report, comparison::FitTest test,
+                                      std::string& why) {
+  const auto sheet = [](const char* name, comparison::CellTable table) {
+    xlsx::Sheet made{name, std::move(table.columns), {}};
+    for (std::vector<comparison::TableCell>& row : table.rows) {
+      made.rows.emplace_back(std::make_move_iterator(row.begin()),
+                             std::make_move_iterator(row.end()));
+    }
+    return made;
+  };
+  std::vector<xlsx::Sheet> sheets = {sheet("comparison", comparison::CsvTableCells(report))};
+  if (report.results.size() > 1) {
+    sheets.push_back(sheet("fit", comparison::FitCsvCells(comparison::FitG(report, test))));
+  }
+  return xlsx::WorkbookBytes(sheets, why);
+}
+
 }  // namespace
 
 // Complexity: the steps in their order, each ending early on its own fault, read at once.
@@ -180,7 +199,8 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   const auto planned = PlanOutputs({{"--samples", options.samples},
                                     {"--curves", options.curves},
                                     {"--plot", options.plot, false},
-                                    {"--fit-csv", options.fitCsv}},
+                                    {"--fit-csv", options.fitCsv},
+                                    {"--xlsx", options.xlsx, false}},
                                    options.colony);
   if (const auto* why = std::get_if<std::string>(&planned)) {
     err << kPrefix << *why << '\n';
@@ -194,7 +214,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   // files themselves are started only once the colony is known to be sound.
   {
     const std::optional<std::string>* names[] = {&options.samples, &options.curves, &options.plot,
-                                                 &options.fitCsv};
+                                                 &options.fitCsv, &options.xlsx};
     for (std::size_t i = 0; i < std::size(names); ++i) {
       if (const auto name = fileNamed(i, *names[i])) {
         if (const std::string why = WhyUnwritable(*name); !why.empty()) {
@@ -243,6 +263,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   std::unique_ptr<OutputFile> curves;
   std::unique_ptr<OutputFile> plot;
   std::unique_ptr<OutputFile> fitCsv;
+  std::unique_ptr<OutputFile> xlsx;
   std::ostream* samplesStream = nullptr;
   comparison::ComparisonSinks sinks;
   sinks.beforeRuns = [&](comparison::ComparisonResult& prepared) {
@@ -250,6 +271,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     curves = StartOutput(fileNamed(1, options.curves), err, outputFailed);
     plot = StartOutput(fileNamed(2, options.plot), err, outputFailed);
     fitCsv = StartOutput(fileNamed(3, options.fitCsv), err, outputFailed);
+    xlsx = StartOutput(fileNamed(4, options.xlsx), err, outputFailed);
     // The samples stream as the runs are made: to their file, or to standard output ahead of the
     // report.
     samplesStream = samples ? &samples->Stream() : samplesToOut ? &out : nullptr;
@@ -349,6 +371,16 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   complete(fitCsv, options.fitCsv);
   complete(curves, options.curves);
   complete(samples, options.samples);
+  if (xlsx) {
+    std::string why;
+    if (const auto bytes = WorkbookOf(report, options.fit, why)) {
+      xlsx->Stream() << *bytes;
+      complete(xlsx, options.xlsx);
+    } else {
+      err << kPrefix << Printable(*options.xlsx) << ": cannot write the file: " << why << '\n';
+      status = 1;
+    }
+  }
   if (plot) {
     const auto format =
         presentation::PlotFormatOfName(*options.plot).value_or(presentation::PlotFormat::Png);

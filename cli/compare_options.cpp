@@ -5,6 +5,7 @@
 
 #include "analysis/deviation_test.h"
 #include "analysis/sequential_test.h"
+#include "common/xlsx_book.h"
 #include "comparison/colony_reader.h"
 #include "comparison/csv_table.h"
 #include "comparison/g_grid.h"
@@ -187,6 +188,12 @@ std::string Help() {
          "p)\n"
          "  --fit-csv FILE     the fit as CSV, one row per G: G,p_value,contrast,\n"
          "                     unplaced_share,accepted and every test's p-value\n"
+         "  --xlsx FILE        the table (sheet comparison) and, with several values of G,\n"
+         "                     the fit (sheet fit) as a spreadsheet workbook, .xlsx, with the\n"
+         "                     CSV's columns and numbers as numbers (to " +
+         std::to_string(xlsx::kSignificantDigits) +
+         " significant\n"
+         "                     digits; the CSV has every digit)\n"
          "  --methods          end the report with a paragraph for a paper's methods: the\n"
          "                     colony, the model, the test and its references, the result\n"
          "  --help             this text\n"
@@ -241,7 +248,7 @@ std::string CompareUsage() {
          "                       [--rmax R] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
          "                       [--plot FILE] [--samples FILE] [--run K] [--fit TEST]\n"
-         "                       [--fit-csv FILE] [--methods] [--help]\n";
+         "                       [--fit-csv FILE] [--xlsx FILE] [--methods] [--help]\n";
 }
 
 // Complexity: one branch per form of the input, read top to bottom.
@@ -264,6 +271,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
                                                   {"--run"},
                                                   {"--fit"},
                                                   {"--fit-csv"},
+                                                  {"--xlsx"},
                                                   {"--decimal-comma", false},
                                                   {"--methods", false},
                                                   {"--help", false}};
@@ -287,7 +295,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
                format = scanned.Value("--format"), curves = scanned.Value("--curves"),
                plot = scanned.Value("--plot"), samples = scanned.Value("--samples"),
                run = scanned.Value("--run"), fit = scanned.Value("--fit"),
-               fitCsv = scanned.Value("--fit-csv");
+               fitCsv = scanned.Value("--fit-csv"), xlsx = scanned.Value("--xlsx");
     const bool help = scanned.Has("--help");
     const bool decimalComma = scanned.Has("--decimal-comma");
     const bool methods = scanned.Has("--methods");
@@ -404,6 +412,9 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (fitCsv) {
       options.fitCsv = FileName("fit-csv", *fitCsv);
+    }
+    if (xlsx) {
+      options.xlsx = FileName("xlsx", *xlsx);
     }
     if (options.runsMax && options.fit != comparison::FitTest::Deviation) {
       throw BadArgument{"--runs-max: only the deviation test is decided sequentially; --fit " +

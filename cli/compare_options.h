@@ -40,6 +40,7 @@ struct CompareOptions {
   std::optional<std::string> samples;
   comparison::FitTest fit = comparison::kHeadlineTest;  // the test the fit of G follows
   std::optional<std::string> fitCsv;                    // the fit's table as CSV
+  std::optional<std::string> xlsx;                      // the tables as a workbook
   std::optional<long long> run;  // which run of the batch tool's CSV is the colony
 };
 

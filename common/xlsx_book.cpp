@@ -48,8 +48,9 @@ class TemporaryFile {
 
 // Characters of UTF-8 text, for a column's width.
 std::size_t Characters(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 bool WriteSheet(lxw_workbook* book, lxw_format* bold, const Sheet& sheet, std::string& why) {

@@ -7,6 +7,10 @@
 
 namespace xlsx {
 
+// The significant digits of a number in the workbook: libxlsxwriter writes them with %.16G, so a
+// double that needs 17 to be told from its neighbours comes back one step off.
+inline constexpr int kSignificantDigits = 16;
+
 // One cell: empty (a value the table has not), a number, or text (UTF-8).
 using Cell = std::variant<std::monostate, double, std::string>;
 

@@ -14,6 +14,7 @@
 #include "analysis/deviation_test.h"
 #include "analysis/sequential_test.h"
 #include "cli/compare_options.h"
+#include "common/xlsx_book.h"
 #include "comparison/colony_reader.h"
 #include "comparison/fit.h"
 #include "comparison/g_grid.h"
@@ -155,6 +156,7 @@ std::vector<EntryNumbers> Expected() {
        {analysis::kSequentialRisk, static_cast<double>(analysis::kDeviationPilot)}},
       {"  --seed STATE", {0, static_cast<double>(sampling::kMaxSeed)}},
       {"  --jobs J", {1, static_cast<double>(sampling::kMaxJobs)}},
+      {"  --xlsx FILE", {static_cast<double>(xlsx::kSignificantDigits)}},
       {"  --rmax R", {0.99999}},  // spatstat's rmax.rule for G
       {"  --level P", {0, 1, defaults.level}},
       {"  --fit TEST", {1, 2}},  // 1 - level; twice the smaller one-sided p

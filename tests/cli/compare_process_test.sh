@@ -190,6 +190,29 @@ grep -q '<svg' "$work/plot.svg" || fail "the .svg plot is not SVG"
   { fail "unwritable plot not reported"; cat "$work/err"; }
 [ -s "$work/out" ] && fail "a report despite an unwritable plot"
 
+# --xlsx: a workbook with the CSV's table on the sheet "comparison" and, with several values of G,
+# the fit's on "fit", numbers as numbers; a folder that does not exist is said before any run.
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05,0.1 --runs 20 --seed 1 \
+  --xlsx "$work/tables.xlsx" --fit-csv "$work/fit.csv" --format csv >"$work/table.csv" \
+  2>"$work/err" || fail "--xlsx: exit $?"
+unzip -p "$work/tables.xlsx" xl/workbook.xml >"$work/book.xml" 2>/dev/null ||
+  fail "--xlsx: not a workbook"
+grep -q '<sheet name="comparison"' "$work/book.xml" && grep -q '<sheet name="fit"' "$work/book.xml" ||
+  fail "--xlsx: not the sheets comparison and fit: $(cat "$work/book.xml")"
+unzip -p "$work/tables.xlsx" xl/sharedStrings.xml | grep -q '<t>p_value</t>.*<t>deviation</t>' ||
+  fail "--xlsx: the CSV's columns and names are not there"
+# The first row's p-value, a number in the cell, as the CSV has it to the 16 significant digits
+# the workbook library writes.
+p_csv=$(LC_ALL=C printf '%.16G' "$(sed -n 2p "$work/table.csv" | cut -d, -f8)")
+unzip -p "$work/tables.xlsx" xl/worksheets/sheet1.xml | grep -q "<c r=\"H2\"><v>$p_csv</v></c>" ||
+  fail "--xlsx: H2 is not the number $p_csv"
+[ "$(unzip -p "$work/tables.xlsx" xl/worksheets/sheet2.xml | grep -o '<row ' | wc -l)" = \
+  "$(wc -l <"$work/fit.csv")" ] || fail "--xlsx: the fit sheet has not the fit CSV's rows"
+"$cli" compare "$colonies/radii_semicolon.csv" --G 0.05 --runs 20 --seed 1 \
+  --xlsx /nonexistent-folder/t.xlsx >"$work/out" 2>"$work/err"
+[ $? = 2 ] && grep -q '^nestsampler-cli: /nonexistent-folder/t.xlsx: cannot write the file' "$work/err" ||
+  { fail "unwritable workbook not reported"; cat "$work/err"; }
+
 # expect_bad DESCRIPTION STDERR_PATTERN -- ARGS...: exit 2, nothing on stdout, one line on stderr
 # (two or more for argument errors, which end with the usage).
 expect_bad() {
