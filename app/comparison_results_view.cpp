@@ -466,6 +466,25 @@ bool ComparisonResultsView::SaveTable(const QString& path, QString& error,
   return Write(path, QByteArray::fromStdString(bytes), error);
 }
 
+bool ComparisonResultsView::SaveWorkbook(const QString& path, QString& error) const {
+  if (!result_) {
+    error = tr("Нет таблицы: сравнение ещё не выполнено");
+    return false;
+  }
+  std::vector<xlsx::Sheet> sheets;
+  if (tabs->indexOf(fitView) >= 0) {
+    sheets.push_back(FitSheet(fitView->Fit()));
+  }
+  sheets.push_back(TableSheet(*result_));
+  std::string why;
+  const std::optional<std::string> bytes = xlsx::WorkbookBytes(sheets, why);
+  if (!bytes) {
+    error = tr("Не удалось составить книгу «%1»: %2").arg(path, QString::fromStdString(why));
+    return false;
+  }
+  return Write(path, QByteArray::fromStdString(*bytes), error);
+}
+
 bool ComparisonResultsView::SavePlot(const QString& path, QString& error) {
   if (!result_) {
     error = tr("Нет графика: сравнение ещё не выполнено");

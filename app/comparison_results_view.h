@@ -47,6 +47,9 @@ class ComparisonResultsView : public QWidget {
   // (--fit-csv), written whole or not at all. On failure `error` says why.
   // With `forSpreadsheet`, as a Russian spreadsheet opens it: semicolons and decimal commas.
   bool SaveTable(const QString& path, QString& error, bool forSpreadsheet = false) const;
+  // Both tables as an .xlsx workbook, with the copy's Russian headings and numbers as numbers:
+  // the sheet «Сравнение», and «Подбор G» first when there is a fit. Whole or not at all.
+  bool SaveWorkbook(const QString& path, QString& error) const;
   // Whether the fit of G is the table shown.
   bool FitShown() const;
   // The plot as SVG when the name ends in ".svg" (any case), else as PNG; whole or not at all.

@@ -55,14 +55,24 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
     // Where the decimal separator is a comma the spreadsheet's form comes first.
     const QString spreadsheet = tr("CSV для Excel (точка с запятой, десятичная запятая) (*.csv)");
     const QString batch = tr("CSV, как пишет nestsampler-cli (запятые, десятичная точка) (*.csv)");
+    const QString workbook = tr("Книга Excel, обе таблицы (*.xlsx)");
     const bool comma = QLocale().decimalPoint() == QStringLiteral(",");
-    QString chosen = comma ? spreadsheet : batch;
+    QString chosen = workbook;
+    // The workbook comes first: a Russian spreadsheet opens it as it is, numbers and all.
+    QString offered = suggested;
+    if (offered.endsWith(QStringLiteral(".csv"))) {
+      offered.chop(4);
+      offered += QStringLiteral(".xlsx");
+    }
     const QString path =
-        QFileDialog::getSaveFileName(parent, tr("Сохранить таблицу"), suggested,
-                                     comma ? spreadsheet + QStringLiteral(";;") + batch
-                                           : batch + QStringLiteral(";;") + spreadsheet,
+        QFileDialog::getSaveFileName(parent, tr("Сохранить таблицу"), offered,
+                                     workbook + QStringLiteral(";;") +
+                                         (comma ? spreadsheet + QStringLiteral(";;") + batch
+                                                : batch + QStringLiteral(";;") + spreadsheet),
                                      &chosen);
-    return TableFileChoice(path, chosen == spreadsheet);
+    const bool isWorkbook =
+        chosen == workbook || path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+    return TableFileChoice(path, chosen == spreadsheet, isWorkbook);
   };
   choosePlotFile = [](QWidget* parent, const QString& suggested) {
     return QFileDialog::getSaveFileName(parent, tr("Сохранить график"), suggested,

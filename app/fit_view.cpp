@@ -42,32 +42,58 @@ QStringList FitColumnNames() {
           FitView::tr("Согласуется")};
 }
 
-QString ExactCell(double value) {
-  return std::isfinite(value) ? WriteLocaleNumber(value) : QString();
+xlsx::Cell NumberCell(double value) {
+  return std::isfinite(value) ? xlsx::Cell(value) : xlsx::Cell();
+}
+
+// A row's cells, typed: the clipboard writes them in the user's notation, a workbook as numbers.
+std::vector<xlsx::Cell> RowCells(const comparison::FitRow& row) {
+  const QString accepted = row.undecided ? FitView::tr("не решено")
+                           : std::isfinite(row.p)
+                               ? (row.accepted ? FitView::tr("да") : FitView::tr("нет"))
+                           : row.unreached ? FitView::tr("недостижимо")
+                                           : QString();
+  return {static_cast<double>(row.G),
+          NumberCell(row.p),
+          static_cast<double>(row.runs),
+          NumberCell(row.contrast),
+          row.unplacedShare ? NumberCell(*row.unplacedShare) : xlsx::Cell(),
+          accepted.isEmpty() ? xlsx::Cell() : xlsx::Cell(accepted.toStdString())};
+}
+
+// The headings on one line each, as a copy or a sheet has them.
+QStringList FlatColumnNames() {
+  QStringList names = FitColumnNames();
+  for (QString& name : names) {
+    name.replace(u'\n', u' ');
+  }
+  return names;
 }
 
 }  // namespace
 
 QString FitTableTsv(const comparison::Fit& fit) {
-  QStringList names = FitColumnNames();
-  for (QString& name : names) {
-    name.replace(u'\n', u' ');
-  }
-  QString text = names.join(u'\t') + u'\n';
+  QString text = FlatColumnNames().join(u'\t') + u'\n';
   for (const comparison::FitRow& row : fit.rows) {
-    const QStringList cells = {WriteLocaleNumber(static_cast<double>(row.G)),
-                               ExactCell(row.p),
-                               QString::number(row.runs),
-                               ExactCell(row.contrast),
-                               row.unplacedShare ? ExactCell(*row.unplacedShare) : QString(),
-                               row.undecided ? FitView::tr("не решено")
-                               : std::isfinite(row.p)
-                                   ? (row.accepted ? FitView::tr("да") : FitView::tr("нет"))
-                               : row.unreached ? FitView::tr("недостижимо")
-                                               : QString()};
+    QStringList cells;
+    for (const xlsx::Cell& cell : RowCells(row)) {
+      cells.append(TsvText(cell));
+    }
     text += cells.join(u'\t') + u'\n';
   }
   return text;
+}
+
+xlsx::Sheet FitSheet(const comparison::Fit& fit) {
+  xlsx::Sheet sheet;
+  sheet.name = FitView::tr("Подбор G").toStdString();
+  for (const QString& name : FlatColumnNames()) {
+    sheet.header.push_back(name.toStdString());
+  }
+  for (const comparison::FitRow& row : fit.rows) {
+    sheet.rows.push_back(RowCells(row));
+  }
+  return sheet;
 }
 
 FitView::FitView(QWidget* parent) : QWidget(parent) {

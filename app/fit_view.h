@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "common/xlsx_book.h"
 #include "comparison/fit.h"
 #include "comparison/result.h"
 
@@ -34,5 +35,7 @@ class FitView : public QWidget {
 // The fit's table as TAB-separated text for a spreadsheet: the headings as the tab shows them,
 // each value exact in the user's decimal notation, an empty cell where a value is undefined.
 QString FitTableTsv(const comparison::Fit& fit);
+// The same table as a workbook's sheet «Подбор G»: the same headings, numbers as numbers.
+xlsx::Sheet FitSheet(const comparison::Fit& fit);
 
 }  // namespace app

@@ -32,6 +32,29 @@ QString MonteCarloInterval(const comparison::GlobalTest& global) {
       .arg(ShownNumber(global.deviation->pLo, 3), ShownNumber(global.deviation->pHi, 3));
 }
 
+// How the test was decided, when sequentially (--runs-max); empty otherwise.
+QString SequentialSentence(const comparison::ComparisonResult& result) {
+  if (result.runsMax <= 0) {
+    return {};
+  }
+  return Tr("Тест решался последовательно с риском ошибки не больше %1 (Gandy 2009, J. Am. Stat. "
+            "Assoc. 104): первые %2 моделирований задавали среднюю и квантили, по которым "
+            "масштабируются кривые, а каждое следующее было не менее крайним, чем колония, или "
+            "нет, пока их число не пересекало одну из границ; при G, где оно не пересекло ни "
+            "одной до %3 моделирований, вывод не решён. ")
+      .arg(ShownNumber(analysis::kSequentialRisk, 3))
+      .arg(analysis::kDeviationPilot)
+      .arg(result.runsMax);
+}
+
+// The model «отвергнута», «не отвергнута», or neither when the sequential test left it open.
+QString VerdictWord(const comparison::GlobalTest& global) {
+  if (global.deviation && global.deviation->sequential && global.unsettled) {
+    return Tr("ни отвергнута, ни принята (не решено)");
+  }
+  return global.rejected ? Tr("отвергнута") : Tr("не отвергнута");
+}
+
 }  // namespace
 
 QString MethodsParagraph(const comparison::ComparisonResult& result,
@@ -77,27 +100,14 @@ QString MethodsParagraph(const comparison::ComparisonResult& result,
                    WriteLocaleNumber(result.level), rmax,
                    result.rmaxRules ? Tr(" по правилам spatstat") : QString(),
                    QString::number(result.gridG.r.size()));
-  if (result.runsMax > 0) {
-    text += Tr("Тест решался последовательно с риском ошибки не больше %1 (Gandy 2009, J. Am. "
-               "Stat. Assoc. 104): первые %2 моделирований задавали среднюю и квантили, по которым "
-               "масштабируются кривые, а каждое следующее было не менее крайним, чем колония, или "
-               "нет, пока их число не пересекало одну из границ; при G, где оно не пересекло ни "
-               "одной до %3 моделирований, вывод не решён. ")
-                .arg(ShownNumber(analysis::kSequentialRisk, 3))
-                .arg(analysis::kDeviationPilot)
-                .arg(result.runsMax);
-  }
+  text += SequentialSentence(result);
   if (result.results.size() == 1) {
     const comparison::GResult& g = result.results.front();
     if (const auto global = comparison::GlobalTestOf(result, g)) {
-      const bool open = global->deviation && global->deviation->sequential && global->unsettled;
       text +=
           Tr("При G = %1 тест дал p = %2: модель %3 на уровне %4.")
               .arg(GText(g.G), ShownNumber(global->HeadlineP(), 4) + MonteCarloInterval(*global),
-                   open ? Tr("ни отвергнута, ни принята (не решено)")
-                   : global->rejected ? Tr("отвергнута")
-                                      : Tr("не отвергнута"),
-                   WriteLocaleNumber(result.level));
+                   VerdictWord(*global), WriteLocaleNumber(result.level));
     } else {
       text += Tr("При G = %1 сравнение не завершено.").arg(GText(g.G));
     }

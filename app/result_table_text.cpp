@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "analysis/measures.h"
 #include "app/locale_number.h"
@@ -46,10 +48,6 @@ std::optional<ScalarReading> ScalarReadingOf(comparison::Statistic statistic) {
       break;
   }
   return std::nullopt;
-}
-
-QString Cell(const std::optional<double>& value) {
-  return value ? WriteLocaleNumber(*value) : QString();
 }
 
 }  // namespace
@@ -172,23 +170,65 @@ QStringList ShownColumnNames(double level) {
   return names;
 }
 
+namespace {
+
+std::string Utf8Text(const QString& text) {
+  return text.toStdString();
+}
+
+xlsx::Cell NumberCell(const std::optional<double>& value) {
+  return value ? xlsx::Cell(*value) : xlsx::Cell();
+}
+
+// A row's cells, typed: the clipboard writes them in the user's notation, a workbook as numbers.
+std::vector<xlsx::Cell> RowCells(const comparison::TableRow& row, double level) {
+  return {static_cast<double>(row.G),
+          Utf8Text(StatisticName(row.statistic)),
+          Utf8Text(TestName(row.test)),
+          NumberCell(row.observed),
+          NumberCell(row.simMean),
+          NumberCell(row.simLo),
+          NumberCell(row.simHi),
+          NumberCell(row.pValue),
+          NumberCell(row.pLo),
+          NumberCell(row.pHi),
+          Utf8Text(ReadingOf(row, level))};
+}
+
+}  // namespace
+
+QString TsvText(const xlsx::Cell& cell) {
+  if (const auto* number = std::get_if<double>(&cell)) {
+    return WriteLocaleNumber(*number);
+  }
+  if (const auto* text = std::get_if<std::string>(&cell)) {
+    return QString::fromStdString(*text);
+  }
+  return {};
+}
+
 QString TableTsv(const comparison::ComparisonResult& result) {
   QString text = ColumnNames(result.level).join(u'\t') + u'\n';
   for (const comparison::TableRow& row : comparison::TableRows(result)) {
-    const QStringList cells = {WriteLocaleNumber(static_cast<double>(row.G)),
-                               StatisticName(row.statistic),
-                               TestName(row.test),
-                               Cell(row.observed),
-                               Cell(row.simMean),
-                               Cell(row.simLo),
-                               Cell(row.simHi),
-                               Cell(row.pValue),
-                               Cell(row.pLo),
-                               Cell(row.pHi),
-                               ReadingOf(row, result.level)};
+    QStringList cells;
+    for (const xlsx::Cell& cell : RowCells(row, result.level)) {
+      cells.append(TsvText(cell));
+    }
     text += cells.join(u'\t') + u'\n';
   }
   return text;
+}
+
+xlsx::Sheet TableSheet(const comparison::ComparisonResult& result) {
+  xlsx::Sheet sheet;
+  sheet.name = Utf8Text(Tr("Сравнение"));
+  for (const QString& name : ColumnNames(result.level)) {
+    sheet.header.push_back(Utf8Text(name));
+  }
+  for (const comparison::TableRow& row : comparison::TableRows(result)) {
+    sheet.rows.push_back(RowCells(row, result.level));
+  }
+  return sheet;
 }
 
 }  // namespace app

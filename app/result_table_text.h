@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/xlsx_book.h"
 #include "comparison/result.h"
 #include "comparison/result_table.h"
 
@@ -42,5 +43,9 @@ QStringList ShownColumnNames(double level);
 // decimal separator, so that it reads back as the value the batch tool's CSV holds; an undefined
 // value is an empty cell.
 QString TableTsv(const comparison::ComparisonResult& result);
+// The same table as a workbook's sheet «Сравнение»: the same headings, numbers as numbers.
+xlsx::Sheet TableSheet(const comparison::ComparisonResult& result);
+// A cell as the clipboard gives it: a number in the user's notation, text, or nothing.
+QString TsvText(const xlsx::Cell& cell);
 
 }  // namespace app

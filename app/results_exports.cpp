@@ -33,7 +33,8 @@ ResultsExports::ResultsExports(ComparisonResultsView* view, ExportHost host, QWi
          "(Ctrl+Shift+C)"));
   saveTable_ = new QPushButton(Tr("Сохранить таблицу…"));
   saveTable_->setToolTip(
-      Tr("Сохранить таблицу в файл CSV, как её пишет nestsampler-cli compare --format csv"));
+      Tr("Сохранить таблицу в книгу Excel (.xlsx, обе таблицы, числа — числами) или в файл CSV, "
+         "как его пишет nestsampler-cli compare --format csv"));
   copyPlot_ = new QPushButton(Tr("Копировать график"));
   copyPlot_->setToolTip(Tr("Копировать графики в буфер обмена как рисунок"));
   savePlot_ = new QPushButton(Tr("Сохранить график…"));
@@ -141,7 +142,9 @@ void ResultsExports::SaveTable() {
     return;
   }
   QString error;
-  if (!view_->SaveTable(path, error, choice.forSpreadsheet)) {
+  const bool saved = choice.workbook ? view_->SaveWorkbook(path, error)
+                                     : view_->SaveTable(path, error, choice.forSpreadsheet);
+  if (!saved) {
     host_.showError(error);
     return;
   }

@@ -17,10 +17,12 @@ namespace app {
 // Where to save the table, and in which form: the batch tool's CSV, or CSV as a Russian
 // spreadsheet opens it (semicolons, decimal commas).
 struct TableFileChoice {
-  TableFileChoice(QString path = {}, bool forSpreadsheet = false)  // NOLINT: a path alone
-      : path(std::move(path)), forSpreadsheet(forSpreadsheet) {}
+  TableFileChoice(QString path = {}, bool forSpreadsheet = false,  // NOLINT: a path alone
+                  bool workbook = false)
+      : path(std::move(path)), forSpreadsheet(forSpreadsheet), workbook(workbook) {}
   QString path;  // empty when cancelled
   bool forSpreadsheet = false;
+  bool workbook = false;  // an .xlsx workbook of both tables rather than CSV
 };
 
 // What the exports ask of the window they are in.

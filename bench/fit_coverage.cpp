@@ -317,6 +317,8 @@ constexpr const char* kUsage =
     "its simulations. One line per colony goes to stderr.\n";
 
 // nullopt (and the reason on `err`) for arguments it cannot use.
+// Complexity: one branch per option, read top to bottom.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::optional<Settings> ParseArguments(int argc, char** argv, std::ostream& err) {
   Settings settings;
   for (int i = 1; i < argc; ++i) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -44,6 +46,31 @@ class TemporaryFile {
 
  private:
   std::string path_;
+};
+
+// The C library's numbers in the C locale on this thread while it lives: libxlsxwriter writes
+// every number with snprintf, which under a Russian LC_NUMERIC (the window's) would write "0,75",
+// a value no spreadsheet reads.
+class CNumbersHere {
+ public:
+  CNumbersHere() : c_(::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(::uselocale(nullptr)))) {
+    if (c_ != nullptr) {
+      previous_ = ::uselocale(c_);
+    }
+  }
+  CNumbersHere(const CNumbersHere&) = delete;
+  CNumbersHere& operator=(const CNumbersHere&) = delete;
+  ~CNumbersHere() {
+    if (c_ != nullptr) {
+      ::uselocale(previous_);
+      ::freelocale(c_);
+    }
+  }
+  bool Ready() const { return c_ != nullptr; }
+
+ private:
+  locale_t c_ = nullptr;
+  locale_t previous_ = nullptr;
 };
 
 // Characters of UTF-8 text, for a column's width.
@@ -98,6 +125,11 @@ bool WriteSheet(lxw_workbook* book, lxw_format* bold, const Sheet& sheet, std::s
 std::optional<std::string> WorkbookBytes(const std::vector<Sheet>& sheets, std::string& why) {
   TemporaryFile file(why);
   if (file.Path().empty()) {
+    return std::nullopt;
+  }
+  const CNumbersHere numbers;
+  if (!numbers.Ready()) {
+    why = "the C locale for the workbook's numbers is missing";
     return std::nullopt;
   }
   lxw_workbook* book = workbook_new(file.Path().c_str());

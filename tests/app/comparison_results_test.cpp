@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -300,6 +301,46 @@ class ComparisonResultsTest : public QObject {
     std::ostringstream csv;
     comparison::WriteFitCsvTable(fit, csv);
     QCOMPARE(Contents(path), QByteArray::fromStdString(csv.str()));
+  }
+
+  // «Книга Excel» saves both tables as a workbook: «Подбор G» first, then «Сравнение», with the
+  // copy's Russian headings and words and the numbers as numbers.
+  void bothTablesAreSavedAsAWorkbook() {
+    const ComparisonResult result = MakeResult({});
+    Run(result);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tables.xlsx");
+    QString suggested;
+    window->chooseTableFile = [&](QWidget*, const QString& offered) {
+      suggested = offered;
+      return app::TableFileChoice(path, false, true);
+    };
+    QTest::mouseClick(Ui(window).saveTableButton, Qt::LeftButton);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    QVERIFY2(Ui(window).runMessage->text().contains("tables.xlsx"),
+             qPrintable(Ui(window).runMessage->text()));
+    QVERIFY(Contents(path).startsWith("PK"));
+    const auto part = [&path](const char* name) {
+      QProcess unzip;
+      unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QLatin1String(name)});
+      return unzip.waitForFinished(10000) ? QString::fromUtf8(unzip.readAllStandardOutput())
+                                          : QString();
+    };
+    const QString book = part("xl/workbook.xml");
+    QVERIFY2(
+        book.indexOf("<sheet name=\"Подбор G\"") >= 0 &&
+            book.indexOf("<sheet name=\"Подбор G\"") < book.indexOf("<sheet name=\"Сравнение\""),
+        qPrintable(book));
+    const QString strings = part("xl/sharedStrings.xml");
+    for (const char* word : {"Статистика", "p-значение", "Согласуется", "отклонений"}) {
+      QVERIFY2(strings.contains(QString::fromUtf8(word)), word);
+    }
+    // The comparison's first p-value, a number, to the workbook's 16 digits.
+    const std::vector<comparison::TableRow> rows = comparison::TableRows(result);
+    QVERIFY(rows.front().pValue);
+    const QString p = QString::asprintf("%.16G", *rows.front().pValue);
+    QVERIFY2(part("xl/worksheets/sheet2.xml").contains("<c r=\"H2\"><v>" + p + "</v></c>"),
+             qPrintable(p));
   }
 
   // Ctrl+C on a table copies the selected rows as TAB-separated text with the exact values and
