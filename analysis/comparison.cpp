@@ -62,7 +62,8 @@ bool Finite(std::span<const double> curve) {
 
 ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG,
                                      const DistanceGrid& gridL, double level,
-                                     std::optional<GlobalInPasses> passes, std::size_t simulations)
+                                     std::optional<GlobalInPasses> passes, std::size_t simulations,
+                                     bool stream)
     : colony_{colony.hullArea,
               colony.boxArea,
               colony.meanNN,
@@ -84,9 +85,11 @@ ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid&
     // The function tests keep the simulations' tails from the first pass, as deep as the
     // deviation test needs (FirstPassDepth): it shares them.
     deviationG_.emplace(colony.G, coming,
-                        DeviationBuilder::Shared{&G_.Tails(), [this] { return G_.Sums(); }});
+                        DeviationBuilder::Shared{&G_.Tails(), [this] { return G_.Sums(); }},
+                        stream);
     deviationL_.emplace(*colony.L, coming,
-                        DeviationBuilder::Shared{&L_->Tails(), [this] { return L_->Sums(); }});
+                        DeviationBuilder::Shared{&L_->Tails(), [this] { return L_->Sums(); }},
+                        stream);
   }
 }
 

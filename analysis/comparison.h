@@ -68,9 +68,10 @@ class ComparisonBuilder {
   // std::invalid_argument as TestFunction does for the level and the colony's curves.
   // `simulations`: at least the number to come, for the deviation test (none when 0 and the tests
   // are not worked out in the passes, whose count serves otherwise).
+  // `stream`: the deviation test's sequential stream too (DeviationTest::afterPilot).
   ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG, const DistanceGrid& gridL,
                     double level, std::optional<GlobalInPasses> passes = std::nullopt,
-                    std::size_t simulations = 0);
+                    std::size_t simulations = 0, bool stream = false);
   // The second pass's records point into the function tests' tails.
   ComparisonBuilder(const ComparisonBuilder&) = delete;
   ComparisonBuilder& operator=(const ComparisonBuilder&) = delete;

@@ -119,7 +119,7 @@ std::size_t DeviationRank(std::size_t curves) {
 }
 
 DeviationBuilder::DeviationBuilder(std::span<const double> colony, std::size_t simulations,
-                                   std::optional<Shared> shared)
+                                   std::optional<Shared> shared, bool stream)
     : colony_(colony.begin(), colony.end()), shared_(std::move(shared)) {
   const std::size_t points = colony_.size();
   const auto ready = [&](Scale& scale, std::size_t most, bool own) {
@@ -138,7 +138,7 @@ DeviationBuilder::DeviationBuilder(std::span<const double> colony, std::size_t s
   for (Scale& batch : batches_) {
     ready(batch, perBatch, true);
   }
-  if (simulations > kDeviationPilot) {
+  if (stream && simulations > kDeviationPilot) {
     pilot_ = Scale{};
     pilot_->sum.assign(points, 0);
     pilot_->tails = ExtremeValues(points, DeviationRank(kDeviationPilot));

@@ -74,8 +74,10 @@ class DeviationBuilder {
     const ExtremeValues* tails;
     std::function<std::span<const long double>()> sums;
   };
+  // `stream`: the sequential test's stream after the pilot is worked out too (Part::pilot), when
+  // more than kDeviationPilot simulations come.
   DeviationBuilder(std::span<const double> colony, std::size_t simulations,
-                   std::optional<Shared> shared = std::nullopt);
+                   std::optional<Shared> shared = std::nullopt, bool stream = false);
 
   // Throws std::invalid_argument when the curve does not match the colony's, std::logic_error
   // after EndFirstPass.

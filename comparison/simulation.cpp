@@ -328,7 +328,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
                        const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
                        bool withRadii, double level, const ColonyConditions& conditions,
                        const SimulationSinks& sinks, std::size_t curveBudget,
-                       const Checkpoint* checkpoint) {
+                       const Checkpoint* checkpoint, bool stream) {
   SimulationSet set;
   set.asked = std::max(schedule.runs, 0);
   set.drawCap = DrawCap(set.asked);
@@ -342,7 +342,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
     inPasses =
         analysis::ComparisonBuilder::GlobalInPasses{runs, std::min(curveBudget, kTailBudget)};
   }
-  analysis::ComparisonBuilder builder(colony, gridG, gridL, level, inPasses, runs);
+  analysis::ComparisonBuilder builder(colony, gridG, gridL, level, inPasses, runs, stream);
   WorkspacePool pool;
   const RunContext context{
       model, gridG, gridL, withRadii, conditions.radii, conditions.unplacedNests, seed, pool};

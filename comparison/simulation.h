@@ -60,6 +60,7 @@ struct Checkpoint {
 // as drawn, negative ones included, so that the samples' CSV gives the same measures. Progress
 // counts the runs used, of every pass (SimulationPasses of them in all); rows are those of the
 // runs used.
+// With `stream` the deviation test's sequential stream is worked out too (--runs-max).
 // With a `checkpoint` and the curves kept in one pass, the set may end at one of the checkpoint's
 // runs, bit for bit the set of schedule.runs = that many; with two passes the checkpoint is not
 // looked at.
@@ -68,6 +69,6 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
                        const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
                        bool withRadii, double level, const ColonyConditions& conditions,
                        const SimulationSinks& sinks, std::size_t curveBudget = kCurveBudget,
-                       const Checkpoint* checkpoint = nullptr);
+                       const Checkpoint* checkpoint = nullptr, bool stream = false);
 
 }  // namespace comparison

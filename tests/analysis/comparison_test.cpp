@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdint>
 #include <random>
 #include <span>
@@ -163,10 +165,11 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
   const Comparison expected = Compare(colony, sims, gridG, gridL, level, below);
   ASSERT_TRUE(expected.erlG && expected.erlL && expected.erlGL && expected.L);
   ErlTally tally;
+  std::optional<Comparison> first;  // the first budget's, with the sequential stream
   for (const std::size_t budget : {std::size_t{0}, std::size_t{1} << 30}) {
     SCOPED_TRACE("budget " + std::to_string(budget));
     ComparisonBuilder builder(colony, gridG, gridL, level,
-                              ComparisonBuilder::GlobalInPasses{sims.size(), budget});
+                              ComparisonBuilder::GlobalInPasses{sims.size(), budget}, 0, true);
     for (std::size_t i = 0; i < sims.size(); ++i) {
       builder.Add(sims[i], below[i] != 0);
     }
@@ -198,12 +201,16 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
     EXPECT_EQ(c.deviationGL->p, expected.deviationGL->p);
     EXPECT_EQ(c.deviationGL->pLo, expected.deviationGL->pLo);
     EXPECT_EQ(c.deviationGL->pHi, expected.deviationGL->pHi);
-    // And the sequential test's stream after its pilot: the 101 simulations after it less those
-    // ranked below the colony or without L.
-    EXPECT_EQ(c.deviationGL->pilotMeasure, expected.deviationGL->pilotMeasure);
-    EXPECT_EQ(c.deviationGL->afterPilot, expected.deviationGL->afterPilot);
-    EXPECT_FALSE(expected.deviationGL->afterPilot.empty());
-    EXPECT_LT(expected.deviationGL->afterPilot.size(), sims.size() - kDeviationPilot);
+    // And the sequential test's stream after its pilot, the same however the curves come: the
+    // 101 simulations after it less those ranked below the colony or without L. Not asked for
+    // (Compare), there is none.
+    EXPECT_TRUE(expected.deviationGL->afterPilot.empty());
+    EXPECT_FALSE(c.deviationGL->afterPilot.empty());
+    EXPECT_LT(c.deviationGL->afterPilot.size(), sims.size() - kDeviationPilot);
+    if (first) {
+      EXPECT_EQ(c.deviationGL->pilotMeasure, first->deviationGL->pilotMeasure);
+      EXPECT_EQ(c.deviationGL->afterPilot, first->deviationGL->afterPilot);
+    }
     for (const auto& [streamed, exact] : {std::pair{&c.erlG, &expected.erlG},
                                           {&c.erlL, &expected.erlL},
                                           {&c.erlGL, &expected.erlGL}}) {
@@ -213,6 +220,7 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
         EXPECT_TRUE((*streamed)->pExact && (*streamed)->envelopeExact);
       }
     }
+    first = c;
   }
   EXPECT_GT(tally.pExact + tally.envelopeExact, 6);  // some exact from the shallowest tails too
 }

@@ -15,8 +15,9 @@ namespace analysis {
 namespace {
 
 DeviationBuilder::Part PartOf(const std::vector<double>& colony,
-                              const std::vector<std::vector<double>>& simulations) {
-  DeviationBuilder builder(colony, simulations.size());
+                              const std::vector<std::vector<double>>& simulations,
+                              bool stream = false) {
+  DeviationBuilder builder(colony, simulations.size(), std::nullopt, stream);
   for (std::size_t i = 0; i < simulations.size(); ++i) {
     builder.Add(i, simulations[i]);
   }
@@ -134,8 +135,10 @@ TEST(DeviationTest, ThePilotAloneScalesTheSequentialStream) {
     simulations.push_back({later});
   }
   const std::vector<double> colony = {hi};  // (hi - T0) / (hi - T0): measure 1
-  const DeviationBuilder::Part part = PartOf(colony, simulations);
+  const DeviationBuilder::Part part = PartOf(colony, simulations, true);
   EXPECT_DOUBLE_EQ(part.pilotColony, 1.0);
+  // Not asked for, no stream.
+  EXPECT_TRUE(PartOf(colony, simulations).pilot.empty());
   ASSERT_EQ(part.pilot.size(), simulations.size());
   EXPECT_TRUE(std::isnan(part.pilot[0]));
   const double below = mean / (mean - lo);  // 0 against lo
@@ -156,7 +159,7 @@ TEST(DeviationTest, ThePilotAloneScalesTheSequentialStream) {
 
   // With no simulation after the pilot there is no stream.
   simulations.resize(pilot);
-  const DeviationBuilder::Part alone = PartOf(colony, simulations);
+  const DeviationBuilder::Part alone = PartOf(colony, simulations, true);
   EXPECT_TRUE(std::isnan(alone.pilotColony));
   EXPECT_TRUE(TestDeviation(std::span(&alone, 1), 0).afterPilot.empty());
 }
