@@ -19,8 +19,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Ranks are kept doubled, so that an average rank of tied values is a whole number.
-using TwiceRank = std::uint32_t;
+// Ranks are kept doubled, so that an average rank of tied values is a whole number: in 16 bits
+// while they fit (2 (K + 1) below 65536), which halves the bytes ranked and sorted, else in 32.
+constexpr std::size_t kMostCurvesIn16Bits = 32766;
 
 // Every curve's values, in one piece or two joined (the first `split` distances from `first`).
 struct Rows {
@@ -55,6 +56,7 @@ void SortColumn(std::vector<std::pair<double, std::uint32_t>>& column, std::size
 }
 
 // The doubled extreme ranks of every curve at distances [from, to), into ranks[i * points + k].
+template <typename TwiceRank>
 void RankDistances(std::size_t curves, std::size_t points, const Rows& rows, std::size_t from,
                    std::size_t to, std::vector<TwiceRank>& ranks) {
   std::vector<std::pair<double, std::uint32_t>> column(curves);
@@ -154,6 +156,7 @@ void Share(std::size_t count, int jobs, Work work) {
 // smallest as far as comparisons read them: curves mostly differ within their few most extreme
 // ranks, so each row starts with only its kSortedFirst smallest sorted, and is sorted whole when
 // a comparison reads past them.
+template <typename TwiceRank>
 class RankRows {
  public:
   static constexpr std::size_t kSortedFirst = 64;
@@ -201,10 +204,11 @@ class RankRows {
 
 // A curve's sorted extreme ranks, in one piece or as two sorted pieces (a pattern's G and L)
 // read as their merge: the joined curve's ranks are each function's own, as ranks are pointwise.
+template <typename TwiceRank>
 class SortedRows {
  public:
-  explicit SortedRows(RankRows& first, RankRows* second = nullptr)
-      : first_(first), second_(second) {}
+  using Ranked = RankRows<TwiceRank>;
+  explicit SortedRows(Ranked& first, Ranked* second = nullptr) : first_(first), second_(second) {}
 
   // Whether curve a's sorted ranks come before curve b's lexicographically.
   bool Before(std::size_t a, std::size_t b) const {
@@ -218,7 +222,7 @@ class SortedRows {
  private:
   // One row read from its start, sorted further as reading goes on.
   struct One {
-    RankRows& rows;
+    Ranked& rows;
     std::size_t curve;
     std::size_t read = 0;
     TwiceRank Next() {
@@ -229,8 +233,8 @@ class SortedRows {
   };
   // The merge of a curve's two rows, read one value at a time.
   struct Merged {
-    RankRows& first;
-    RankRows& second;
+    Ranked& first;
+    Ranked& second;
     std::size_t curve;
     std::size_t i = 0;
     std::size_t j = 0;
@@ -261,11 +265,12 @@ class SortedRows {
     return 0;
   }
 
-  RankRows& first_;
-  RankRows* second_;
+  Ranked& first_;
+  Ranked* second_;
 };
 
 // Storage for the ranks of one function (0) and of a second joined to it (1), kept per thread.
+template <typename TwiceRank>
 std::vector<TwiceRank>& RankStorage(int which) {
   thread_local std::vector<TwiceRank> storage[2];
   return storage[which];
@@ -286,7 +291,8 @@ ErlTest Undecided(std::size_t curves, std::size_t points, std::size_t rankedBelo
 }
 
 // The test from the curves' sorted ranks, with the envelope of their values `rows`.
-ErlTest TestRanked(std::size_t curves, std::size_t points, const SortedRows& sorted,
+template <typename TwiceRank>
+ErlTest TestRanked(std::size_t curves, std::size_t points, const SortedRows<TwiceRank>& sorted,
                    const Rows& rows, std::size_t rankedBelow, double level) {
   ErlTest test = Undecided(curves, points, rankedBelow);
   if (curves == 1) {
@@ -337,6 +343,13 @@ Rows PieceOf(const Rows& rows, bool second, std::size_t points) {
   return piece;
 }
 
+// Runs `work` with a doubled rank type wide enough for `curves` curves: work(std::uint16_t{}) or
+// work(std::uint32_t{}).
+template <typename Work>
+auto WithRankWidth(std::size_t curves, Work work) {
+  return curves <= kMostCurvesIn16Bits ? work(std::uint16_t{}) : work(std::uint32_t{});
+}
+
 }  // namespace
 
 ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
@@ -345,8 +358,11 @@ ErlTest TestErl(std::size_t curves, std::size_t points, const CurveAt& curve,
   if (curves == 1) {
     return Undecided(curves, points, rankedBelow);
   }
-  RankRows ranks(curves, points, rows, jobs, RankStorage(0));
-  return TestRanked(curves, points, SortedRows(ranks), rows, rankedBelow, level);
+  return WithRankWidth(curves, [&](auto width) {
+    using TwiceRank = decltype(width);
+    RankRows<TwiceRank> ranks(curves, points, rows, jobs, RankStorage<TwiceRank>(0));
+    return TestRanked(curves, points, SortedRows<TwiceRank>(ranks), rows, rankedBelow, level);
+  });
 }
 
 ErlTest TestErlJoined(std::size_t curves, std::size_t pointsFirst, const CurveAt& first,
@@ -367,16 +383,21 @@ ErlTests TestErlBoth(std::size_t curves, std::size_t pointsFirst, const CurveAt&
   }
   const Rows rowsFirst = PieceOf(rows, false, pointsFirst);
   const Rows rowsSecond = PieceOf(rows, true, pointsSecond);
-  RankRows ranksFirst(curves, pointsFirst, rowsFirst, jobs, RankStorage(0));
-  RankRows ranksSecond(curves, pointsSecond, rowsSecond, jobs, RankStorage(1));
-  ErlTests tests;
-  tests.first =
-      TestRanked(curves, pointsFirst, SortedRows(ranksFirst), rowsFirst, rankedBelow, level);
-  tests.second =
-      TestRanked(curves, pointsSecond, SortedRows(ranksSecond), rowsSecond, rankedBelow, level);
-  tests.joined =
-      TestRanked(curves, points, SortedRows(ranksFirst, &ranksSecond), rows, rankedBelow, level);
-  return tests;
+  return WithRankWidth(curves, [&](auto width) {
+    using TwiceRank = decltype(width);
+    using Sorted = SortedRows<TwiceRank>;
+    RankRows<TwiceRank> ranksFirst(curves, pointsFirst, rowsFirst, jobs, RankStorage<TwiceRank>(0));
+    RankRows<TwiceRank> ranksSecond(curves, pointsSecond, rowsSecond, jobs,
+                                    RankStorage<TwiceRank>(1));
+    ErlTests tests;
+    tests.first =
+        TestRanked(curves, pointsFirst, Sorted(ranksFirst), rowsFirst, rankedBelow, level);
+    tests.second =
+        TestRanked(curves, pointsSecond, Sorted(ranksSecond), rowsSecond, rankedBelow, level);
+    tests.joined =
+        TestRanked(curves, points, Sorted(ranksFirst, &ranksSecond), rows, rankedBelow, level);
+    return tests;
+  });
 }
 
 std::vector<int> OutsideEnvelope(std::span<const double> colony, const ErlTest& test) {

@@ -90,11 +90,11 @@ std::optional<UnplacedSummary> SummariseUnplaced(const std::vector<int>& unplace
 // runs are made a second time instead, from the same seed (the same runs: the model is
 // deterministic), so that memory does not grow with the number of simulations. 80 MiB keeps the
 // curves of 10,220 simulations on the 513 distances of each function, so that 10,000 cost about
-// ten times 1,000, not sixteen; the global extreme rank tests rank kept curves in half as many
-// bytes again, and a comparison of 10,000 peaks near 140 MB. Runs made twice keep each
-// distance's extreme values instead, in kTailBudget bytes, or more when the level needs them
-// (analysis::ErlTailDepth), and the global tests rank the curves by them (analysis/erl_stream.h):
-// under 100 MB however many.
+// ten times 1,000, not sixteen; the global extreme rank tests rank kept curves in a quarter as
+// many bytes again (ranks in 16 bits), and a comparison of 10,000 peaks near 120 MB. Runs made
+// twice keep each distance's extreme values instead, in kTailBudget bytes, or more when the level
+// needs them (analysis::ErlTailDepth), and the global tests rank the curves by them
+// (analysis/erl_stream.h): under 100 MB however many.
 inline constexpr std::size_t kCurveBudget = std::size_t{80} << 20;
 inline constexpr std::size_t kTailBudget = std::size_t{40} << 20;
 

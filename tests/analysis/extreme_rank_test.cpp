@@ -120,6 +120,26 @@ TEST(ErlTest, OnlyTheColony) {
   EXPECT_DOUBLE_EQ(RunErl(rows, 0.95, 3).p, 0.25);
 }
 
+// Ranks are kept in 16 bits up to 32766 curves and in 32 beyond (70000 would overflow 16): either
+// way a colony below every simulation at every distance shares the most extreme ranks with the one
+// above all the others (p = 2 / (K + 1)), and one in the middle is not rejected.
+TEST(ErlTest, ManyCurvesRankAsFew) {
+  for (const std::size_t simulations : {std::size_t{999}, std::size_t{70000}}) {
+    SCOPED_TRACE(simulations);
+    std::vector<std::vector<double>> rows(simulations + 1);
+    for (std::size_t i = 1; i <= simulations; ++i) {
+      const auto v = static_cast<double>(i);
+      rows[i] = {v, v + 0.5, v + 1};
+    }
+    rows[0] = {-1, -1, -1};
+    const ErlTest lowest = RunErl(rows, 0.95);
+    EXPECT_DOUBLE_EQ(lowest.p, 2.0 / static_cast<double>(simulations + 1));
+    const auto middle = static_cast<double>(simulations / 2) + 0.25;
+    rows[0] = {middle, middle + 0.5, middle + 1};
+    EXPECT_GT(RunErl(rows, 0.95).p, 0.9);
+  }
+}
+
 TEST(ErlTest, RefusesWhatItCannotRank) {
   const std::vector<std::vector<double>> uneven = {{1, 2}, {1}};
   EXPECT_THROW(RunErl(uneven, 0.95), std::invalid_argument);
