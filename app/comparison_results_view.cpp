@@ -34,6 +34,8 @@ enum Column { kG, kStatistic, kTest, kObserved, kMean, kLo, kHi, kP, kReading, k
 
 // Pixels; a longer name is wrapped onto a second line, so that every column fits beside it.
 constexpr int kLongestStatistic = 200;
+// «отклонений, послед.» wraps to two lines rather than widen the table past the view.
+constexpr int kLongestTest = 90;
 constexpr int kNarrowestReading = 80;
 constexpr int kMostWarningsHeight = 150;
 
@@ -324,6 +326,7 @@ void ComparisonResultsView::FillTable() {
   }
   table->resizeColumnsToContents();
   table->setColumnWidth(kStatistic, std::min(table->columnWidth(kStatistic), kLongestStatistic));
+  table->setColumnWidth(kTest, std::min(table->columnWidth(kTest), kLongestTest));
   // The readings take the width the view has left, wrapped: at their own width they would push the
   // table wider than the view, and the global tests across it out of sight.
   table->setColumnWidth(kReading, kNarrowestReading);

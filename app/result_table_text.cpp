@@ -103,7 +103,7 @@ QString TestName(comparison::Test test) {
     case Test::Deviation:
       return Tr("отклонений");
     case Test::DeviationSequential:
-      return Tr("отклонений, последовательный");
+      return Tr("отклонений, послед.");
     case Test::Erl:
       return QStringLiteral("ERL");
     case Test::Mad:

@@ -478,7 +478,7 @@ class ComparisonEngineWindowTest : public QObject {
     QVERIFY2(heading.contains("последовательно (масштаб по первым 999 моделированиям"),
              qPrintable(heading));
     const QString copied = QString::fromUtf8(CopiedTable());
-    QVERIFY2(copied.contains("отклонений, последовательный"), qPrintable(copied));
+    QVERIFY2(copied.contains("отклонений, послед."), qPrintable(copied));
     Type(Ui(window).runsMaxField, "");
     CHECKED(Compare(false));
     CHECKED(WaitForTheEnd());
