@@ -134,7 +134,7 @@ TEST(ErlTest, ManyCurvesRankAsFew) {
     rows[0] = {-1, -1, -1};
     const ErlTest lowest = RunErl(rows, 0.95);
     EXPECT_DOUBLE_EQ(lowest.p, 2.0 / static_cast<double>(simulations + 1));
-    const auto middle = static_cast<double>(simulations / 2) + 0.25;
+    const double middle = std::floor(static_cast<double>(simulations) / 2) + 0.25;
     rows[0] = {middle, middle + 0.5, middle + 1};
     EXPECT_GT(RunErl(rows, 0.95).p, 0.9);
   }
