@@ -219,6 +219,10 @@ void ComparisonWindow::BuildControls() {
   runMessage = new QLabel;
   runMessage->setWordWrap(true);
   runMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  runMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Room for a field's message (the longest takes three lines at the window's width, four when
+  // narrower) from the start: a message that comes moves nothing above it.
+  runMessage->setMinimumHeight(4 * runMessage->fontMetrics().lineSpacing());
   column->addWidget(runMessage);
 
   // The results.
@@ -508,6 +512,7 @@ std::optional<ComparisonRequest> ComparisonWindow::ReadRequest(bool fitG) {
   if (firstBad != nullptr) {
     firstBad->setFocus(Qt::OtherFocusReason);
     firstBad->selectAll();
+    firstError_ = modelForm_->ErrorSentence(firstBad);
     return std::nullopt;
   }
   request.colony = *colony_;
@@ -523,9 +528,11 @@ void ComparisonWindow::StartComparison(bool fitG) {
     runMessage->setText(tr("Сравнение не начато: колония ещё читается."));
     return;
   }
+  firstError_.clear();
   std::optional<ComparisonRequest> request = ReadRequest(fitG);
   if (!request) {
-    runMessage->setText(tr("Сравнение не начато: исправьте отмеченное."));
+    runMessage->setText(firstError_.isEmpty() ? tr("Сравнение не начато: исправьте отмеченное.")
+                                              : tr("Сравнение не начато: %1").arg(firstError_));
     return;
   }
   if (!job_) {

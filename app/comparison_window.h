@@ -141,6 +141,7 @@ class ComparisonWindow : public QWidget {
 
   std::optional<comparison::Colony> colony_;
   QString colonyName_;
+  QString firstError_;  // the first field at fault, for the line under the buttons
 
   // The colony being read off the window's thread, if any.
   QFutureWatcher<ColonyLoad>* loadWatcher_ = nullptr;

@@ -132,18 +132,8 @@ ModelForm::ModelForm(QWidget* parent) : QGroupBox(parent) {
 QLineEdit* ModelForm::AddField(QFormLayout* form, const QString& label, const QString& tip) {
   auto* field = new QLineEdit;
   field->setToolTip(tip);
-  auto* error = new QLabel;
-  error->setWordWrap(true);
-  error->setStyleSheet(QStringLiteral("color: #c62828;"));
-  error->setVisible(false);
-  auto* cell = new QWidget;
-  auto* stack = new QVBoxLayout(cell);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(2);
-  stack->addWidget(field);
-  stack->addWidget(error);
-  form->addRow(label, cell);
-  fieldErrors_.insert(field, error);
+  form->addRow(label, field);
+  fields_.insert(field, FieldText{label, tip, {}});
   QObject::connect(field, &QLineEdit::textEdited, this,
                    [this, field] { SetFieldError(field, {}); });
   return field;
@@ -246,18 +236,28 @@ void ModelForm::SetEditable(bool editable, bool colonyHasRadii) {
 }
 
 void ModelForm::SetFieldError(QLineEdit* field, const QString& text) {
-  QLabel* label = fieldErrors_.value(field);
-  if (label == nullptr) {
+  const auto found = fields_.find(field);
+  if (found == fields_.end()) {
     return;
   }
-  label->setText(text);
-  label->setVisible(!text.isEmpty());
+  // The field is marked and its tooltip says why; the whole message goes to the window's line
+  // under the buttons (ErrorSentence), so that no field moves and none is cut short.
+  found->error = text;
+  field->setToolTip(text.isEmpty() ? found->tip : text + QStringLiteral("\n\n") + found->tip);
   field->setStyleSheet(text.isEmpty() ? QString() : QString::fromLatin1(kErrorStyle));
 }
 
 QString ModelForm::ErrorOf(const QLineEdit* field) const {
-  const QLabel* label = fieldErrors_.value(field);
-  return label != nullptr ? label->text() : QString();
+  const auto found = fields_.find(field);
+  return found != fields_.end() ? found->error : QString();
+}
+
+QString ModelForm::ErrorSentence(const QLineEdit* field) const {
+  const auto found = fields_.find(field);
+  if (found == fields_.end() || found->error.isEmpty()) {
+    return {};
+  }
+  return tr("«%1»: %2").arg(found->label, found->error);
 }
 
 void ModelForm::ClearFieldErrors() {

@@ -52,8 +52,10 @@ class ModelForm : public QGroupBox {
   QLineEdit* Read(bool autoG, const comparison::Colony* colony, ComparisonRequest& request);
   // Whether the fields take input; the radii's choice only for a colony with radii.
   void SetEditable(bool editable, bool colonyHasRadii);
-  // The message shown under a field, empty when the field is fine.
+  // What is wrong with a field (its tooltip says so too), empty when the field is fine.
   QString ErrorOf(const QLineEdit* field) const;
+  // «Label»: the message, for a line of the window's; empty when the field is fine.
+  QString ErrorSentence(const QLineEdit* field) const;
 
  signals:
   void Submitted();            // Enter in a field
@@ -78,7 +80,13 @@ class ModelForm : public QGroupBox {
   QLineEdit* rmaxField = nullptr;
   QLineEdit* seedField = nullptr;
   QPushButton* fromMainWindowButton = nullptr;
-  QHash<const QLineEdit*, QLabel*> fieldErrors_;  // each field's message
+  // Each field's label, tooltip and message.
+  struct FieldText {
+    QString label;
+    QString tip;
+    QString error;
+  };
+  QHash<const QLineEdit*, FieldText> fields_;
   // The texts the model fields were filled with from the colony's radii: unchanged, they stand for
   // the exact mean and variance rather than their decimal text.
   QString radiiMText_;

@@ -645,6 +645,34 @@ class ComparisonWindowTest : public QObject {
     }
   }
 
+  // A field at fault is marked and its whole message goes to the line under the buttons and to
+  // its tooltip: no field below it moves, and no message is cut short.
+  void aFieldsMessageMovesNothing() {
+    window->resize(1360, 820);  // the window's own size
+    Paste(QString::fromUtf8(kSpreadsheet));
+    Type(Ui(window).gField, "1");
+    QApplication::processEvents();
+    // Where the fields below it are on the screen.
+    const auto place = [this](const QWidget* field) { return field->mapTo(window, QPoint(0, 0)); };
+    const QPoint levelBefore = place(Ui(window).levelField);
+    const QPoint seedBefore = place(Ui(window).seedField);
+    Type(Ui(window).runsField, "9");
+    QTest::mouseClick(Ui(window).compareButton, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(job->Requests().empty());
+    const QString message = window->ErrorOf(Ui(window).runsField);
+    QVERIFY2(message.contains("Слишком мало моделирований"), qPrintable(message));
+    QCOMPARE(Ui(window).runMessage->text(),
+             QString("Сравнение не начато: «Число моделирований»: ") + message);
+    QVERIFY(Ui(window).runsField->toolTip().startsWith(message));
+    QCOMPARE(place(Ui(window).levelField), levelBefore);
+    QCOMPARE(place(Ui(window).seedField), seedBefore);
+    // Mended, the mark and the message go.
+    Type(Ui(window).runsField, "19");
+    QVERIFY(window->ErrorOf(Ui(window).runsField).isEmpty());
+    QVERIFY(!Ui(window).runsField->toolTip().startsWith(message));
+  }
+
   void noColonyIsSaid() {
     Type(Ui(window).gField, "1");
     QTest::mouseClick(Ui(window).compareButton, Qt::LeftButton);
