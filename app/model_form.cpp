@@ -310,7 +310,7 @@ QLineEdit* ModelForm::Read(bool autoG, const comparison::Colony* colony,
   request.sigma2 = readModel(sigma2Field, radiiSigma2Text_, QStringLiteral("σ²"), true);
   request.radii = radii && radiiChoice->currentIndex() == 0 ? comparison::RadiiSource::Colony
                                                             : comparison::RadiiSource::Model;
-  if (!request.M && radii && !(comparison::RadiiMean(colony->nests) > 0)) {
+  if (!request.M && radii && colony != nullptr && !(comparison::RadiiMean(colony->nests) > 0)) {
     fail(mField, tr("Средний радиус колонии равен 0: укажите M больше 0"));
   }
 
