@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "common/argument_scan.h"
 #include "common/option_values.h"
@@ -18,11 +19,14 @@ namespace {
 constexpr const char* kProgram = "nestsampler";
 constexpr long long kMaxRuns = comparison::kMaxRuns;
 
-std::string Usage() {
-  return std::string("Usage: ") + kProgram +
-         " [--help] [--version] [--compare [FILE] [--M X] [--sigma2 X]\n"
-         "                   [--radii colony|model] [--G X[,X...]|A:B:K|auto] [--runs K]\n"
-         "                   [--runs-max K] [--seed STATE] [--level P] [--rmax R]]\n";
+std::string Usage(bool russian = false) {
+  // The lines after the first start under the first option, after the word in either language
+  // ("Использование: " is 15 characters, "Usage: " 7).
+  const std::string indent(russian ? 27 : 19, ' ');
+  return std::string(russian ? "Использование: " : "Usage: ") + kProgram +
+         " [--help] [--version] [--compare [FILE] [--M X] [--sigma2 X]\n" + indent +
+         "[--radii colony|model] [--G X[,X...]|A:B:K|auto] [--runs K]\n" + indent +
+         "[--runs-max K] [--seed STATE] [--level P] [--rmax R]]\n";
 }
 
 std::string Help() {
@@ -64,6 +68,47 @@ std::string Help() {
          "\n"
          "Without a display the window cannot open: the program says so and exits with status 1.\n"
          "nestsampler-cli makes the same samples in bulk for scripts.\n";
+}
+
+// The same help in Russian, for a user whose messages are in Russian.
+std::string RussianHelp() {
+  return Usage(true) +
+         "\n"
+         "Открывает окно «Генератор случайных выборок»: случайные выборки положений гнёзд на\n"
+         "квадратной площадке. Задайте средний радиус гнезда (M), его дисперсию, число гнёзд и\n"
+         "густоту мест для гнёзд, выберите слои рисунка и нажмите «Сгенерить!». Координаты и\n"
+         "рисунок выборки можно скопировать в буфер обмена. Ctrl+K или контекстное меню рисунка\n"
+         "либо списка координат открывает окно «Сравнение колонии с моделью». В нём Ctrl+Enter\n"
+         "запускает сравнение, а Ctrl+Shift+C копирует таблицу результатов, столбцы через\n"
+         "табуляцию, для электронной таблицы.\n"
+         "\n"
+         "  --help          эта справка\n"
+         "  --version       версия\n"
+         "  --compare       открыть и окно сравнения, заполнив его тем, что следует дальше\n"
+         "  FILE            колония, в любом виде, который читает nestsampler-cli compare\n"
+         "  --              конец ключей: дальше FILE, даже если имя начинается с '-'\n"
+         "  --M X           средний радиус гнезда в метрах, больше 0 (по умолчанию — среднее\n"
+         "                  радиусов колонии)\n"
+         "  --sigma2 X      дисперсия радиуса гнезда, 0 или больше (по умолчанию — колонии)\n"
+         "  --radii colony|model\n"
+         "                  радиусы при моделировании: радиусы колонии в случайном порядке или\n"
+         "                  по модели\n"
+         "  --G X[,X...]    мест для гнёзд на квадратный метр, больше 0; несколько значений\n"
+         "                  через запятую — сравнение при каждом (числа с десятичной точкой);\n"
+         "                  A:B:K — K значений от A до B на логарифмической шкале; auto оставляет\n"
+         "                  G кнопке «Подобрать G»\n"
+         "  --seed STATE    начальное число генератора для моделирований (от 0 до 4294967295;\n"
+         "                  по умолчанию — по часам)\n"
+         "  --runs K        моделирований при каждом G (от 1 до 100000, по умолчанию 999)\n"
+         "  --runs-max K    решать тест отклонений последовательно, не больше K моделирований\n"
+         "                  при каждом G (поле «Последовательно, не больше»)\n"
+         "  --level P       уровень огибающих и квантилей, больше 0 и меньше 1 (по умолчанию\n"
+         "                  0.95)\n"
+         "  --rmax R        наибольшее расстояние функций G и L в метрах (по умолчанию у каждой\n"
+         "                  своё)\n"
+         "\n"
+         "Без дисплея окно открыться не может: программа так и говорит и завершается с кодом 1.\n"
+         "nestsampler-cli делает те же выборки помногу, для сценариев.\n";
 }
 
 using options::BadArgument;
@@ -141,7 +186,18 @@ std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& s
 
 }  // namespace
 
-std::variant<CommandLineExit, WindowStart> ReadCommandLine(const std::vector<std::string>& args) {
+bool MessagesInRussian(const char* lcAll, const char* lcMessages, const char* lang) {
+  // POSIX's order: LC_ALL, then LC_MESSAGES, then LANG, the first one set and not empty.
+  for (const char* value : {lcAll, lcMessages, lang}) {
+    if (value != nullptr && *value != '\0') {
+      return std::string_view(value).substr(0, 2) == "ru";
+    }
+  }
+  return false;
+}
+
+std::variant<CommandLineExit, WindowStart> ReadCommandLine(const std::vector<std::string>& args,
+                                                           bool russian) {
   std::vector<options::OptionSpec> specs = {
       {"--help", false}, {"--version", false}, {"--compare", false}};
   for (const char* option : kComparisonOptions) {
@@ -159,7 +215,7 @@ std::variant<CommandLineExit, WindowStart> ReadCommandLine(const std::vector<std
     return CommandLineExit{2, "", std::string(kProgram) + ": " + bad.reason + "\n" + Usage()};
   }
   if (help) {
-    return CommandLineExit{0, Help(), ""};
+    return CommandLineExit{0, russian ? RussianHelp() : Help(), ""};
   }
   if (version) {
     return CommandLineExit{0, std::string(kProgram) + " " + version::kNumber + "\n", ""};

@@ -40,6 +40,13 @@ struct WindowStart {
 
 // Read before anything needs a display, so that --help, --version and bad arguments work without
 // one.
-std::variant<CommandLineExit, WindowStart> ReadCommandLine(const std::vector<std::string>& args);
+// With `russian`, --help is written in Russian; the arguments' errors stay in English, as the
+// option reader both programs share words them.
+std::variant<CommandLineExit, WindowStart> ReadCommandLine(const std::vector<std::string>& args,
+                                                           bool russian = false);
+
+// Whether the user's messages are in Russian, from the values of LC_ALL, LC_MESSAGES and LANG
+// (null or empty when not set).
+bool MessagesInRussian(const char* lcAll, const char* lcMessages, const char* lang);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -40,7 +41,9 @@ int WriteStandardOutput(const std::string& text, int status) {
 
 int Main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const auto read = app::ReadCommandLine(args);
+  const auto read = app::ReadCommandLine(
+      args, app::MessagesInRussian(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                   std::getenv("LANG")));
   if (const auto* early = std::get_if<app::CommandLineExit>(&read)) {
     const int status = WriteStandardOutput(early->out, early->status);
     std::cerr << early->err;

@@ -9,6 +9,10 @@
 # section of its own, made by help2man from that help; one the program does not know yet is left
 # out, so the page follows the program as subcommands are added.
 set -euo pipefail
+# The English manual page from the English help, whatever the builder's own locale (the window
+# writes its help in Russian under a Russian one).
+export LC_ALL=C.UTF-8
+unset LC_MESSAGES LANG LANGUAGE
 program=$(realpath "$1") name_line=$2 include=$3 output=$4
 shift 4
 

@@ -14,7 +14,8 @@ trap 'rm -f "$out" "$err"' EXIT
 # status | what stdout starts with ('' for empty) | what stderr holds ('' for empty) | arguments
 while IFS='|' read -r status stdout_start stderr_has args; do
   # shellcheck disable=SC2086
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" $args >"$out" 2>"$err" </dev/null
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_MESSAGES -u LANG LC_ALL=C.UTF-8 \
+    "$app" $args >"$out" 2>"$err" </dev/null
   got=$?
   what="'$args'"
   [ "$got" = "$status" ] || { echo "FAIL $what: exit $got, expected $status"; failures=$((failures + 1)); }
@@ -97,6 +98,20 @@ for args in --help --version; do
   got=$?
   [ "$got" = 1 ] && grep -qx 'nestsampler: cannot write the standard output: No space left on device' "$err" ||
     { echo "FAIL $args to a full device: exit $got"; cat "$err"; failures=$((failures + 1)); }
+done
+
+# Under a Russian locale --help is in Russian, as is the window; under any other, English. The
+# locale is the first of LC_ALL, LC_MESSAGES and LANG that is set.
+for case in "LC_ALL=ru_RU.UTF-8|Использование: nestsampler|Открывает окно «Генератор случайных выборок»" \
+  "LC_MESSAGES=ru_RU.UTF-8|Использование: nestsampler|--runs-max K    решать тест отклонений" \
+  "LANG=ru_RU.UTF-8|Использование: nestsampler|  --help          эта справка" \
+  "LC_ALL=C.UTF-8 LANG=ru_RU.UTF-8|Usage: nestsampler|  --help          this text"; do
+  IFS='|' read -r locale start has <<<"$case"
+  # shellcheck disable=SC2086
+  env -u DISPLAY -u LC_ALL -u LC_MESSAGES -u LANG $locale "$app" --help >"$out" 2>"$err" </dev/null ||
+    { echo "FAIL --help under $locale: exit $?"; failures=$((failures + 1)); }
+  head -n 1 "$out" | grep -qF -- "$start" && grep -qF -- "$has" "$out" ||
+    { echo "FAIL --help under $locale:"; head -5 "$out"; failures=$((failures + 1)); }
 done
 
 [ "$failures" = 0 ] && echo "the window program's arguments are read as documented"
