@@ -4,18 +4,7 @@
 # window's «Сохранить график…», as a user would save it, then made 700 pixels wide for the page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh xvfb xdotool imagemagick locales
-
-NESTSAMPLER_XVFB_SCREEN=1440x900x24 source tests/e2e/xvfb_session.sh
-
-LC_ALL=ru_RU.UTF-8 build/bin/nestsampler --compare docs/example_colony.csv --G 0.05 \
-  --seed 20261215 --runs 999 >"$work/app.log" 2>&1 &
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Сравнение колонии с моделью' |
-  head -n 1)
-sleep 0.5
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+Return
-sleep "${NESTSAMPLER_SCREENSHOT_WAIT:-15}"
+source scripts/worked_example_window.sh
 # «Сохранить график…», then the file dialog's name field.
 xdotool mousemove --window "$window" 1266 76 click 1
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Сохранить график' | head -n 1)
