@@ -22,6 +22,7 @@
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
+#include "cli/system_reason.h"
 #include "common/xlsx_book.h"
 #include "comparison/auto_fit.h"
 #include "comparison/csv_table.h"

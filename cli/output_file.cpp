@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "cli/system_reason.h"
+
 namespace cli {
 namespace {
 
@@ -224,14 +226,6 @@ std::string FinalTarget(const std::string& path, bool& inPlace, struct stat& exi
 }
 
 }  // namespace
-
-std::string SystemReason(int error) {
-  // strerror's words follow LC_MESSAGES; these do not.
-  if (const char* description = ::strerrordesc_np(error)) {
-    return description;
-  }
-  return "error " + std::to_string(error);
-}
 
 DescriptorBuffer::DescriptorBuffer(int descriptor)
     : descriptor_(descriptor), buffer_(std::size_t{1} << 16) {

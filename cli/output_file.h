@@ -13,10 +13,6 @@ namespace cli {
 // stands for a descriptor the program already has, not for a file to be replaced.
 bool InProc(const std::string& path);
 
-// The system's description of an error number, the same words in every locale (the tool's
-// messages are English whatever the C library's locale).
-std::string SystemReason(int error);
-
 // A stream buffer writing to a file descriptor it does not own. Every write is checked; the first
 // failure is kept with its error number and fails every later write, so that a caller learns at
 // the end whether all of it arrived and, if not, why.
