@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/descriptor_buffer.h"
 #include "cli/system_reason.h"
 #include "common/run_main.h"
 
