@@ -12,90 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 
 #include "cli/system_reason.h"
+#include "cli/temporary_files.h"
 
 namespace cli {
 namespace {
-
-// The temporary files being written, for a signal handler to remove: fixed storage, since the
-// handler may neither allocate nor lock. A slot's path is written before it is marked live and is
-// left alone while it is.
-constexpr int kSlots = 16;
-struct Slot {
-  std::atomic<bool> live{false};
-  char path[PATH_MAX];
-};
-static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads the flags");
-Slot slots[kSlots];
-std::mutex slotsMutex;  // between threads that register; the handler does not take it
-
-// A terminal's Ctrl+C and Ctrl+\, a kill, a closed terminal, and a reader of a pipe gone away:
-// each ends the program, and none may leave a temporary file behind.
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT};
-
-extern "C" void RemoveTemporariesAndDie(int signal) {
-  for (Slot& slot : slots) {
-    if (slot.live.load(std::memory_order_acquire)) {
-      ::unlink(slot.path);
-    }
-  }
-  // The signal is blocked while its handler runs, so this ends the program with the signal's own
-  // status as soon as the handler returns.
-  struct sigaction defaults {};
-  defaults.sa_handler = SIG_DFL;
-  sigemptyset(&defaults.sa_mask);
-  ::sigaction(signal, &defaults, nullptr);
-  ::raise(signal);
-}
-
-// Installed with the first temporary file. A signal the program was started with ignored (a
-// background job's SIGINT, nohup's SIGHUP) stays ignored.
-void InstallHandlers() {
-  static bool installed = false;
-  if (installed) {
-    return;
-  }
-  installed = true;
-  struct sigaction action {};
-  action.sa_handler = RemoveTemporariesAndDie;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kCleanedSignals) {
-    sigaddset(&action.sa_mask, signal);  // one cleanup, not interrupted by another signal
-  }
-  for (const int signal : kCleanedSignals) {
-    struct sigaction previous {};
-    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
-      ::sigaction(signal, &action, nullptr);
-    }
-  }
-}
-
-// The slot now holding `path`, or -1 with errno set.
-int Register(const std::string& path) {
-  if (path.size() >= PATH_MAX) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  const std::lock_guard lock(slotsMutex);
-  InstallHandlers();
-  for (int i = 0; i < kSlots; ++i) {
-    if (!slots[i].live.load(std::memory_order_relaxed)) {
-      std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
-      slots[i].live.store(true, std::memory_order_release);
-      return i;
-    }
-  }
-  errno = EMFILE;
-  return -1;
-}
-
-void Unregister(int slot) {
-  if (slot >= 0) {
-    slots[slot].live.store(false, std::memory_order_release);
-  }
-}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -267,7 +189,7 @@ std::unique_ptr<OutputFile> OutputFile::Start(const std::string& path, std::stri
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary = folder + base + "." + std::to_string(::getpid()) + "-" +
                                   std::to_string(++counter) + ".part";
-    const int slot = Register(temporary);
+    const int slot = RegisterTemporary(temporary);
     if (slot < 0) {
       error = SystemReason(errno);
       return nullptr;
@@ -275,7 +197,7 @@ std::unique_ptr<OutputFile> OutputFile::Start(const std::string& path, std::stri
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {
       const int why = errno;
-      Unregister(slot);
+      UnregisterTemporary(slot);
       if (why == EEXIST) {
         continue;  // left over from another process of the same number
       }
@@ -288,7 +210,7 @@ std::unique_ptr<OutputFile> OutputFile::Start(const std::string& path, std::stri
       error = SystemReason(errno);
       ::close(descriptor);
       ::unlink(temporary.c_str());
-      Unregister(slot);
+      UnregisterTemporary(slot);
       return nullptr;
     }
     return std::unique_ptr<OutputFile>(new OutputFile(descriptor, temporary, target, slot));
@@ -310,7 +232,7 @@ void OutputFile::Discard() {
     ::unlink(temporary_.c_str());
     temporary_.clear();
   }
-  Unregister(slot_);
+  UnregisterTemporary(slot_);
   slot_ = -1;
 }
 
@@ -353,7 +275,7 @@ bool OutputFile::Commit(std::string& error) {
     return false;
   }
   temporary_.clear();
-  Unregister(slot_);
+  UnregisterTemporary(slot_);
   slot_ = -1;
   // The new name on disk too; a folder that cannot be synced (some file systems refuse) changes
   // nothing about the file, which is complete under its name.
