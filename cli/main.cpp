@@ -13,6 +13,7 @@
 #include "cli/output_file.h"
 #include "cli/qt_module_loader.h"
 #include "cli/report_text.h"
+#include "cli/standard_descriptors.h"
 #include "cli/system_reason.h"
 #include "common/run_main.h"
 #include "sampling/uniform.h"
