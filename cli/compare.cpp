@@ -18,6 +18,7 @@
 #include "cli/colony_problem_text.h"
 #include "cli/compare_report.h"
 #include "cli/output_file.h"
+#include "cli/output_path.h"
 #include "cli/output_targets.h"
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"

@@ -10,7 +10,7 @@
 #include "cli/batch_options.h"
 #include "cli/compare.h"
 #include "cli/descriptor_buffer.h"
-#include "cli/output_file.h"
+#include "cli/output_path.h"
 #include "cli/qt_module_loader.h"
 #include "cli/report_text.h"
 #include "cli/standard_descriptors.h"

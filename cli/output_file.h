@@ -10,10 +10,6 @@
 
 namespace cli {
 
-// True when `path` lies in /proc, where a name such as /proc/self/fd/1 (the end of /dev/stdout)
-// stands for a descriptor the program already has, not for a file to be replaced.
-bool InProc(const std::string& path);
-
 // A file the tool writes, complete or absent: the text goes to a temporary file beside the final
 // one, which takes the final name only once all of it is written and on disk. Until then an
 // interrupt (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT), an error or an exception removes the
@@ -59,11 +55,6 @@ class OutputFile {
 // every file has its name. Returns, for each file, the system's reason it failed, empty where
 // it took its name.
 std::vector<std::string> CommitTogether(const std::vector<OutputFile*>& files);
-
-// Why `path` cannot be written, or empty when it can: an existing file must be writable, a new one
-// must have a folder to go in. Nothing is created or changed, so that the check can run before
-// the work whose results the file will hold.
-std::string WhyUnwritable(const std::string& path);
 
 // Writes `bytes` as the whole file `path`, complete or absent. False with the system's reason in
 // `error`.

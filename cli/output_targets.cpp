@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "cli/output_file.h"
+#include "cli/output_path.h"
 #include "cli/report_text.h"
 
 namespace cli {
