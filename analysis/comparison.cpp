@@ -35,8 +35,7 @@ std::size_t Coming(const std::optional<ComparisonBuilder::GlobalInPasses>& passe
 // record. The deviation test shares them, so they are as deep as its order statistics and the
 // pointwise envelope need for the simulations to come.
 std::size_t FirstPassDepth(const std::optional<ComparisonBuilder::GlobalInPasses>& passes,
-                           std::size_t simulations, std::size_t points, bool joined,
-                           double level) {
+                           std::size_t simulations, std::size_t points, bool joined, double level) {
   const std::size_t coming = Coming(passes, simulations);
   const bool deviation = coming > 0 && joined;
   if (!passes && !deviation) {
@@ -115,6 +114,29 @@ void ForEachOnThreads(const std::vector<SummaryFunction>& functions, int jobs, c
   for (const std::exception_ptr& error : errors) {
     if (error) {
       std::rethrow_exception(error);
+    }
+  }
+}
+
+// The simulations each test of TestGlobally ranks: per function those not below the colony
+// (`marks`) with a finite curve, and those with every joined function's.
+void RankedRuns(FunctionSet functions, FunctionSet joined, const std::vector<char>& marks,
+                const ComparisonBuilder::CurveAt& curve,
+                PerFunction<std::vector<std::size_t>>& with, std::vector<std::size_t>& withJoined) {
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    if (marks[i] != 0) {
+      continue;
+    }
+    bool all = true;
+    for (const SummaryFunction function : functions.List()) {
+      const bool defined = Finite(curve(function, i));
+      if (defined) {
+        with[function].push_back(i);
+      }
+      all = all && (defined || !joined.Has(function));
+    }
+    if (all && !joined.Empty()) {
+      withJoined.push_back(i);
     }
   }
 }
@@ -293,22 +315,7 @@ void ComparisonBuilder::TestGlobally(const CurveAt& curve, int jobs) {
   // Which simulations each test ranks: those not below the colony with the function defined.
   PerFunction<std::vector<std::size_t>> with;
   std::vector<std::size_t> withJoined;
-  for (std::size_t i = 0; i < marks_.size(); ++i) {
-    if (marks_[i] != 0) {
-      continue;
-    }
-    bool all = true;
-    for (const SummaryFunction function : functions_.List()) {
-      const bool defined = Finite(curve(function, i));
-      if (defined) {
-        with[function].push_back(i);
-      }
-      all = all && (defined || !joined_.Has(function));
-    }
-    if (all && !joined_.Empty()) {
-      withJoined.push_back(i);
-    }
-  }
+  RankedRuns(functions_, joined_, marks_, curve, with, withJoined);
   const auto below = static_cast<std::size_t>(std::count(marks_.begin(), marks_.end(), 1));
   const auto at = [&](const std::vector<std::size_t>& runs,
                       SummaryFunction function) -> analysis::CurveAt {
@@ -342,20 +349,7 @@ void ComparisonBuilder::TestGlobally(const CurveAt& curve, int jobs) {
                                  at(withJoined, b), below, level_, jobs);
     }
   } else if (!joined.empty()) {
-    // More than two functions joined: their curves are joined in copies.
-    std::vector<std::vector<double>> curves(withJoined.size() + 1);
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-      for (const SummaryFunction function : joined) {
-        const std::span<const double> part =
-            i == 0 ? std::span<const double>(colonyCurves_[function])
-                   : curve(function, withJoined[i - 1]);
-        curves[i].insert(curves[i].end(), part.begin(), part.end());
-      }
-    }
-    erlJoined_ = TestErl(
-        curves.size(), curves[0].size(),
-        [&curves](std::size_t i) { return std::span<const double>(curves[i]); }, below, level_,
-        jobs);
+    erlJoined_ = TestJoinedInCopies(withJoined, curve, below, jobs);
   }
   for (const SummaryFunction function : functions_.List()) {
     if (!erl_[function]) {
@@ -364,19 +358,39 @@ void ComparisonBuilder::TestGlobally(const CurveAt& curve, int jobs) {
   }
 }
 
+ErlTest ComparisonBuilder::TestJoinedInCopies(const std::vector<std::size_t>& runs,
+                                              const CurveAt& curve, std::size_t below,
+                                              int jobs) const {
+  // More than two functions joined: their curves are joined in copies.
+  const std::vector<SummaryFunction> joined = joined_.List();
+  std::vector<std::vector<double>> curves(runs.size() + 1);
+  for (const SummaryFunction function : joined) {
+    curves[0].insert(curves[0].end(), colonyCurves_[function].begin(),
+                     colonyCurves_[function].end());
+  }
+  for (std::size_t i = 1; i < curves.size(); ++i) {
+    for (const SummaryFunction function : joined) {
+      const std::span<const double> part = curve(function, runs[i - 1]);
+      curves[i].insert(curves[i].end(), part.begin(), part.end());
+    }
+  }
+  return TestErl(
+      curves.size(), curves[0].size(),
+      [&curves](std::size_t i) { return std::span<const double>(curves[i]); }, below, level_, jobs);
+}
+
 void ComparisonBuilder::TestInPasses() {
   // Which simulations each test ranks, as TestGlobally.
   const std::size_t runs = marks_.size();
   std::vector<char> inJoined(runs, 0);
   for (std::size_t i = 0; i < runs; ++i) {
-    inJoined[i] = !joined_.Empty() && std::all_of(kSummaryFunctions.begin(),
-                                                  kSummaryFunctions.end(),
-                                                  [&](SummaryFunction function) {
-                                                    return !joined_.Has(function) ||
-                                                           Ranked(function, i);
-                                                  })
-                      ? 1
-                      : 0;
+    inJoined[i] =
+        !joined_.Empty() && std::all_of(kSummaryFunctions.begin(), kSummaryFunctions.end(),
+                                        [&](SummaryFunction function) {
+                                          return !joined_.Has(function) || Ranked(function, i);
+                                        })
+            ? 1
+            : 0;
   }
   const auto below = static_cast<std::size_t>(std::count(marks_.begin(), marks_.end(), 1));
   std::vector<ErlTailPart> joinedParts;

@@ -25,8 +25,9 @@ struct Comparison {
   ScalarTest meanNN;
   std::optional<ScalarTest> clarkEvans;  // nullopt when the colony's hull area is 0
   std::optional<ScalarTest> meanNNGap;   // nullopt when the colony's radii are unknown
-  // The functions compared: those measured that the colony has (Measures::curves).
-  FunctionSet functions;
+  // The functions compared: those measured that the colony has (Measures::curves). The builder
+  // sets both sets; the defaults are a colony's with every default function.
+  FunctionSet functions = kDefaultFunctions;
   // Each compared function's tests and envelopes; nullopt for the others.
   PerFunction<std::optional<FunctionTest>> function;
   // The global extreme rank length test of each compared function, and of the joined functions
@@ -36,7 +37,7 @@ struct Comparison {
   PerFunction<std::optional<ErlTest>> erl;
   // The functions the joined tests take together: the builder's `joined` when the colony has all
   // of them and they are two or more; empty otherwise, and then there are no joined tests.
-  FunctionSet joined;
+  FunctionSet joined = kHeadlineFunctions;
   std::optional<ErlTest> erlJoined;
   // The global deviation test of the joined functions (deviation_test.h), the one the fit follows
   // by default: nullopt without joined functions or when the builder was not told how many
@@ -142,6 +143,9 @@ class ComparisonBuilder {
   void AddFunctionAgain(SummaryFunction function, std::size_t index, std::span<const double> curve,
                         const Departures& departures);
   void TestInPasses();
+  // The joined test of simulations `runs` from copies of their curves joined.
+  ErlTest TestJoinedInCopies(const std::vector<std::size_t>& runs, const CurveAt& curve,
+                             std::size_t below, int jobs) const;
 
   Measures colony_;  // without its curves
   double level_;

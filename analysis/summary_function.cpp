@@ -7,7 +7,8 @@ namespace analysis {
 
 bool SummaryFunctionNamed(std::string_view name, SummaryFunction& function) {
   const auto sameLetters = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   };
   for (const SummaryFunctionInfo& info : kSummaryFunctionInfo) {
     if (std::equal(name.begin(), name.end(), info.name.begin(), info.name.end(), sameLetters)) {

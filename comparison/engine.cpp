@@ -120,9 +120,10 @@ const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t
                           const Checkpoint* checkpoint) {
   GResult g;
   g.G = G;
-  g.simulations = Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
-                           result.colonyMeasures, result.grids, result.colony.hasRadii, result.level, ConditionsOf(result), sinks,
-                           kCurveBudget, checkpoint, result.runsMax > 0);
+  g.simulations =
+      Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
+               result.colonyMeasures, result.grids, result.colony.hasRadii, result.level,
+               ConditionsOf(result), sinks, kCurveBudget, checkpoint, result.runsMax > 0);
   if (g.simulations.complete) {
     g.tests = std::exchange(g.simulations.tests, std::nullopt);
   }

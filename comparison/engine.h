@@ -39,8 +39,8 @@ struct ComparisonRequest {
   // The summary functions compared, each with its tests, envelopes and curves; the joined tests
   // (the headline) take analysis::kHeadlineFunctions together when all of them are here.
   analysis::FunctionSet functions = analysis::kDefaultFunctions;
-  double level = 0.95;          // envelope and quantile level
-  int jobs = 1;                 // threads; the results do not depend on them
+  double level = 0.95;  // envelope and quantile level
+  int jobs = 1;         // threads; the results do not depend on them
 };
 
 // Why a comparison cannot start; each front end says it in its own words.

@@ -10,9 +10,8 @@
 namespace comparison {
 
 std::vector<EnvelopeExit> ExitsOf(analysis::SummaryFunction function,
-                                  std::span<const double> colony,
-                                  const std::vector<double>& lo, const std::vector<double>& hi,
-                                  const std::vector<double>& r) {
+                                  std::span<const double> colony, const std::vector<double>& lo,
+                                  const std::vector<double>& hi, const std::vector<double>& r) {
   std::vector<EnvelopeExit> exits;
   const std::size_t n = std::min({colony.size(), lo.size(), hi.size(), r.size()});
   for (std::size_t k = 0; k < n; ++k) {

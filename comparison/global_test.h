@@ -77,8 +77,7 @@ std::vector<ExitGroup> GroupExits(const std::vector<EnvelopeExit>& exits);
 
 // The runs of distances where `colony` lies outside the envelope of `test`, on `grid`.
 std::vector<EnvelopeExit> ExitsOf(analysis::SummaryFunction function,
-                                  std::span<const double> colony,
-                                  const std::vector<double>& lo, const std::vector<double>& hi,
-                                  const std::vector<double>& r);
+                                  std::span<const double> colony, const std::vector<double>& lo,
+                                  const std::vector<double>& hi, const std::vector<double>& r);
 
 }  // namespace comparison

@@ -50,6 +50,8 @@ struct ComparisonResult {
   const analysis::DistanceGrid& GridOf(analysis::SummaryFunction function) const {
     return *grids[function];
   }
+  // The rmax of every function compared, when it is one for all.
+  std::optional<double> CommonRmax() const;
 };
 
 // The nearest G above `g` among those of `result` compared with tests whose runs all placed every

@@ -10,9 +10,9 @@ namespace comparison {
 
 // The statistics of a comparison's table, in the table's order.
 enum class Statistic {
-  MeanNN,         // mean nearest-neighbour distance (m)
-  ClarkEvans,     // Clark-Evans index
-  MeanNNGap,      // mean nearest-neighbour gap between nest edges (m); only with radii
+  MeanNN,      // mean nearest-neighbour distance (m)
+  ClarkEvans,  // Clark-Evans index
+  MeanNNGap,   // mean nearest-neighbour gap between nest edges (m); only with radii
   // The headline functions (TableRow::functions) joined into one curve, in the global deviation
   // and extreme rank tests.
   Joined,

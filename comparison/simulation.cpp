@@ -298,9 +298,10 @@ int LeastRuns(int asked, double level) {
 // The set as it stands after the first `runs` runs used, as a set of `asked` would end there (with
 // `runs` of them, or at its cap of runs made): their scalars (from `scalars`), curves (from
 // `store`) and unplaced nests, tested afresh; no tests when too few for one (Unreached).
-SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::Grids& grids, double level,
-                        const SimulationSet& whole, const analysis::SimulatedScalars& scalars,
-                        const CurveStore& store, std::size_t runs, int asked, int jobs) {
+SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::Grids& grids,
+                        double level, const SimulationSet& whole,
+                        const analysis::SimulatedScalars& scalars, const CurveStore& store,
+                        std::size_t runs, int asked, int jobs) {
   SimulationSet set;
   set.complete = true;
   set.runs = runs;
@@ -348,9 +349,8 @@ bool StopAsked(const SimulationSinks& sinks, SimulationSet& set) {
 SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
                        std::uint32_t seed, const analysis::Measures& colony,
                        const analysis::Grids& grids, bool withRadii, double level,
-                       const ColonyConditions& conditions,
-                       const SimulationSinks& sinks, std::size_t curveBudget,
-                       const Checkpoint* checkpoint, bool stream) {
+                       const ColonyConditions& conditions, const SimulationSinks& sinks,
+                       std::size_t curveBudget, const Checkpoint* checkpoint, bool stream) {
   SimulationSet set;
   set.asked = std::max(schedule.runs, 0);
   set.drawCap = DrawCap(set.asked);
@@ -367,8 +367,8 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
   analysis::ComparisonBuilder builder(colony, grids, level, analysis::kHeadlineFunctions, inPasses,
                                       runs, stream);
   WorkspacePool pool;
-  const RunContext context{
-      model, grids, withRadii, conditions.radii, conditions.unplacedNests, seed, pool};
+  const RunContext context{model, grids, withRadii, conditions.radii, conditions.unplacedNests,
+                           seed,  pool};
   // The runs' curves, when they fit in the budget: the second pass reads them here.
   std::optional<CurveStore> kept;
   if (!twice) {

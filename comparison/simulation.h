@@ -67,8 +67,8 @@ struct Checkpoint {
 SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
                        std::uint32_t seed, const analysis::Measures& colony,
                        const analysis::Grids& grids, bool withRadii, double level,
-                       const ColonyConditions& conditions,
-                       const SimulationSinks& sinks, std::size_t curveBudget = kCurveBudget,
+                       const ColonyConditions& conditions, const SimulationSinks& sinks,
+                       std::size_t curveBudget = kCurveBudget,
                        const Checkpoint* checkpoint = nullptr, bool stream = false);
 
 }  // namespace comparison

@@ -24,6 +24,20 @@ std::optional<UnplacedSummary> SummariseUnplaced(const std::vector<int>& unplace
   return summary;
 }
 
+std::optional<double> ComparisonResult::CommonRmax() const {
+  std::optional<double> common;
+  for (const std::optional<analysis::DistanceGrid>& grid : grids.values) {
+    if (!grid) {
+      continue;
+    }
+    if (common && *common != grid->rmax) {
+      return std::nullopt;
+    }
+    common = grid->rmax;
+  }
+  return common;
+}
+
 std::optional<long double> NearestGWithRoom(const ComparisonResult& result, const GResult& g) {
   std::optional<long double> roomy;
   for (const GResult& other : result.results) {
