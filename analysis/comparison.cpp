@@ -35,10 +35,9 @@ std::size_t Coming(const std::optional<ComparisonBuilder::GlobalInPasses>& passe
 // record. The deviation test shares them, so they are as deep as its order statistics and the
 // pointwise envelope need for the simulations to come.
 std::size_t FirstPassDepth(const std::optional<ComparisonBuilder::GlobalInPasses>& passes,
-                           std::size_t simulations, const Measures& colony,
-                           const DistanceGrid& gridG, const DistanceGrid& gridL, double level) {
+                           std::size_t simulations, std::size_t points, bool joined, double level) {
   const std::size_t coming = Coming(passes, simulations);
-  const bool deviation = coming > 0 && colony.L.has_value();
+  const bool deviation = coming > 0 && joined;
   if (!passes && !deviation) {
     return 0;
   }
@@ -47,7 +46,6 @@ std::size_t FirstPassDepth(const std::optional<ComparisonBuilder::GlobalInPasses
     depth = std::max(depth, DeviationRank(coming + 1));
   }
   if (passes) {
-    const std::size_t points = gridG.r.size() + (colony.L ? gridL.r.size() : 0);
     depth = std::max(depth, ErlTailDepth(passes->simulations, points, level, passes->budget));
   }
   return depth;
@@ -58,316 +56,358 @@ bool Finite(std::span<const double> curve) {
          std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(v); });
 }
 
-}  // namespace
-
-ComparisonBuilder::ComparisonBuilder(const Measures& colony, const DistanceGrid& gridG,
-                                     const DistanceGrid& gridL, double level,
-                                     std::optional<GlobalInPasses> passes, std::size_t simulations,
-                                     bool stream)
-    : colony_{colony.hullArea,
-              colony.boxArea,
-              colony.meanNN,
-              colony.clarkEvans,
-              colony.meanNNGap,
-              {},
-              {}},
-      level_(CheckedLevel(colony, level)),
-      inPasses_(passes.has_value()),
-      G_(colony.G, gridG, level, FirstPassDepth(passes, simulations, colony, gridG, gridL, level)),
-      colonyG_(colony.G),
-      colonyL_(colony.L) {
-  if (colony.L) {
-    L_.emplace(*colony.L, gridL, level,
-               FirstPassDepth(passes, simulations, colony, gridG, gridL, level));
-  }
-  const std::size_t coming = Coming(passes, simulations);
-  if (coming > 0 && colony.L) {
-    // The function tests keep the simulations' tails from the first pass, as deep as the
-    // deviation test needs (FirstPassDepth): it shares them.
-    deviationG_.emplace(colony.G, coming,
-                        DeviationBuilder::Shared{&G_.Tails(), [this] { return G_.Sums(); }},
-                        stream);
-    deviationL_.emplace(*colony.L, coming,
-                        DeviationBuilder::Shared{&L_->Tails(), [this] { return L_->Sums(); }},
-                        stream);
-  }
+Measures WithoutCurves(const Measures& measures) {
+  Measures scalars = measures;
+  scalars.curves = {};
+  return scalars;
 }
 
-void ComparisonBuilder::AddDeviationsAgain(std::size_t index, const Departures& departures) {
-  if (departures.deviationG) {
-    deviationG_->AddAgain(index, *departures.deviationG);
+// The functions the colony is compared in: those measured that it has a curve of.
+FunctionSet ComparedFunctions(const Measures& colony, const Grids& grids) {
+  FunctionSet functions;
+  for (const SummaryFunction function : FunctionsOf(grids).List()) {
+    if (colony.curves[function]) {
+      functions.Add(function);
+    }
   }
-  if (departures.deviationL) {
-    deviationL_->AddAgain(index, *departures.deviationL);
-  }
+  return functions;
 }
 
-bool ComparisonBuilder::DeviatesG(std::size_t index) const {
-  return deviationG_ && marks_[index] == 0 && (defined_[index] & kG) != 0;
+constexpr std::uint32_t BitOf(SummaryFunction function) {
+  return std::uint32_t{1} << IndexOf(function);
 }
 
-bool ComparisonBuilder::DeviatesL(std::size_t index) const {
-  return deviationL_ && marks_[index] == 0 && (defined_[index] & kL) != 0;
-}
-
-void ComparisonBuilder::AddDeviations(std::size_t index, std::span<const double> G,
-                                      std::span<const double> L) {
-  if (DeviatesG(index)) {
-    deviationG_->Add(index, G);
+// Runs `work` for each of `functions` on up to `jobs` threads, the first share on this one.
+template <class Work>
+void ForEachOnThreads(const std::vector<SummaryFunction>& functions, int jobs, const Work& work) {
+  const std::size_t threads =
+      std::min(functions.size(), static_cast<std::size_t>(std::max(jobs, 1)));
+  const auto share = [&](std::size_t first) {
+    for (std::size_t k = first; k < functions.size(); k += threads) {
+      work(functions[k]);
+    }
+  };
+  if (threads < 2) {
+    share(0);
+    return;
   }
-  if (DeviatesL(index)) {
-    deviationL_->Add(index, L);
+  std::vector<std::exception_ptr> errors(threads);
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) {
+    helpers.emplace_back([&, t] {
+      try {
+        share(t);
+      } catch (...) {
+        errors[t] = std::current_exception();
+      }
+    });
   }
-}
-
-void ComparisonBuilder::Add(const Measures& simulation, bool rankedBelow) {
-  defined_.push_back(static_cast<char>((Finite(simulation.G) ? kG : 0) |
-                                       (L_ && simulation.L && Finite(*simulation.L) ? kL : 0)));
-  marks_.push_back(rankedBelow ? 1 : 0);
-  scalars_.meanNN.push_back(simulation.meanNN);
-  scalars_.clarkEvans.push_back(simulation.clarkEvans);
-  scalars_.meanNNGap.push_back(simulation.meanNNGap);
-  scalars_.hullArea.push_back(static_cast<double>(simulation.hullArea));
-  scalars_.boxArea.push_back(simulation.boxArea);
-  G_.Add(&simulation.G, rankedBelow);
-  if (L_) {
-    L_->Add(simulation.L ? &*simulation.L : nullptr, rankedBelow);
+  try {
+    share(0);
+  } catch (...) {
+    errors[0] = std::current_exception();
   }
-  AddDeviations(marks_.size() - 1, simulation.G,
-                simulation.L ? std::span<const double>(*simulation.L) : std::span<const double>());
-}
-
-void ComparisonBuilder::AddAgain(const Measures& simulation) {
-  EndFirstPass();
-  const std::size_t index = again_++;
-  G_.AddAgain(&simulation.G);
-  if (RecordsG(index)) {
-    ownersG_->Add(static_cast<std::uint32_t>(index), simulation.G);
+  for (std::thread& helper : helpers) {
+    helper.join();
   }
-  if (DeviatesG(index)) {
-    deviationG_->AddAgain(index, deviationG_->MeasureOf(index, simulation.G));
-  }
-  if (DeviatesL(index)) {
-    deviationL_->AddAgain(index, deviationL_->MeasureOf(index, *simulation.L));
-  }
-  if (L_) {
-    L_->AddAgain(simulation.L ? &*simulation.L : nullptr);
-    if (RecordsL(index)) {
-      ownersL_->Add(static_cast<std::uint32_t>(index), *simulation.L);
+  for (const std::exception_ptr& error : errors) {
+    if (error) {
+      std::rethrow_exception(error);
     }
   }
 }
 
-void ComparisonBuilder::Add(const Measures& scalars, std::span<const double> G,
-                            std::span<const double> L, bool rankedBelow) {
-  defined_.push_back(static_cast<char>((Finite(G) ? kG : 0) | (L_ && Finite(L) ? kL : 0)));
+// The simulations each test of TestGlobally ranks: per function those not below the colony
+// (`marks`) with a finite curve, and those with every joined function's.
+void RankedRuns(FunctionSet functions, FunctionSet joined, const std::vector<char>& marks,
+                const ComparisonBuilder::CurveAt& curve,
+                PerFunction<std::vector<std::size_t>>& with, std::vector<std::size_t>& withJoined) {
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    if (marks[i] != 0) {
+      continue;
+    }
+    bool all = true;
+    for (const SummaryFunction function : functions.List()) {
+      const bool defined = Finite(curve(function, i));
+      if (defined) {
+        with[function].push_back(i);
+      }
+      all = all && (defined || !joined.Has(function));
+    }
+    if (all && !joined.Empty()) {
+      withJoined.push_back(i);
+    }
+  }
+}
+
+}  // namespace
+
+ComparisonBuilder::ComparisonBuilder(const Measures& colony, const Grids& grids, double level,
+                                     FunctionSet joined, std::optional<GlobalInPasses> passes,
+                                     std::size_t simulations, bool stream)
+    : colony_(WithoutCurves(colony)),
+      level_(CheckedLevel(colony, level)),
+      inPasses_(passes.has_value()),
+      functions_(ComparedFunctions(colony, grids)),
+      joined_(joined.Count() >= 2 && functions_.Holds(joined) ? joined : FunctionSet{}) {
+  std::size_t points = 0;
+  for (const SummaryFunction function : functions_.List()) {
+    points += grids[function]->r.size();
+  }
+  const std::size_t depth = FirstPassDepth(passes, simulations, points, !joined_.Empty(), level);
+  for (const SummaryFunction function : functions_.List()) {
+    colonyCurves_[function] = *colony.curves[function];
+    builders_[function].emplace(colonyCurves_[function], *grids[function], level, depth);
+  }
+  const std::size_t coming = Coming(passes, simulations);
+  if (coming > 0) {
+    // The function tests keep the simulations' tails from the first pass, as deep as the
+    // deviation test needs (FirstPassDepth): it shares them.
+    for (const SummaryFunction function : joined_.List()) {
+      FunctionTestBuilder& builder = *builders_[function];
+      deviation_[function].emplace(
+          colonyCurves_[function], coming,
+          DeviationBuilder::Shared{&builder.Tails(), [&builder] { return builder.Sums(); }},
+          stream);
+    }
+  }
+}
+
+bool ComparisonBuilder::Ranked(SummaryFunction function, std::size_t index) const {
+  return marks_[index] == 0 && (defined_[index] & BitOf(function)) != 0;
+}
+
+bool ComparisonBuilder::Records(SummaryFunction function, std::size_t index) const {
+  return owners_[function] && index < marks_.size() && Ranked(function, index);
+}
+
+bool ComparisonBuilder::Deviates(SummaryFunction function, std::size_t index) const {
+  return deviation_[function] && Ranked(function, index);
+}
+
+void ComparisonBuilder::AddFirst(const Measures& scalars, const Curves& curves, bool rankedBelow) {
+  std::uint32_t defined = 0;
+  for (const SummaryFunction function : functions_.List()) {
+    if (Finite(curves[function])) {
+      defined |= BitOf(function);
+    }
+  }
+  defined_.push_back(defined);
   marks_.push_back(rankedBelow ? 1 : 0);
   scalars_.meanNN.push_back(scalars.meanNN);
   scalars_.clarkEvans.push_back(scalars.clarkEvans);
   scalars_.meanNNGap.push_back(scalars.meanNNGap);
   scalars_.hullArea.push_back(static_cast<double>(scalars.hullArea));
   scalars_.boxArea.push_back(scalars.boxArea);
-  G_.Add(G, rankedBelow);
-  if (L_) {
-    L_->Add(L, rankedBelow);
+  const std::size_t index = marks_.size() - 1;
+  for (const SummaryFunction function : functions_.List()) {
+    builders_[function]->Add(curves[function], rankedBelow);
+    if (Deviates(function, index)) {
+      deviation_[function]->Add(index, curves[function]);
+    }
   }
-  AddDeviations(marks_.size() - 1, G, L);
+}
+
+void ComparisonBuilder::Add(const Measures& simulation, bool rankedBelow) {
+  Curves curves;
+  for (const SummaryFunction function : functions_.List()) {
+    curves[function] = simulation.Curve(function);
+  }
+  AddFirst(simulation, curves, rankedBelow);
+}
+
+void ComparisonBuilder::Add(const Measures& scalars, const Curves& curves, bool rankedBelow) {
+  AddFirst(scalars, curves, rankedBelow);
+}
+
+void ComparisonBuilder::AddAgain(const Measures& simulation) {
+  EndFirstPass();
+  const std::size_t index = again_++;
+  for (const SummaryFunction function : functions_.List()) {
+    const std::span<const double> curve = simulation.Curve(function);
+    builders_[function]->AddAgain(curve);
+    if (Records(function, index)) {
+      owners_[function]->Add(static_cast<std::uint32_t>(index), curve);
+    }
+    if (Deviates(function, index)) {
+      deviation_[function]->AddAgain(index, deviation_[function]->MeasureOf(index, curve));
+    }
+  }
 }
 
 void ComparisonBuilder::EndFirstPass() {
-  G_.EndFirstPass();
-  if (L_) {
-    L_->EndFirstPass();
-  }
-  if (inPasses_ && !ownersG_) {
-    ownersG_.emplace(G_.Tails());
-    if (L_) {
-      ownersL_.emplace(L_->Tails());
+  for (const SummaryFunction function : functions_.List()) {
+    builders_[function]->EndFirstPass();
+    if (inPasses_ && !owners_[function]) {
+      owners_[function].emplace(builders_[function]->Tails());
     }
   }
-  if (deviationG_) {
-    deviationG_->EndFirstPass();
-    deviationL_->EndFirstPass();
+  for (const SummaryFunction function : joined_.List()) {
+    if (deviation_[function]) {
+      deviation_[function]->EndFirstPass();
+    }
   }
-}
-
-bool ComparisonBuilder::RecordsG(std::size_t index) const {
-  return ownersG_ && index < marks_.size() && marks_[index] == 0 && (defined_[index] & kG) != 0;
-}
-
-bool ComparisonBuilder::RecordsL(std::size_t index) const {
-  return ownersL_ && index < marks_.size() && marks_[index] == 0 && (defined_[index] & kL) != 0;
 }
 
 ComparisonBuilder::Departures ComparisonBuilder::DeparturesOf(std::size_t index,
-                                                              std::span<const double> G,
-                                                              std::span<const double> L) const {
+                                                              const Curves& curves) const {
   Departures departures;
-  departures.G = G_.DeparturesOf(G);
-  if (L_) {
-    departures.L = L_->DeparturesOf(L);
-  }
-  // Locating the values only reads the records, which the second pass fills in turn.
-  if (departures.G && RecordsG(index)) {
-    departures.tailsG = ownersG_->Locate(G);
-  }
-  if (departures.L && RecordsL(index)) {
-    departures.tailsL = ownersL_->Locate(L);
-  }
-  if (DeviatesG(index)) {
-    departures.deviationG = deviationG_->MeasureOf(index, G);
-  }
-  if (DeviatesL(index)) {
-    departures.deviationL = deviationL_->MeasureOf(index, L);
+  for (const SummaryFunction function : functions_.List()) {
+    const std::span<const double> curve = curves[function];
+    departures.function[function] = builders_[function]->DeparturesOf(curve);
+    // Locating the values only reads the records, which the second pass fills in turn.
+    if (departures.function[function] && Records(function, index)) {
+      departures.tails[function] = owners_[function]->Locate(curve);
+    }
+    if (Deviates(function, index)) {
+      departures.deviation[function] = deviation_[function]->MeasureOf(index, curve);
+    }
   }
   return departures;
 }
 
-void ComparisonBuilder::AddAgain(std::span<const double> G, std::span<const double> L,
-                                 const Departures& departures) {
-  EndFirstPass();
-  const std::size_t index = again_++;
-  G_.AddAgain(G, departures.G);
-  if (RecordsG(index)) {
-    ownersG_->Add(static_cast<std::uint32_t>(index), departures.tailsG);
-  }
-  AddDeviationsAgain(index, departures);
-  if (L_) {
-    L_->AddAgain(L, departures.L);
-    if (RecordsL(index)) {
-      ownersL_->Add(static_cast<std::uint32_t>(index), departures.tailsL);
+void ComparisonBuilder::AddDeviationsAgain(std::size_t index, const Departures& departures) {
+  for (const SummaryFunction function : joined_.List()) {
+    if (departures.deviation[function]) {
+      deviation_[function]->AddAgain(index, *departures.deviation[function]);
     }
   }
 }
 
-void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, const CurveAt& G,
-                                    const CurveAt& L, int jobs) {
+void ComparisonBuilder::AddFunctionAgain(SummaryFunction function, std::size_t index,
+                                         std::span<const double> curve,
+                                         const Departures& departures) {
+  builders_[function]->AddAgain(curve, departures.function[function]);
+  if (Records(function, index)) {
+    owners_[function]->Add(static_cast<std::uint32_t>(index), departures.tails[function]);
+  }
+}
+
+void ComparisonBuilder::AddAgain(const Curves& curves, const Departures& departures) {
+  EndFirstPass();
+  const std::size_t index = again_++;
+  for (const SummaryFunction function : functions_.List()) {
+    AddFunctionAgain(function, index, curves[function], departures);
+  }
+  AddDeviationsAgain(index, departures);
+}
+
+void ComparisonBuilder::AddAllAgain(std::span<const Departures> departures, const CurveAt& curve,
+                                    int jobs) {
   EndFirstPass();
   const std::size_t first = again_;
   again_ += departures.size();
   for (std::size_t i = 0; i < departures.size(); ++i) {
     AddDeviationsAgain(first + i, departures[i]);
   }
-  const auto addG = [&] {
+  ForEachOnThreads(functions_.List(), jobs, [&](SummaryFunction function) {
     for (std::size_t i = 0; i < departures.size(); ++i) {
-      G_.AddAgain(G(i), departures[i].G);
-      if (RecordsG(first + i)) {
-        ownersG_->Add(static_cast<std::uint32_t>(first + i), departures[i].tailsG);
-      }
-    }
-  };
-  const auto addL = [&] {
-    for (std::size_t i = 0; i < departures.size() && L_; ++i) {
-      L_->AddAgain(L(i), departures[i].L);
-      if (RecordsL(first + i)) {
-        ownersL_->Add(static_cast<std::uint32_t>(first + i), departures[i].tailsL);
-      }
-    }
-  };
-  if (jobs < 2 || !L_) {
-    addG();
-    addL();
-    return;
-  }
-  std::exception_ptr errorL;
-  std::thread threadL([&] {
-    try {
-      addL();
-    } catch (...) {
-      errorL = std::current_exception();
+      AddFunctionAgain(function, first + i, curve(function, i), departures[i]);
     }
   });
-  try {
-    addG();
-  } catch (...) {
-    threadL.join();
-    throw;
-  }
-  threadL.join();
-  if (errorL) {
-    std::rethrow_exception(errorL);
-  }
 }
 
-void ComparisonBuilder::TestGlobally(const CurveAt& G, const CurveAt& L, int jobs) {
+void ComparisonBuilder::TestGlobally(const CurveAt& curve, int jobs) {
   if (inPasses_) {
     throw std::logic_error("the global tests are worked out in the passes");
   }
   // Which simulations each test ranks: those not below the colony with the function defined.
-  std::vector<std::size_t> withG;
-  std::vector<std::size_t> withL;
-  std::vector<std::size_t> withBoth;
-  for (std::size_t i = 0; i < marks_.size(); ++i) {
-    if (marks_[i] != 0) {
-      continue;
-    }
-    const bool g = Finite(G(i));
-    const bool l = colonyL_ && Finite(L(i));
-    if (g) {
-      withG.push_back(i);
-    }
-    if (l) {
-      withL.push_back(i);
-    }
-    if (g && l) {
-      withBoth.push_back(i);
-    }
-  }
+  PerFunction<std::vector<std::size_t>> with;
+  std::vector<std::size_t> withJoined;
+  RankedRuns(functions_, joined_, marks_, curve, with, withJoined);
   const auto below = static_cast<std::size_t>(std::count(marks_.begin(), marks_.end(), 1));
-  const auto test = [&](const std::vector<std::size_t>& runs, std::span<const double> colony,
-                        const CurveAt& curve) {
-    return TestErl(
-        runs.size() + 1, colony.size(),
-        [&](std::size_t i) { return i == 0 ? colony : curve(runs[i - 1]); }, below, level_, jobs);
+  const auto at = [&](const std::vector<std::size_t>& runs,
+                      SummaryFunction function) -> analysis::CurveAt {
+    const std::span<const double> colony = colonyCurves_[function];
+    return [&runs, colony, &curve, function](std::size_t i) {
+      return i == 0 ? colony : curve(function, runs[i - 1]);
+    };
   };
-  const auto at = [](const std::vector<std::size_t>& runs, std::span<const double> colony,
-                     const CurveAt& curve) {
-    return [&runs, colony, &curve](std::size_t i) { return i == 0 ? colony : curve(runs[i - 1]); };
+  const auto alone = [&](SummaryFunction function) {
+    const std::vector<std::size_t>& runs = with[function];
+    return TestErl(runs.size() + 1, colonyCurves_[function].size(), at(runs, function), below,
+                   level_, jobs);
   };
-  if (!colonyL_) {
-    erlG_ = test(withG, colonyG_, G);
-    return;
+  const std::vector<SummaryFunction> joined = joined_.List();
+  if (joined.size() == 2) {
+    const SummaryFunction a = joined[0];
+    const SummaryFunction b = joined[1];
+    const std::size_t pointsA = colonyCurves_[a].size();
+    const std::size_t pointsB = colonyCurves_[b].size();
+    if (with[a] == withJoined && with[b] == withJoined) {
+      // The usual case, every simulation with both curves: the pointwise ranks serve all three.
+      ErlTests both = TestErlBoth(withJoined.size() + 1, pointsA, at(withJoined, a), pointsB,
+                                  at(withJoined, b), below, level_, jobs);
+      erl_[a] = std::move(both.first);
+      erl_[b] = std::move(both.second);
+      erlJoined_ = std::move(both.joined);
+    } else {
+      erl_[a] = alone(a);
+      erl_[b] = alone(b);
+      erlJoined_ = TestErlJoined(withJoined.size() + 1, pointsA, at(withJoined, a), pointsB,
+                                 at(withJoined, b), below, level_, jobs);
+    }
+  } else if (!joined.empty()) {
+    erlJoined_ = TestJoinedInCopies(withJoined, curve, below, jobs);
   }
-  if (withG == withBoth && withL == withBoth) {
-    // The usual case, every simulation with both curves: the pointwise ranks serve all three.
-    analysis::ErlTests both =
-        TestErlBoth(withBoth.size() + 1, colonyG_.size(), at(withBoth, colonyG_, G),
-                    colonyL_->size(), at(withBoth, *colonyL_, L), below, level_, jobs);
-    erlG_ = std::move(both.first);
-    erlL_ = std::move(both.second);
-    erlGL_ = std::move(both.joined);
-    return;
+  for (const SummaryFunction function : functions_.List()) {
+    if (!erl_[function]) {
+      erl_[function] = alone(function);
+    }
   }
-  erlG_ = test(withG, colonyG_, G);
-  erlL_ = test(withL, *colonyL_, L);
-  // Both curves joined: G's values then L's.
-  erlGL_ = TestErlJoined(withBoth.size() + 1, colonyG_.size(), at(withBoth, colonyG_, G),
-                         colonyL_->size(), at(withBoth, *colonyL_, L), below, level_, jobs);
+}
+
+ErlTest ComparisonBuilder::TestJoinedInCopies(const std::vector<std::size_t>& runs,
+                                              const CurveAt& curve, std::size_t below,
+                                              int jobs) const {
+  // More than two functions joined: their curves are joined in copies.
+  const std::vector<SummaryFunction> joined = joined_.List();
+  std::vector<std::vector<double>> curves(runs.size() + 1);
+  for (const SummaryFunction function : joined) {
+    curves[0].insert(curves[0].end(), colonyCurves_[function].begin(),
+                     colonyCurves_[function].end());
+  }
+  for (std::size_t i = 1; i < curves.size(); ++i) {
+    for (const SummaryFunction function : joined) {
+      const std::span<const double> part = curve(function, runs[i - 1]);
+      curves[i].insert(curves[i].end(), part.begin(), part.end());
+    }
+  }
+  return TestErl(
+      curves.size(), curves[0].size(),
+      [&curves](std::size_t i) { return std::span<const double>(curves[i]); }, below, level_, jobs);
 }
 
 void ComparisonBuilder::TestInPasses() {
   // Which simulations each test ranks, as TestGlobally.
   const std::size_t runs = marks_.size();
-  std::vector<char> withG(runs, 0);
-  std::vector<char> withL(runs, 0);
-  std::vector<char> withBoth(runs, 0);
+  std::vector<char> inJoined(runs, 0);
   for (std::size_t i = 0; i < runs; ++i) {
-    if (marks_[i] == 0) {
-      withG[i] = (defined_[i] & kG) != 0 ? 1 : 0;
-      withL[i] = (defined_[i] & kL) != 0 ? 1 : 0;
-      withBoth[i] = withG[i] != 0 && withL[i] != 0 ? 1 : 0;
-    }
+    inJoined[i] =
+        !joined_.Empty() && std::all_of(kSummaryFunctions.begin(), kSummaryFunctions.end(),
+                                        [&](SummaryFunction function) {
+                                          return !joined_.Has(function) || Ranked(function, i);
+                                        })
+            ? 1
+            : 0;
   }
   const auto below = static_cast<std::size_t>(std::count(marks_.begin(), marks_.end(), 1));
-  const ErlTailPart partG{&*ownersG_, colonyG_};
-  erlG_ = TestErlFromTails(std::span(&partG, 1), withG, below, level_);
-  if (!colonyL_) {
-    return;
+  std::vector<ErlTailPart> joinedParts;
+  for (const SummaryFunction function : functions_.List()) {
+    std::vector<char> in(runs, 0);
+    for (std::size_t i = 0; i < runs; ++i) {
+      in[i] = Ranked(function, i) ? 1 : 0;
+    }
+    const ErlTailPart part{&*owners_[function], colonyCurves_[function]};
+    erl_[function] = TestErlFromTails(std::span(&part, 1), in, below, level_);
+    if (joined_.Has(function)) {
+      joinedParts.push_back(part);
+    }
   }
-  const ErlTailPart partL{&*ownersL_, *colonyL_};
-  erlL_ = TestErlFromTails(std::span(&partL, 1), withL, below, level_);
-  const ErlTailPart both[] = {partG, partL};
-  erlGL_ = TestErlFromTails(both, withBoth, below, level_);
+  if (!joinedParts.empty()) {
+    erlJoined_ = TestErlFromTails(joinedParts, inJoined, below, level_);
+  }
 }
 
 Comparison ComparisonBuilder::Finish() {
@@ -383,19 +423,24 @@ Comparison ComparisonBuilder::Finish() {
   if (colony_.meanNNGap) {
     comparison.meanNNGap = TestScalar(*colony_.meanNNGap, scalars_.meanNNGap, level_, below);
   }
-  comparison.G = G_.Finish();
-  if (L_) {
-    comparison.L = L_->Finish();
+  comparison.functions = functions_;
+  comparison.joined = joined_;
+  for (const SummaryFunction function : functions_.List()) {
+    comparison.function[function] = builders_[function]->Finish();
   }
   if (inPasses_) {
     TestInPasses();
   }
-  comparison.erlG = std::move(erlG_);
-  comparison.erlL = std::move(erlL_);
-  comparison.erlGL = std::move(erlGL_);
-  if (deviationG_) {
-    const DeviationBuilder::Part parts[] = {deviationG_->Finish(), deviationL_->Finish()};
-    comparison.deviationGL =
+  comparison.erl = std::move(erl_);
+  comparison.erlJoined = std::move(erlJoined_);
+  std::vector<DeviationBuilder::Part> parts;
+  for (const SummaryFunction function : joined_.List()) {
+    if (deviation_[function]) {
+      parts.push_back(deviation_[function]->Finish());
+    }
+  }
+  if (!parts.empty()) {
+    comparison.deviationJoined =
         TestDeviation(parts, static_cast<std::size_t>(std::count(below.begin(), below.end(), 1)));
   }
   return comparison;
@@ -403,28 +448,23 @@ Comparison ComparisonBuilder::Finish() {
 
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
                    const DistanceGrid& grid, double level) {
-  return Compare(colony, simulations, grid, grid, level);
+  return Compare(colony, simulations, SameGrid(grid), level);
 }
 
 Comparison Compare(const Measures& colony, std::span<const Measures> simulations,
-                   const DistanceGrid& gridG, const DistanceGrid& gridL, double level,
-                   RankedBelow below) {
+                   const Grids& grids, double level, RankedBelow below, FunctionSet joined) {
   if (!below.empty() && below.size() != simulations.size()) {
     throw std::invalid_argument("the simulations ranked below the colony do not match them");
   }
-  ComparisonBuilder builder(colony, gridG, gridL, level, std::nullopt, simulations.size());
+  ComparisonBuilder builder(colony, grids, level, joined, std::nullopt, simulations.size());
   for (std::size_t i = 0; i < simulations.size(); ++i) {
     builder.Add(simulations[i], !below.empty() && below[i] != 0);
   }
   for (const Measures& m : simulations) {
     builder.AddAgain(m);
   }
-  builder.TestGlobally([&](std::size_t i) { return std::span<const double>(simulations[i].G); },
-                       [&](std::size_t i) {
-                         return simulations[i].L ? std::span<const double>(*simulations[i].L)
-                                                 : std::span<const double>();
-                       },
-                       1);
+  builder.TestGlobally(
+      [&](SummaryFunction function, std::size_t i) { return simulations[i].Curve(function); }, 1);
   return builder.Finish();
 }
 

@@ -70,26 +70,57 @@ std::optional<DefaultRanges> DefaultRmaxes(const Pattern& colony) {
   const Sides sides = SidesOf(colony.centres);
   const RmaxRule quarterRule = sides.width > 0 && sides.height > 0 ? RmaxRule::QuarterShorterSide
                                                                    : RmaxRule::QuarterLongerSide;
+  DefaultRanges ranges;
+  for (DefaultRange& range : ranges.values) {
+    range = {*quarter, quarterRule};
+  }
   const double area = static_cast<double>(SpannedArea(colony.centres));
   if (!(area > 0)) {
-    return DefaultRanges{{*quarter, quarterRule}, {*quarter, quarterRule}};
+    return ranges;
   }
   // In doubles, as R evaluates the rule.
   const double lambda = static_cast<double>(colony.centres.size()) / area;
   const double poissonG = std::sqrt(std::log(100000.0) / (std::numbers::pi * lambda));
   const double halfDiagonal = std::hypot(width, height) / 2;
   const double thousand = std::sqrt(1000.0 / (std::numbers::pi * lambda));
-  DefaultRanges ranges{{halfDiagonal, RmaxRule::HalfDiagonal}, {*quarter, quarterRule}};
-  if (!(halfDiagonal > 0)) {
-    ranges.G = {*quarter, quarterRule};  // a box so small that half its diagonal is not a double
-  }
-  if (std::isfinite(poissonG) && poissonG > 0 && poissonG < halfDiagonal) {
-    ranges.G = {poissonG, RmaxRule::PoissonG};
-  }
-  if (std::isfinite(thousand) && thousand > 0 && thousand < *quarter) {
-    ranges.L = {thousand, RmaxRule::ThousandNeighbours};
+  for (const SummaryFunction function : kSummaryFunctions) {
+    DefaultRange& range = ranges[function];
+    switch (InfoOf(function).rmaxRule) {
+      case RmaxRuleKind::NearestNeighbour:
+        // Half the diagonal unless the box is so small that it is not a double.
+        if (halfDiagonal > 0) {
+          range = {halfDiagonal, RmaxRule::HalfDiagonal};
+        }
+        if (std::isfinite(poissonG) && poissonG > 0 && poissonG < halfDiagonal) {
+          range = {poissonG, RmaxRule::PoissonG};
+        }
+        break;
+      case RmaxRuleKind::Pairs:
+        if (std::isfinite(thousand) && thousand > 0 && thousand < *quarter) {
+          range = {thousand, RmaxRule::ThousandNeighbours};
+        }
+        break;
+    }
   }
   return ranges;
+}
+
+Grids SameGrid(const DistanceGrid& grid, FunctionSet functions) {
+  Grids grids;
+  for (const SummaryFunction function : functions.List()) {
+    grids[function] = grid;
+  }
+  return grids;
+}
+
+FunctionSet FunctionsOf(const Grids& grids) {
+  FunctionSet functions;
+  for (const SummaryFunction function : kSummaryFunctions) {
+    if (grids[function]) {
+      functions.Add(function);
+    }
+  }
+  return functions;
 }
 
 }  // namespace analysis

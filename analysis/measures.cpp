@@ -406,21 +406,24 @@ double MeanNearestGap(const Pattern& pattern, const NestTree& tree,
 }  // namespace
 
 Measures Measure(const Pattern& pattern, const DistanceGrid& grid) {
-  return Measure(pattern, grid, grid);
+  return Measure(pattern, SameGrid(grid));
 }
 
-Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL) {
+Measures Measure(const Pattern& pattern, const Grids& grids) {
   MeasureWorkspace workspace;
   Measures measures;
-  Measure(pattern, gridG, gridL, workspace, measures);
+  Measure(pattern, grids, workspace, measures);
   return measures;
 }
 
-void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL,
-             MeasureWorkspace& workspace, Measures& measures) {
+void Measure(const Pattern& pattern, const Grids& grids, MeasureWorkspace& workspace,
+             Measures& measures) {
   CheckPattern(pattern);
-  CheckGrid(gridG);
-  CheckGrid(gridL);
+  for (const std::optional<DistanceGrid>& grid : grids.values) {
+    if (grid) {
+      CheckGrid(*grid);
+    }
+  }
   MeasureWorkspace::Parts& work = workspace.parts();
   const std::vector<Point>& centres = pattern.centres;
   const std::size_t n = centres.size();
@@ -472,15 +475,24 @@ void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGr
     measures.meanNNGap = MeanNearestGap(pattern, builtTree(), nearestNest);
   }
 
-  ShareAtMost(nearest, gridG.r, work.inBin, measures.G);
-
-  if (measures.hullArea > 0) {
-    if (!measures.L) {
-      measures.L.emplace();
+  for (const SummaryFunction function : kSummaryFunctions) {
+    std::optional<std::vector<double>>& curve = measures.curves[function];
+    const std::optional<DistanceGrid>& grid = grids[function];
+    if (!grid || (InfoOf(function).needsHullArea && !(measures.hullArea > 0))) {
+      curve.reset();
+      continue;
     }
-    LFunction(centres, gridL.r, measures.hullArea, sharedPlaces, work, *measures.L);
-  } else {
-    measures.L.reset();
+    if (!curve) {
+      curve.emplace();
+    }
+    switch (function) {
+      case SummaryFunction::G:
+        ShareAtMost(nearest, grid->r, work.inBin, *curve);
+        break;
+      case SummaryFunction::L:
+        LFunction(centres, grid->r, measures.hullArea, sharedPlaces, work, *curve);
+        break;
+    }
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "analysis/distance_grid.h"
 #include "analysis/pattern.h"
+#include "analysis/summary_function.h"
 
 namespace analysis {
 
@@ -23,13 +25,20 @@ struct Measures {
   std::optional<double> clarkEvans;
   // Mean over nests of min over the others of (d - r_i - r_j); nullopt when the radii are unknown.
   std::optional<double> meanNNGap;
-  // Fraction of nests whose nearest-neighbour distance is <= r, on G's grid (spatstat Gest,
-  // correction "none").
-  std::vector<double> G;
-  // sqrt(K(r) / pi), K(r) = hullArea / (n (n - 1)) * #{ordered pairs i != j, d_ij <= r}, on L's
-  // grid (spatstat Lest, correction "none", convex hull as window); nullopt when the hull area
-  // is 0.
-  std::optional<std::vector<double>> L;
+  // Each summary function measured (those with a grid in Measure's `grids`) on its grid; nullopt
+  // where it is not measured, or undefined for the pattern (one that needs a hull area, when the
+  // hull area is 0).
+  // - G: the fraction of nests whose nearest-neighbour distance is <= r (spatstat Gest,
+  //   correction "none").
+  // - L: sqrt(K(r) / pi), K(r) = hullArea / (n (n - 1)) * #{ordered pairs i != j, d_ij <= r}
+  //   (spatstat Lest, correction "none", convex hull as window).
+  PerFunction<std::optional<std::vector<double>>> curves;
+
+  // The curve of `function`; empty where there is none.
+  std::span<const double> Curve(SummaryFunction function) const {
+    const std::optional<std::vector<double>>& curve = curves[function];
+    return curve ? std::span<const double>(*curve) : std::span<const double>();
+  }
 };
 
 // The Clark-Evans index of random points (a binomial pattern, uniform in a square) in their own
@@ -60,17 +69,18 @@ class MeasureWorkspace {
   std::unique_ptr<Parts> parts_;
 };
 
-// Measures one pattern, G on `gridG` and L on `gridL`. Nearest neighbours and gaps come from a
-// search tree and close pairs from a cell index of the distinct places, not from all pairs.
-// Reentrant: may be called from several threads at once. Throws std::invalid_argument for fewer
-// than two centres, a coordinate that is not finite, or radii that are present but not one finite
-// value per centre. Negative radii (the model may draw them) are used as they stand.
-Measures Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL);
-// Both functions on one grid.
+// Measures one pattern, each summary function with a grid in `grids` on its grid. Nearest
+// neighbours and gaps come from a search tree and close pairs from a cell index of the distinct
+// places, not from all pairs. Reentrant: may be called from several threads at once. Throws
+// std::invalid_argument for fewer than two centres, a coordinate that is not finite, or radii that
+// are present but not one finite value per centre. Negative radii (the model may draw them) are
+// used as they stand.
+Measures Measure(const Pattern& pattern, const Grids& grids);
+// The default functions on one grid.
 Measures Measure(const Pattern& pattern, const DistanceGrid& grid);
 // The same measures into `measures`, in the storage of its curves and of `workspace`. Errors as
 // above; `measures` is then unspecified.
-void Measure(const Pattern& pattern, const DistanceGrid& gridG, const DistanceGrid& gridL,
-             MeasureWorkspace& workspace, Measures& measures);
+void Measure(const Pattern& pattern, const Grids& grids, MeasureWorkspace& workspace,
+             Measures& measures);
 
 }  // namespace analysis

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/function_words.h"
 #include "app/global_test_text.h"
 #include "app/locale_number.h"
 #include "app/plot_words.h"
@@ -108,6 +110,19 @@ bool Write(const QString& path, const QByteArray& bytes, QString& error) {
   return true;
 }
 
+// The distances the curves went to, as the report gives them: " · rmax 2 м", or each function's.
+QString RmaxText(const comparison::ComparisonResult& result) {
+  if (const std::optional<double> common = result.CommonRmax()) {
+    return ComparisonResultsView::tr(" · rmax %1 м").arg(ShownNumber(*common));
+  }
+  QStringList each;
+  for (const analysis::SummaryFunction function : result.Functions().List()) {
+    each += ComparisonResultsView::tr("%1 %2 м").arg(FunctionName(function),
+                                                     ShownNumber(result.GridOf(function).rmax));
+  }
+  return QStringLiteral(" · rmax ") + each.join(QStringLiteral(", "));
+}
+
 QString Caption(const comparison::ComparisonResult& result) {
   return ComparisonResultsView::tr(
              "Колония «%1», %2 · M = %3 м, σ² = %4 м², %8 · по %5 моделирований при каждом "
@@ -126,11 +141,7 @@ QString Caption(const comparison::ComparisonResult& result) {
       .arg(result.model.radii == comparison::RadiiSource::Colony
                ? ComparisonResultsView::tr("радиусы колонии в случайном порядке")
                : ComparisonResultsView::tr("радиусы по модели"))
-      // The distances the curves went to, as the report gives them.
-      .append(result.gridG.rmax == result.gridL.rmax
-                  ? ComparisonResultsView::tr(" · rmax %1 м").arg(ShownNumber(result.gridL.rmax))
-                  : ComparisonResultsView::tr(" · rmax G(r) %1 м, L(r) %2 м")
-                        .arg(ShownNumber(result.gridG.rmax), ShownNumber(result.gridL.rmax)));
+      .append(RmaxText(result));
 }
 
 }  // namespace
@@ -299,9 +310,8 @@ void ComparisonResultsView::FillTable() {
       table->setItem(i, kG, Item(g, g));
       const QString note = StatisticNote(row.statistic);
       table->setItem(i, kStatistic,
-                     Item(StatisticName(row.statistic),
-                          note.isEmpty() ? StatisticName(row.statistic)
-                                         : StatisticName(row.statistic) + u'\n' + note));
+                     Item(StatisticName(row),
+                          note.isEmpty() ? StatisticName(row) : StatisticName(row) + u'\n' + note));
       table->setItem(i, kTest, Item(TestName(row.test)));
       table->setItem(i, kObserved, NumberItem(row.observed, row.beyondDouble));
       table->setItem(i, kMean, NumberItem(row.simMean, row.beyondDouble));

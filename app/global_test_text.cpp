@@ -8,6 +8,7 @@
 
 #include "analysis/deviation_test.h"
 #include "analysis/sequential_test.h"
+#include "app/function_words.h"
 #include "app/result_table_text.h"
 #include "app/russian_plural.h"
 
@@ -18,21 +19,6 @@ QString Tr(const char* text) {
   return QCoreApplication::translate("app::GlobalTest", text);
 }
 
-QString FunctionName(comparison::CurveFunction function) {
-  return function == comparison::CurveFunction::G ? QStringLiteral("G(r)") : QStringLiteral("L(r)");
-}
-
-// What leaving the envelope on one side says about the colony at those distances.
-QString Meaning(comparison::CurveFunction function, comparison::EnvelopeSide side) {
-  const bool above = side == comparison::EnvelopeSide::Above;
-  if (function == comparison::CurveFunction::G) {
-    return above ? Tr("ближайшие соседи ближе, чем в модели, — там колония скученнее")
-                 : Tr("ближайшие соседи дальше, чем в модели, — там колония регулярнее");
-  }
-  return above ? Tr("соседей в пределах r больше, чем в модели, — там колония скученнее")
-               : Tr("соседей в пределах r меньше, чем в модели, — там колония регулярнее");
-}
-
 // A dash between the ends: a comma is the decimal separator here.
 QString Stretch(const comparison::EnvelopeExit& exit) {
   return exit.from == exit.to
@@ -41,7 +27,14 @@ QString Stretch(const comparison::EnvelopeExit& exit) {
 }
 
 QString TestedName(const comparison::GlobalTest& global) {
-  return global.joined ? Tr("G(r) и L(r) вместе") : Tr("G(r) (у колонии нет L(r))");
+  if (global.joined) {
+    return Tr("%1 вместе").arg(FunctionNames(global.functions));
+  }
+  analysis::FunctionSet missing = analysis::kHeadlineFunctions;
+  for (const analysis::SummaryFunction function : global.functions.List()) {
+    missing.Remove(function);
+  }
+  return Tr("%1 (у колонии нет %2)").arg(FunctionNames(global.functions), FunctionNames(missing));
 }
 
 // The deviation test decided sequentially: how, its p-value and the decision, or why none.
@@ -147,7 +140,7 @@ QString ExitsSentence(const std::vector<comparison::EnvelopeExit>& exits) {
     sentences.append(
         (group.side == comparison::EnvelopeSide::Above ? Tr("%1 выше огибающей при r %2: %3.")
                                                        : Tr("%1 ниже огибающей при r %2: %3."))
-            .arg(FunctionName(group.function), at, Meaning(group.function, group.side)));
+            .arg(FunctionName(group.function), at, EnvelopeMeaning(group.function, group.side)));
   }
   return sentences.join(QLatin1Char(' '));
 }

@@ -2,11 +2,13 @@
 #include "app/russian_plural.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <algorithm>
 
 #include "analysis/deviation_test.h"
 #include "analysis/sequential_test.h"
 #include "app/fit_summary_text.h"
+#include "app/function_words.h"
 #include "app/locale_number.h"
 #include "app/result_table_text.h"
 #include "comparison/global_test.h"
@@ -82,11 +84,17 @@ QString MethodsParagraph(const comparison::ComparisonResult& result,
                    "порядке, так что тест обусловлен ими. ")
               : Tr("Радиусы в моделях разыгрывались по нормальному распределению со средним M и "
                    "дисперсией σ². ");
-  const QString rmax =
-      result.gridG.rmax == result.gridL.rmax
-          ? Tr("rmax = %1 м").arg(ShownNumber(result.gridL.rmax))
-          : Tr("rmax = %1 м для G(r) и %2 м для L(r)")
-                .arg(ShownNumber(result.gridG.rmax), ShownNumber(result.gridL.rmax));
+  QString rmax;
+  if (const std::optional<double> common = result.CommonRmax()) {
+    rmax = Tr("rmax = %1 м").arg(ShownNumber(*common));
+  } else {
+    QStringList each;
+    for (const analysis::SummaryFunction function : result.Functions().List()) {
+      each +=
+          Tr("%1 м для %2").arg(ShownNumber(result.GridOf(function).rmax), FunctionName(function));
+    }
+    rmax = Tr("rmax = %1").arg(each.join(Tr(" и ")));
+  }
   text += Tr("При каждом значении G %1 моделирований (начальное число генератора %2) сравнивались "
              "с колонией глобальным тестом отклонений функции ближайшего соседа G(r) и L-функции "
              "L(r) вместе: квадрат отклонения каждой кривой от средней всех кривых, отнесённый к "
@@ -99,7 +107,7 @@ QString MethodsParagraph(const comparison::ComparisonResult& result,
               .arg(QString::number(result.runs), QString::number(result.seed),
                    WriteLocaleNumber(result.level), rmax,
                    result.rmaxRules ? Tr(" по правилам spatstat") : QString(),
-                   QString::number(result.gridG.r.size()));
+                   QString::number(analysis::DistanceGrid::kGridSize));
   text += SequentialSentence(result);
   if (result.results.size() == 1) {
     const comparison::GResult& g = result.results.front();

@@ -153,8 +153,13 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
     const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(result, g);
     row.verdict = Utf8(global ? GlobalTestLine(result, *global, false)
                               : Tr("Глобальный тест (ERL): не вычислен"));
-    Envelope(row.G, &tests.G, tests.erlG, global, "G");
-    Envelope(row.L, tests.L ? &*tests.L : nullptr, tests.erlL, global, "L");
+    const auto test = [&tests](analysis::SummaryFunction function) {
+      return tests.function[function] ? &*tests.function[function] : nullptr;
+    };
+    Envelope(row.G, test(analysis::SummaryFunction::G), tests.erl[analysis::SummaryFunction::G],
+             global, "G");
+    Envelope(row.L, test(analysis::SummaryFunction::L), tests.erl[analysis::SummaryFunction::L],
+             global, "L");
     Histogram(row.meanNN, &tests.meanNN, Tr("Расстояние до ближайшего"),
               Tr("среднее расстояние до ближайшего гнезда, м"));
     Histogram(row.clarkEvans, tests.clarkEvans ? &*tests.clarkEvans : nullptr,

@@ -1,5 +1,7 @@
 #include "app/result_table_text.h"
 
+#include "app/function_words.h"
+
 #include <QCoreApplication>
 #include <optional>
 #include <string>
@@ -40,9 +42,8 @@ std::optional<ScalarReading> ScalarReadingOf(comparison::Statistic statistic) {
                                              "края гнёзд ближе друг к другу, чем в модели"),
                            QT_TRANSLATE_NOOP("app::ComparisonResults",
                                              "между краями гнёзд больше места, чем в модели")};
-    case Statistic::GAndL:
-    case Statistic::G:
-    case Statistic::L:
+    case Statistic::Joined:
+    case Statistic::Function:
     case Statistic::UnplacedNests:
     case Statistic::Simulations:
       break;
@@ -70,21 +71,19 @@ QString StatisticNote(comparison::Statistic statistic) {
       .arg(figures.join(QStringLiteral(", ")));
 }
 
-QString StatisticName(comparison::Statistic statistic) {
+QString StatisticName(const comparison::TableRow& row) {
   using comparison::Statistic;
-  switch (statistic) {
+  switch (row.statistic) {
     case Statistic::MeanNN:
       return Tr("Среднее расстояние до ближайшего гнезда, м");
     case Statistic::ClarkEvans:
       return Tr("Индекс Кларка–Эванса");
     case Statistic::MeanNNGap:
       return Tr("Средний зазор до ближайшего гнезда, м");
-    case Statistic::GAndL:
-      return Tr("Функции G(r) и L(r) вместе");
-    case Statistic::G:
-      return Tr("Функция G(r)");
-    case Statistic::L:
-      return Tr("Функция L(r)");
+    case Statistic::Joined:
+      return Tr("Функции %1 вместе").arg(FunctionNames(row.functions));
+    case Statistic::Function:
+      return Tr("Функция %1").arg(FunctionNames(row.functions));
     case Statistic::UnplacedNests:
       return Tr("Гнёзда без свободного места");
     case Statistic::Simulations:
@@ -135,14 +134,11 @@ QString ReadingOf(const comparison::TableRow& row, double level) {
     return Tr("значимо: %1")
         .arg(Tr(row.test == comparison::Test::Greater ? scalar->greater : scalar->less));
   }
-  switch (row.statistic) {
-    case comparison::Statistic::GAndL:
-      return Tr("значимо: G(r) и L(r) колонии вместе отличаются от модельных");
-    case comparison::Statistic::L:
-      return Tr("значимо: L(r) колонии отличается от модельной");
-    default:
-      return Tr("значимо: G(r) колонии отличается от модельной");
+  if (row.statistic == comparison::Statistic::Joined) {
+    return Tr("значимо: %1 колонии вместе отличаются от модельных")
+        .arg(FunctionNames(row.functions));
   }
+  return Tr("значимо: %1 колонии отличается от модельной").arg(FunctionNames(row.functions));
 }
 
 QString PercentText(double fraction) {
@@ -182,17 +178,10 @@ xlsx::Cell NumberCell(const std::optional<double>& value) {
 
 // A row's cells, typed: the clipboard writes them in the user's notation, a workbook as numbers.
 std::vector<xlsx::Cell> RowCells(const comparison::TableRow& row, double level) {
-  return {static_cast<double>(row.G),
-          Utf8Text(StatisticName(row.statistic)),
-          Utf8Text(TestName(row.test)),
-          NumberCell(row.observed),
-          NumberCell(row.simMean),
-          NumberCell(row.simLo),
-          NumberCell(row.simHi),
-          NumberCell(row.pValue),
-          NumberCell(row.pLo),
-          NumberCell(row.pHi),
-          Utf8Text(ReadingOf(row, level))};
+  return {static_cast<double>(row.G), Utf8Text(StatisticName(row)),   Utf8Text(TestName(row.test)),
+          NumberCell(row.observed),   NumberCell(row.simMean),        NumberCell(row.simLo),
+          NumberCell(row.simHi),      NumberCell(row.pValue),         NumberCell(row.pLo),
+          NumberCell(row.pHi),        Utf8Text(ReadingOf(row, level))};
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace app {
 QString ShownNumber(double value, int digits = 5);
 
 // "Среднее расстояние до ближайшего гнезда, м", "Индекс Кларка–Эванса", ...
-QString StatisticName(comparison::Statistic statistic);
+QString StatisticName(const comparison::TableRow& row);
 // What to read a statistic against, where its name alone would mislead; empty for the others.
 QString StatisticNote(comparison::Statistic statistic);
 // "меньше", "больше", "ERL", "MAD", "DCLF", "число".

@@ -61,10 +61,12 @@ void MeasureColony(benchmark::State& state, Large kind) {
     pattern.radii[kNests / 2] = 1000;
   }
   const auto rules = analysis::DefaultRmaxes(pattern);
-  const analysis::DistanceGrid gridG = analysis::MakeGrid(rules->G.rmax);
-  const analysis::DistanceGrid gridL = analysis::MakeGrid(rules->L.rmax);
+  analysis::Grids grids;
+  for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
+    grids[function] = analysis::MakeGrid((*rules)[function].rmax);
+  }
   while (state.KeepRunning()) {
-    benchmark::DoNotOptimize(analysis::Measure(pattern, gridG, gridL));
+    benchmark::DoNotOptimize(analysis::Measure(pattern, grids));
   }
 }
 BENCHMARK_CAPTURE(MeasureColony, Uniform100000, Large::Uniform)

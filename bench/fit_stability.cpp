@@ -113,8 +113,8 @@ bool FitOnce(const Case& c, comparison::FitTest test, int runs, int runsMax, int
       continue;
     }
     bool settled = true;
-    if (test == comparison::FitTest::Deviation && g.tests->deviationGL) {
-      settled = !comparison::Unsettled(comparison::IntervalOf(*g.tests->deviationGL), alpha);
+    if (test == comparison::FitTest::Deviation && g.tests->deviationJoined) {
+      settled = !comparison::Unsettled(comparison::IntervalOf(*g.tests->deviationJoined), alpha);
     }
     Verdicts& v = tally.byG[g.G];
     ++tally.values;

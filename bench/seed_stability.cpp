@@ -105,9 +105,9 @@ std::optional<std::vector<double>> PValues(const Case& c, const Settings& settin
     std::cerr << "seed_stability: " << c.name << ": " << cli::StopSentence(at.simulations) << '\n';
     return std::nullopt;
   }
-  if (at.tests->deviationGL) {
-    intervals.push_back(
-        {at.tests->deviationGL->p, at.tests->deviationGL->pLo, at.tests->deviationGL->pHi});
+  if (at.tests->deviationJoined) {
+    intervals.push_back({at.tests->deviationJoined->p, at.tests->deviationJoined->pLo,
+                         at.tests->deviationJoined->pHi});
   }
   std::vector<double> p;
   for (std::size_t t = 0; t < kSpreads; ++t) {

@@ -211,7 +211,7 @@ SizeCounts RunSize(const Settings& settings, Variant variant, long double madeG,
     ++counts.colonies;
     log << "colony " << k << " made at G " << sampling::Shortest(static_cast<double>(madeG)) << " ("
         << VariantName(variant) << "): p";
-    const auto& deviation = at.tests->deviationGL;
+    const auto& deviation = at.tests->deviationJoined;
     const bool open = deviation && deviation->sequential &&
                       deviation->sequential->decision == analysis::SequentialRule::Decision::Open;
     counts.undecided += open ? 1 : 0;

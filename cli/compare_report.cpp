@@ -10,6 +10,7 @@
 #include "analysis/deviation_test.h"
 #include "analysis/sequential_test.h"
 #include "cli/compare_options.h"
+#include "cli/function_words.h"
 #include "cli/global_test_text.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
@@ -282,16 +283,16 @@ void WriteModel(const ComparisonReport& report, std::ostream& out) {
                                            "(--runs-max)"
                                      : std::string("per G")});
   rows.push_back({"seed", std::to_string(report.seed), ""});
-  const auto rmaxRow = [&](const char* name, const analysis::DistanceGrid& grid,
+  const auto rmaxRow = [&](const std::string& name, const analysis::DistanceGrid& grid,
                            std::optional<analysis::RmaxRule> rule) {
     rows.push_back({name, Readable(grid.rmax) + " m",
                     (rule ? RuleText(*rule) : std::string("--rmax")) + "; " +
                         std::to_string(grid.r.size()) + " distances from 0"});
   };
-  rmaxRow("rmax of G", report.gridG,
-          report.rmaxRules ? std::optional(report.rmaxRules->G.rule) : std::nullopt);
-  rmaxRow("rmax of L", report.gridL,
-          report.rmaxRules ? std::optional(report.rmaxRules->L.rule) : std::nullopt);
+  for (const analysis::SummaryFunction function : report.Functions().List()) {
+    rmaxRow("rmax of " + std::string(analysis::InfoOf(function).symbol), report.GridOf(function),
+            report.rmaxRules ? std::optional((*report.rmaxRules)[function].rule) : std::nullopt);
+  }
   rows.push_back({"level", Readable(report.level), ""});
   WriteAligned(rows, 3, "  ", out);
 }
@@ -402,8 +403,10 @@ void WriteComparison(const ComparisonReport& report, const GComparison& result, 
                 rows, readings, notes, alpha);
   AddScalarRows(kMeanNNGap, tests.meanNNGap, report.colony.hasRadii, "", rows, readings, notes,
                 alpha);
-  AddFunctionRows("G(r)", tests.G, report.gridG.rmax, rows, readings, notes, alpha);
-  AddFunctionRows("L(r)", tests.L, report.gridL.rmax, rows, readings, notes, alpha);
+  for (const analysis::SummaryFunction function : report.Functions().List()) {
+    AddFunctionRows(FunctionName(function), tests.function[function], report.GridOf(function).rmax,
+                    rows, readings, notes, alpha);
+  }
   WriteAligned(rows, 2, "  ", out);
   for (const std::string& note : notes) {
     WriteWrapped("note: " + note, "  ", "    ", kWidth, out);
@@ -437,7 +440,11 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
   if (report.colony.hasRadii) {
     header.insert(header.end(), {"gap less", "gap greater"});
   }
-  header.insert(header.end(), {"G MAD", "G DCLF", "L MAD", "L DCLF", "unplaced"});
+  for (const analysis::SummaryFunction function : report.Functions().List()) {
+    const std::string symbol(analysis::InfoOf(function).symbol);
+    header.insert(header.end(), {symbol + " MAD", symbol + " DCLF"});
+  }
+  header.emplace_back("unplaced");
   rows.push_back(header);
   for (const GComparison& result : report.results) {
     std::vector<std::string> row = {GText(result.G)};
@@ -461,10 +468,11 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
       row.push_back(SummaryP(t.meanNNGap ? t.meanNNGap->pLess : kNaN, alpha));
       row.push_back(SummaryP(t.meanNNGap ? t.meanNNGap->pGreater : kNaN, alpha));
     }
-    row.push_back(SummaryP(t.G.madP, alpha));
-    row.push_back(SummaryP(t.G.dclfP, alpha));
-    row.push_back(SummaryP(t.L ? t.L->madP : kNaN, alpha));
-    row.push_back(SummaryP(t.L ? t.L->dclfP : kNaN, alpha));
+    for (const analysis::SummaryFunction function : report.Functions().List()) {
+      const std::optional<analysis::FunctionTest>& test = t.function[function];
+      row.push_back(SummaryP(test ? test->madP : kNaN, alpha));
+      row.push_back(SummaryP(test ? test->dclfP : kNaN, alpha));
+    }
     // The share of simulations with nests put at the centre for want of a free place.
     const auto unplaced = SummariseUnplaced(result.simulations.unplacedNests, report.level);
     row.push_back(unplaced ? Percent(unplaced->share) : "n/a");
@@ -474,7 +482,7 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
 }
 
 // `erlLo` and `erlHi` the global envelope's part of this function; empty when there is none.
-void CurveRows(const std::string& g, const char* name, const analysis::DistanceGrid& grid,
+void CurveRows(const std::string& g, std::string_view name, const analysis::DistanceGrid& grid,
                const std::optional<std::vector<double>>& observed,
                const std::optional<analysis::FunctionTest>& t, std::span<const double> erlLo,
                std::span<const double> erlHi, std::ostream& out) {
@@ -501,9 +509,23 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
   // Statistics undefined for the colony (no hull area, no radii) are not tested.
   const int scalar =
       2 * (1 + (report.colonyMeasures.clarkEvans ? 1 : 0) + (report.colony.hasRadii ? 1 : 0));
-  const int detail = 2 * (1 + (report.colonyMeasures.L ? 1 : 0));
+  analysis::FunctionSet measured;
+  for (const analysis::SummaryFunction function : report.Functions().List()) {
+    if (report.colonyMeasures.curves[function]) {
+      measured.Add(function);
+    }
+  }
+  const int detail = 2 * static_cast<int>(measured.Count());
+  analysis::FunctionSet missing = analysis::kHeadlineFunctions;
+  for (const analysis::SummaryFunction function : measured.List()) {
+    missing.Remove(function);
+  }
+  // Without a joined test the first function compared is the headline alone.
+  const std::vector<analysis::SummaryFunction> first = measured.List();
   const std::string globalNames =
-      report.colonyMeasures.L ? "G(r) and L(r) together" : "G(r) (the colony has no L(r))";
+      missing.Empty() || first.empty()
+          ? FunctionNames(analysis::kHeadlineFunctions) + " together"
+          : FunctionName(first.front()) + " (the colony has no " + FunctionNames(missing) + ")";
   const double alpha = 1 - report.level;
   const double inverse = std::round(1 / alpha);
   const std::string chance = std::fabs(1 / alpha - inverse) < 1e-9 && inverse >= 2
@@ -538,7 +560,8 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
           "the share of the colony and its simulations at least as extreme as the colony. The "
           "detail below it holds " +
           std::to_string(detail + scalar) +
-          " more tests on the same colony: the envelope tests of G(r) and L(r) alone, MAD and "
+          " more tests on the same colony: the envelope tests of " + FunctionNames(measured) +
+          " alone, MAD and "
           "DCLF, and " +
           std::to_string(scalar) + " one-sided tests of single statistics. Read one by one, " +
           chance + " of them comes out \"significant\" at level " + Readable(report.level) +
@@ -1038,10 +1061,15 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
                 "the test is conditioned on them. "
               : "The simulated radii were drawn from a normal distribution with mean M and "
                 "variance sigma2. ";
-  const std::string rmax = report.gridG.rmax == report.gridL.rmax
-                               ? "rmax " + Readable(report.gridL.rmax) + " m"
-                               : "rmax " + Readable(report.gridG.rmax) + " m for G(r) and " +
-                                     Readable(report.gridL.rmax) + " m for L(r)";
+  std::string rmax;
+  if (const std::optional<double> common = report.CommonRmax()) {
+    rmax = "rmax " + Readable(*common) + " m";
+  } else {
+    for (const analysis::SummaryFunction function : report.Functions().List()) {
+      rmax += std::string(rmax.empty() ? "rmax " : " and ") +
+              Readable(report.GridOf(function).rmax) + " m for " + FunctionName(function);
+    }
+  }
   text += "For each value of G, " + std::to_string(report.runs) + " simulations (" +
           (report.runsMax > 0 ? "and more, up to " + std::to_string(report.runsMax) +
                                     ", until the test's sequential decision; "
@@ -1054,7 +1082,7 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
           "Statistics 11; Myllymaki et al. 2017, J. R. Stat. Soc. B 79), with the global envelope "
           "by extreme rank length (Mrkvicka et al. 2017), at level " +
           Shortest(report.level) + ", the functions without edge correction on " +
-          std::to_string(report.gridG.r.size()) + " distances up to " + rmax +
+          std::to_string(analysis::DistanceGrid::kGridSize) + " distances up to " + rmax +
           (report.rmaxRules ? " by spatstat's rules" : "") +
           " (Baddeley et al. 2015), among the model's colonies that " + LikeTheColony(report) +
           " (runs that did not were set aside). ";
@@ -1156,19 +1184,15 @@ void WriteCurves(const ComparisonReport& report, std::ostream& out) {
       continue;
     }
     const std::string g = GText(result.G);
-    // The envelope of the test that opens the report: G's distances first when L is joined.
+    // The envelope of the test that opens the report, over each function's distances.
     const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
-    std::span<const double> lo;
-    std::span<const double> hi;
-    if (global) {
-      lo = global->test.lo;
-      hi = global->test.hi;
+    for (const analysis::SummaryFunction function : report.Functions().List()) {
+      const comparison::EnvelopePart part =
+          global ? comparison::EnvelopeOver(report, *global, function) : comparison::EnvelopePart{};
+      CurveRows(g, analysis::InfoOf(function).name, report.GridOf(function),
+                report.colonyMeasures.curves[function], result.tests->function[function], part.lo,
+                part.hi, out);
     }
-    const std::size_t pointsG = std::min(report.gridG.r.size(), lo.size());
-    CurveRows(g, "G", report.gridG, report.colonyMeasures.G, result.tests->G, lo.first(pointsG),
-              hi.first(pointsG), out);
-    CurveRows(g, "L", report.gridL, report.colonyMeasures.L, result.tests->L, lo.subspan(pointsG),
-              hi.subspan(pointsG), out);
   }
 }
 

@@ -5,9 +5,9 @@
 namespace cli {
 
 SimulationSet Simulate(const BatchOptions& model, std::uint32_t seed,
-                       const analysis::Measures& colony, const analysis::DistanceGrid& gridG,
-                       const analysis::DistanceGrid& gridL, bool withRadii, double level,
-                       const SimulationSinks& sinks, std::size_t curveBudget) {
+                       const analysis::Measures& colony, const analysis::Grids& grids,
+                       bool withRadii, double level, const SimulationSinks& sinks,
+                       std::size_t curveBudget) {
   comparison::SimulationSinks forwarded;
   if (sinks.rows) {
     forwarded.format = CsvRows;
@@ -15,8 +15,7 @@ SimulationSet Simulate(const BatchOptions& model, std::uint32_t seed,
   }
   forwarded.progress = sinks.progress;
   return comparison::Simulate({model.M, model.sigma2, model.N, model.G}, {model.runs, model.jobs},
-                              seed, colony, gridG, gridL, withRadii, level, {}, forwarded,
-                              curveBudget);
+                              seed, colony, grids, withRadii, level, {}, forwarded, curveBudget);
 }
 
 }  // namespace cli

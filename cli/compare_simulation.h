@@ -32,14 +32,14 @@ struct SimulationSinks {
 
 // comparison::Simulate for the batch tool's options, with the batch tool's CSV rows of each run.
 // Makes runs 1 to model.runs from `seed` on model.jobs threads (the result does not depend on
-// the number of threads), measures each, G on `gridG` and L on `gridL`, with the radii when
+// the number of threads), measures each, each function on its grid of `grids`, with the radii when
 // `withRadii`, and tests `colony` against them at `level` (analysis::Compare, bit for bit). The
 // radii are used as drawn, negative ones included, so that the samples' CSV gives the same
 // measures. Progress counts the runs of every pass (SimulationPasses of them in all); the rows go
 // to their sink once.
 SimulationSet Simulate(const BatchOptions& model, std::uint32_t seed,
-                       const analysis::Measures& colony, const analysis::DistanceGrid& gridG,
-                       const analysis::DistanceGrid& gridL, bool withRadii, double level,
-                       const SimulationSinks& sinks, std::size_t curveBudget = kCurveBudget);
+                       const analysis::Measures& colony, const analysis::Grids& grids,
+                       bool withRadii, double level, const SimulationSinks& sinks,
+                       std::size_t curveBudget = kCurveBudget);
 
 }  // namespace cli

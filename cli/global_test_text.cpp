@@ -4,27 +4,13 @@
 #include <cstddef>
 #include <utility>
 
+#include "cli/function_words.h"
 #include "cli/report_text.h"
 
 namespace cli {
 namespace {
 
 constexpr std::size_t kWidth = 100;
-
-const char* FunctionName(comparison::CurveFunction function) {
-  return function == comparison::CurveFunction::G ? "G(r)" : "L(r)";
-}
-
-// What leaving the envelope on one side says about the colony at those distances.
-const char* Meaning(comparison::CurveFunction function, comparison::EnvelopeSide side) {
-  const bool above = side == comparison::EnvelopeSide::Above;
-  if (function == comparison::CurveFunction::G) {
-    return above ? "nearest neighbours nearer than in the model, more clustered there"
-                 : "nearest neighbours farther than in the model, more regular there";
-  }
-  return above ? "more neighbours within r than in the model, more clustered there"
-               : "fewer neighbours within r than in the model, more regular there";
-}
 
 // "= 0.043", or where the ranks kept could not tell some curves apart (more simulations than
 // their curves can be kept for) the bounds: "<= 0.0169 (at least 0.015 ...)".
@@ -39,6 +25,18 @@ std::string PText(const analysis::ErlTest& test) {
 std::string Stretch(const comparison::EnvelopeExit& exit) {
   return exit.from == exit.to ? Readable(exit.from, 3)
                               : Readable(exit.from, 3) + "-" + Readable(exit.to, 3);
+}
+
+// The functions the global test takes: "G(r) and L(r) together", or one alone and why.
+std::string WhatIsTested(const std::optional<comparison::GlobalTest>& global) {
+  if (!global || global->joined) {
+    return FunctionNames(global ? global->functions : analysis::kHeadlineFunctions) + " together";
+  }
+  analysis::FunctionSet missing = analysis::kHeadlineFunctions;
+  for (const analysis::SummaryFunction function : global->functions.List()) {
+    missing.Remove(function);
+  }
+  return FunctionNames(global->functions) + " (the colony has no " + FunctionNames(missing) + ")";
 }
 
 }  // namespace
@@ -61,14 +59,14 @@ std::string ExitsSentence(const std::vector<comparison::EnvelopeExit>& exits) {
     }
     sentence += std::string(sentence.empty() ? "" : "; ") + FunctionName(group.function) + " " +
                 (group.side == comparison::EnvelopeSide::Above ? "above" : "below") +
-                " the envelope at r " + at + ": " + Meaning(group.function, group.side);
+                " the envelope at r " + at + ": " + EnvelopeMeaning(group.function, group.side);
   }
   return sentence.empty() ? sentence : sentence + ".";
 }
 
 // The deviation test decided sequentially: how, its p-value and the decision, or why there is
 // none.
-std::string SequentialLine(const analysis::DeviationTest& deviation, const char* what,
+std::string SequentialLine(const analysis::DeviationTest& deviation, const std::string& what,
                            const std::string& simulations, const std::string& verdict,
                            double alpha) {
   const analysis::DeviationTest::Sequential& sequential = *deviation.sequential;
@@ -97,8 +95,7 @@ void WriteGlobalTest(const comparison::ComparisonResult& report, const compariso
                      std::ostream& out) {
   const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
   const double alpha = 1 - report.level;
-  const char* what =
-      global && !global->joined ? "G(r) (the colony has no L(r))" : "G(r) and L(r) together";
+  const std::string what = WhatIsTested(global);
   if (!global || !std::isfinite(global->test.p)) {
     WriteWrapped(std::string("Global test of ") + what +
                      ": not computed (no simulation to rank the colony among).",
@@ -149,10 +146,17 @@ void WriteGlobalTest(const comparison::ComparisonResult& report, const compariso
                  kWidth, out);
   }
   const analysis::Comparison& tests = *result.tests;
-  if (global->joined && tests.erlG && tests.erlL) {
-    WriteWrapped("Each alone: G(r) p = " + Readable(tests.erlG->p, 4) +
-                     ", L(r) p = " + Readable(tests.erlL->p, 4) + ".",
-                 "  ", "    ", kWidth, out);
+  std::string alone;
+  bool everyOne = global->joined;
+  for (const analysis::SummaryFunction function : global->functions.List()) {
+    everyOne = everyOne && tests.erl[function].has_value();
+    if (tests.erl[function]) {
+      alone += (alone.empty() ? "" : ", ") + FunctionName(function) +
+               " p = " + Readable(tests.erl[function]->p, 4);
+    }
+  }
+  if (everyOne) {
+    WriteWrapped("Each alone: " + alone + ".", "  ", "    ", kWidth, out);
   }
 }
 

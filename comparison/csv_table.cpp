@@ -49,7 +49,7 @@ CellTable CsvTableCells(const ComparisonResult& result) {
   table.columns = {"G",      "statistic", "test",    "observed", "sim_mean",
                    "sim_lo", "sim_hi",    "p_value", "p_lo",     "p_hi"};
   for (const TableRow& row : TableRows(result)) {
-    table.rows.push_back({static_cast<double>(row.G), std::string(CsvName(row.statistic)),
+    table.rows.push_back({static_cast<double>(row.G), StatisticCsvName(row),
                           std::string(CsvName(row.test)), Number(row.observed), Number(row.simMean),
                           Number(row.simLo), Number(row.simHi), Number(row.pValue), Number(row.pLo),
                           Number(row.pHi)});

@@ -53,7 +53,7 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
   // Runs too many to keep their curves are made twice, and then a screened value's stages are
   // comparisons of their own before them.
   const int firstRuns = sequential ? SequentialLooks(result).front() : result.runs;
-  const int passes = SimulationPasses(firstRuns, result.gridG, result.gridL);
+  const int passes = SimulationPasses(firstRuns, result.grids);
   const long long perG = static_cast<long long>(firstRuns) * passes +
                          (screening && passes > 1 ? RunsMadeApart(*screening) : 0);
   long long total =
@@ -84,7 +84,7 @@ std::variant<MadeComparison, ComparisonError> RunRequest(ComparisonRequest reque
       CompareSequentially(result, g, seed, jobs, simulation, *sequential, stopped, [&](int runs) {
         before += doneOfG;  // the comparison before, if any
         doneOfG = 0;
-        const int passesNow = SimulationPasses(runs, result.gridG, result.gridL);
+        const int passesNow = SimulationPasses(runs, result.grids);
         const long long more = static_cast<long long>(runs) * passesNow;
         total += more;
         if (sinks.startG) {

@@ -89,22 +89,18 @@ std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequ
   const analysis::Pattern colony = PatternOf(result.colony.nests, result.colony.hasRadii);
   result.box = analysis::BoundsOf(colony.centres);
   result.colonyUnplaced = ColonyUnplacedNests(result.colony);
-  double rmaxG = 0;
-  double rmaxL = 0;
-  if (request.rmax) {
-    rmaxG = rmaxL = *request.rmax;
-  } else {
+  if (!request.rmax) {
     result.rmaxRules = analysis::DefaultRmaxes(colony);
     if (!result.rmaxRules) {
       return NoDefaultRmax(colony.centres);
     }
-    rmaxG = result.rmaxRules->G.rmax;
-    rmaxL = result.rmaxRules->L.rmax;
   }
   try {
-    result.gridG = analysis::MakeGrid(rmaxG);
-    result.gridL = analysis::MakeGrid(rmaxL);
-    result.colonyMeasures = analysis::Measure(colony, result.gridG, result.gridL);
+    for (const analysis::SummaryFunction function : request.functions.List()) {
+      result.grids[function] =
+          analysis::MakeGrid(request.rmax ? *request.rmax : (*result.rmaxRules)[function].rmax);
+    }
+    result.colonyMeasures = analysis::Measure(colony, result.grids);
   } catch (const std::invalid_argument& problem) {
     ComparisonError error;
     error.kind = ComparisonError::Kind::BadRange;
@@ -116,7 +112,7 @@ std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequ
 
 long long SimulationsToMake(const ComparisonResult& prepared, std::size_t gValues) {
   return static_cast<long long>(gValues) * prepared.runs *
-         SimulationPasses(prepared.runs, prepared.gridG, prepared.gridL);
+         SimulationPasses(prepared.runs, prepared.grids);
 }
 
 const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t seed, int jobs,
@@ -124,10 +120,10 @@ const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t
                           const Checkpoint* checkpoint) {
   GResult g;
   g.G = G;
-  g.simulations = Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
-                           result.colonyMeasures, result.gridG, result.gridL,
-                           result.colony.hasRadii, result.level, ConditionsOf(result), sinks,
-                           kCurveBudget, checkpoint, result.runsMax > 0);
+  g.simulations =
+      Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
+               result.colonyMeasures, result.grids, result.colony.hasRadii, result.level,
+               ConditionsOf(result), sinks, kCurveBudget, checkpoint, result.runsMax > 0);
   if (g.simulations.complete) {
     g.tests = std::exchange(g.simulations.tests, std::nullopt);
   }

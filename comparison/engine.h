@@ -35,9 +35,12 @@ struct ComparisonRequest {
   int runs = 999;               // simulations per G
   int runsMax = 0;              // ComparisonResult::runsMax; at most runs: none
   std::uint32_t seed = 0;       // the uniform state before the first simulation of each G
-  std::optional<double> rmax;   // both functions' largest distance; nullopt: each its own default
-  double level = 0.95;          // envelope and quantile level
-  int jobs = 1;                 // threads; the results do not depend on them
+  std::optional<double> rmax;   // every function's largest distance; nullopt: each its own default
+  // The summary functions compared, each with its tests, envelopes and curves; the joined tests
+  // (the headline) take analysis::kHeadlineFunctions together when all of them are here.
+  analysis::FunctionSet functions = analysis::kDefaultFunctions;
+  double level = 0.95;  // envelope and quantile level
+  int jobs = 1;         // threads; the results do not depend on them
 };
 
 // Why a comparison cannot start; each front end says it in its own words.

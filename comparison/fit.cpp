@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "comparison/g_grid.h"
 
@@ -19,21 +20,21 @@ double TwoSided(const std::optional<analysis::ScalarTest>& test) {
 }
 
 // rmax x the mean over the grid of (observed - mean)^2, in extended precision.
-double CurveContrast(const analysis::DistanceGrid& grid,
-                     const std::optional<std::vector<double>>& observed,
+double CurveContrast(const ComparisonResult& report, analysis::SummaryFunction function,
                      const std::optional<analysis::FunctionTest>& test) {
-  if (!observed || !test || test->used == 0 || observed->empty() ||
-      observed->size() != test->mean.size()) {
+  const std::span<const double> observed = report.colonyMeasures.Curve(function);
+  if (!report.grids[function] || !test || test->used == 0 || observed.empty() ||
+      observed.size() != test->mean.size()) {
     return kNaN;
   }
   long double sum = 0;
-  for (std::size_t i = 0; i < observed->size(); ++i) {
+  for (std::size_t i = 0; i < observed.size(); ++i) {
     const long double d =
-        static_cast<long double>((*observed)[i]) - static_cast<long double>(test->mean[i]);
+        static_cast<long double>(observed[i]) - static_cast<long double>(test->mean[i]);
     sum += d * d;
   }
-  return static_cast<double>(static_cast<long double>(grid.rmax) * sum /
-                             static_cast<long double>(observed->size()));
+  return static_cast<double>(static_cast<long double>(report.GridOf(function).rmax) * sum /
+                             static_cast<long double>(observed.size()));
 }
 
 double ScalarContrast(const std::optional<analysis::ScalarTest>& test) {
@@ -111,26 +112,22 @@ const FitTestNames& NamesOf(FitTest test) {
 }
 
 double FitP(const analysis::Comparison& tests, FitTest test) {
-  switch (test) {
-    case FitTest::Deviation:
-      return tests.deviationGL ? tests.deviationGL->p : kNaN;
-    case FitTest::Erl:
-      return tests.erlGL ? tests.erlGL->p : kNaN;
-    case FitTest::GErl:
-      return tests.erlG ? tests.erlG->p : kNaN;
-    case FitTest::LErl:
-      return tests.erlL ? tests.erlL->p : kNaN;
-    case FitTest::LDclf:
-      return tests.L ? tests.L->dclfP : kNaN;
-    case FitTest::LMad:
-      return tests.L ? tests.L->madP : kNaN;
-    case FitTest::GDclf:
-      return tests.G.dclfP;
-    case FitTest::GMad:
-      return tests.G.madP;
-    case FitTest::ClarkEvans:
+  const FitTestNames& names = NamesOf(test);
+  const std::optional<analysis::FunctionTest>& function = tests.function[names.function];
+  switch (names.kind) {
+    case FitTestKind::JoinedDeviation:
+      return tests.deviationJoined ? tests.deviationJoined->p : kNaN;
+    case FitTestKind::JoinedErl:
+      return tests.erlJoined ? tests.erlJoined->p : kNaN;
+    case FitTestKind::Erl:
+      return tests.erl[names.function] ? tests.erl[names.function]->p : kNaN;
+    case FitTestKind::Dclf:
+      return function ? function->dclfP : kNaN;
+    case FitTestKind::Mad:
+      return function ? function->madP : kNaN;
+    case FitTestKind::ClarkEvans:
       return TwoSided(tests.clarkEvans);
-    case FitTest::MeanNN:
+    case FitTestKind::MeanNN:
       return TwoSided(tests.meanNN);
   }
   return kNaN;
@@ -143,8 +140,9 @@ PInterval IntervalOf(const analysis::DeviationTest& test) {
 }
 
 std::optional<PInterval> FitPInterval(const analysis::Comparison& tests, FitTest test) {
-  if (test == FitTest::Deviation && tests.deviationGL && std::isfinite(tests.deviationGL->p)) {
-    return IntervalOf(*tests.deviationGL);
+  if (NamesOf(test).kind == FitTestKind::JoinedDeviation && tests.deviationJoined &&
+      std::isfinite(tests.deviationJoined->p)) {
+    return IntervalOf(*tests.deviationJoined);
   }
   return std::nullopt;
 }
@@ -154,20 +152,17 @@ double Contrast(const ComparisonResult& report, const GResult& result, FitTest t
     return kNaN;
   }
   const analysis::Comparison& tests = *result.tests;
-  switch (test) {
-    case FitTest::Deviation:
-    case FitTest::Erl:
-    case FitTest::LErl:
-    case FitTest::LDclf:
-    case FitTest::LMad:
-      return CurveContrast(report.gridL, report.colonyMeasures.L, tests.L);
-    case FitTest::GErl:
-    case FitTest::GDclf:
-    case FitTest::GMad:
-      return CurveContrast(report.gridG, report.colonyMeasures.G, tests.G);
-    case FitTest::ClarkEvans:
+  const FitTestNames& names = NamesOf(test);
+  switch (names.kind) {
+    case FitTestKind::JoinedDeviation:
+    case FitTestKind::JoinedErl:
+    case FitTestKind::Erl:
+    case FitTestKind::Dclf:
+    case FitTestKind::Mad:
+      return CurveContrast(report, names.function, tests.function[names.function]);
+    case FitTestKind::ClarkEvans:
       return ScalarContrast(tests.clarkEvans);
-    case FitTest::MeanNN:
+    case FitTestKind::MeanNN:
       return ScalarContrast(tests.meanNN);
   }
   return kNaN;

@@ -22,27 +22,39 @@ inline constexpr std::array<FitTest, 10> kFitTests = {
 // The test the fit, the scans and the reports follow unless told otherwise.
 inline constexpr FitTest kHeadlineTest = FitTest::Deviation;
 
-// How the files, the command line and the English report name each test of kFitTests: one table,
-// so that a test added to FitTest is named everywhere or nowhere (NamesOf finds every test in
-// it; a test missing from it is a fault its test finds). The Russian names stand beside it in
-// the window's code.
+// What a fit test is: a joined test of the headline functions, a test of one summary function, or
+// a scalar's two-sided test.
+enum class FitTestKind { JoinedDeviation, JoinedErl, Erl, Dclf, Mad, ClarkEvans, MeanNN };
+
+// Each test of kFitTests: what it is, and how the files, the command line and the English report
+// name it. One table, so that a test added to FitTest is named everywhere or nowhere (NamesOf
+// finds every test in it; a test missing from it is a fault its test finds). The Russian names
+// stand beside it in the window's code.
 struct FitTestNames {
   FitTest test;
+  FitTestKind kind;
+  // The function of a test of one function; for the joined tests the one their contrast
+  // (Contrast) is measured on.
+  analysis::SummaryFunction function;
   const char* csv;      // the fit CSV's column p_NAME
   const char* option;   // --fit NAME
   const char* english;  // the report's, the plot's and the help's name
 };
+inline constexpr analysis::SummaryFunction kG = analysis::SummaryFunction::G;
+inline constexpr analysis::SummaryFunction kL = analysis::SummaryFunction::L;
 inline constexpr std::array<FitTestNames, kFitTests.size()> kFitTestNames = {{
-    {FitTest::Deviation, "deviation", "deviation", "G(r) and L(r) deviation"},
-    {FitTest::Erl, "erl", "erl", "G(r) and L(r) ERL"},
-    {FitTest::GErl, "G_erl", "G-erl", "G(r) ERL"},
-    {FitTest::LErl, "L_erl", "L-erl", "L(r) ERL"},
-    {FitTest::LDclf, "L_dclf", "L-dclf", "L(r) DCLF"},
-    {FitTest::LMad, "L_mad", "L-mad", "L(r) MAD"},
-    {FitTest::GDclf, "G_dclf", "G-dclf", "G(r) DCLF"},
-    {FitTest::GMad, "G_mad", "G-mad", "G(r) MAD"},
-    {FitTest::ClarkEvans, "clark_evans", "clark-evans", "Clark-Evans index, two-sided"},
-    {FitTest::MeanNN, "mean_nn", "mean-nn", "mean NN distance, two-sided"},
+    {FitTest::Deviation, FitTestKind::JoinedDeviation, kL, "deviation", "deviation",
+     "G(r) and L(r) deviation"},
+    {FitTest::Erl, FitTestKind::JoinedErl, kL, "erl", "erl", "G(r) and L(r) ERL"},
+    {FitTest::GErl, FitTestKind::Erl, kG, "G_erl", "G-erl", "G(r) ERL"},
+    {FitTest::LErl, FitTestKind::Erl, kL, "L_erl", "L-erl", "L(r) ERL"},
+    {FitTest::LDclf, FitTestKind::Dclf, kL, "L_dclf", "L-dclf", "L(r) DCLF"},
+    {FitTest::LMad, FitTestKind::Mad, kL, "L_mad", "L-mad", "L(r) MAD"},
+    {FitTest::GDclf, FitTestKind::Dclf, kG, "G_dclf", "G-dclf", "G(r) DCLF"},
+    {FitTest::GMad, FitTestKind::Mad, kG, "G_mad", "G-mad", "G(r) MAD"},
+    {FitTest::ClarkEvans, FitTestKind::ClarkEvans, kG, "clark_evans", "clark-evans",
+     "Clark-Evans index, two-sided"},
+    {FitTest::MeanNN, FitTestKind::MeanNN, kG, "mean_nn", "mean-nn", "mean NN distance, two-sided"},
 }};
 const FitTestNames& NamesOf(FitTest test);
 

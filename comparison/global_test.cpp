@@ -1,18 +1,17 @@
 #include "comparison/global_test.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "comparison/fit.h"
 
-#include <utility>
-
-#include <algorithm>
-
 namespace comparison {
 
-std::vector<EnvelopeExit> ExitsOf(CurveFunction function, const std::vector<double>& colony,
-                                  const std::vector<double>& lo, const std::vector<double>& hi,
-                                  const std::vector<double>& r) {
+std::vector<EnvelopeExit> ExitsOf(analysis::SummaryFunction function,
+                                  std::span<const double> colony, const std::vector<double>& lo,
+                                  const std::vector<double>& hi, const std::vector<double>& r) {
   std::vector<EnvelopeExit> exits;
   const std::size_t n = std::min({colony.size(), lo.size(), hi.size(), r.size()});
   for (std::size_t k = 0; k < n; ++k) {
@@ -37,22 +36,41 @@ std::vector<EnvelopeExit> ExitsOf(CurveFunction function, const std::vector<doub
 }
 
 EnvelopePart EnvelopeOver(const ComparisonResult& report, const GlobalTest& global,
-                          CurveFunction function) {
+                          analysis::SummaryFunction function) {
   const analysis::ErlTest& test = global.test;
-  if (!global.joined) {
-    return function == CurveFunction::G ? EnvelopePart{test.lo, test.hi} : EnvelopePart{};
-  }
-  // The joined curve runs over G's distances first, then L's.
-  const std::size_t pointsG = report.colonyMeasures.G.size();
-  if (test.lo.size() < pointsG || test.hi.size() != test.lo.size()) {
+  if (!global.functions.Has(function) || test.hi.size() != test.lo.size()) {
     return {};
   }
-  const auto from = static_cast<std::ptrdiff_t>(function == CurveFunction::G ? 0 : pointsG);
-  const auto to =
-      static_cast<std::ptrdiff_t>(function == CurveFunction::G ? pointsG : test.lo.size());
-  return {std::vector<double>(test.lo.begin() + from, test.lo.begin() + to),
-          std::vector<double>(test.hi.begin() + from, test.hi.begin() + to)};
+  // The joined curve runs over each function's distances in turn.
+  std::size_t from = 0;
+  for (const analysis::SummaryFunction before : global.functions.List()) {
+    if (before == function) {
+      break;
+    }
+    from += report.colonyMeasures.Curve(before).size();
+  }
+  const std::size_t to = from + report.colonyMeasures.Curve(function).size();
+  if (test.lo.size() < to) {
+    return {};
+  }
+  return {std::vector<double>(test.lo.begin() + static_cast<std::ptrdiff_t>(from),
+                              test.lo.begin() + static_cast<std::ptrdiff_t>(to)),
+          std::vector<double>(test.hi.begin() + static_cast<std::ptrdiff_t>(from),
+                              test.hi.begin() + static_cast<std::ptrdiff_t>(to))};
 }
+
+namespace {
+
+// The points of every curve of `functions` together.
+std::size_t PointsOf(const ComparisonResult& report, analysis::FunctionSet functions) {
+  std::size_t points = 0;
+  for (const analysis::SummaryFunction function : functions.List()) {
+    points += report.colonyMeasures.Curve(function).size();
+  }
+  return points;
+}
+
+}  // namespace
 
 std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GResult& result) {
   if (!result.tests) {
@@ -63,25 +81,29 @@ std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GRe
   global.drawn = result.simulations.drawn;
   global.setAside = result.simulations.SetAside();
   global.colonyUnplaced = report.colonyUnplaced;
-  const std::vector<double>& colonyG = report.colonyMeasures.G;
-  if (tests.erlGL && report.colonyMeasures.L) {
-    global.test = *tests.erlGL;
-    global.deviation = tests.deviationGL;
-    if (global.test.lo.size() != colonyG.size() + report.colonyMeasures.L->size()) {
+  if (!tests.joined.Empty()) {
+    if (!tests.erlJoined) {
       return std::nullopt;
     }
-  } else if (tests.erlG && !report.colonyMeasures.L) {
-    global.joined = false;
-    global.test = *tests.erlG;
+    global.functions = tests.joined;
+    global.test = *tests.erlJoined;
+    global.deviation = tests.deviationJoined;
   } else {
+    const std::vector<analysis::SummaryFunction> compared = tests.functions.List();
+    if (compared.empty() || !tests.erl[compared.front()]) {
+      return std::nullopt;
+    }
+    global.joined = false;
+    global.functions = {compared.front()};
+    global.test = *tests.erl[compared.front()];
+  }
+  if (global.test.lo.size() != PointsOf(report, global.functions)) {
     return std::nullopt;
   }
-  const EnvelopePart g = EnvelopeOver(report, global, CurveFunction::G);
-  global.exits = ExitsOf(CurveFunction::G, colonyG, g.lo, g.hi, report.gridG.r);
-  if (global.joined) {
-    const EnvelopePart l = EnvelopeOver(report, global, CurveFunction::L);
-    for (const EnvelopeExit& exit :
-         ExitsOf(CurveFunction::L, *report.colonyMeasures.L, l.lo, l.hi, report.gridL.r)) {
+  for (const analysis::SummaryFunction function : global.functions.List()) {
+    const EnvelopePart part = EnvelopeOver(report, global, function);
+    for (const EnvelopeExit& exit : ExitsOf(function, report.colonyMeasures.Curve(function),
+                                            part.lo, part.hi, report.GridOf(function).r)) {
       global.exits.push_back(exit);
     }
   }
@@ -97,7 +119,7 @@ std::optional<GlobalTest> GlobalTestOf(const ComparisonResult& report, const GRe
 
 std::vector<ExitGroup> GroupExits(const std::vector<EnvelopeExit>& exits) {
   std::vector<ExitGroup> groups;
-  for (const CurveFunction function : {CurveFunction::G, CurveFunction::L}) {
+  for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
     for (const EnvelopeSide side : {EnvelopeSide::Above, EnvelopeSide::Below}) {
       ExitGroup group;
       group.function = function;

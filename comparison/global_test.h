@@ -2,34 +2,37 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "analysis/deviation_test.h"
 #include "analysis/erl_test.h"
+#include "analysis/summary_function.h"
 #include "comparison/result.h"
 
 namespace comparison {
 
-// The functions a global test looks at.
-enum class CurveFunction { G, L };
 enum class EnvelopeSide { Below, Above };
 
 // A run of neighbouring distances where the colony's curve lies outside the global envelope on
 // one side: from r `from` to r `to` (m), `distances` grid distances.
 struct EnvelopeExit {
-  CurveFunction function = CurveFunction::G;
+  analysis::SummaryFunction function = analysis::SummaryFunction::G;
   EnvelopeSide side = EnvelopeSide::Below;
   double from = 0;
   double to = 0;
   std::size_t distances = 0;
 };
 
-// The tests that open each G's comparison: the deviation test of G(r) and L(r) joined, whose
-// verdict is the headline, and their extreme rank length envelope test, whose envelope shows
-// where the colony leaves the model; or the extreme rank length test of G(r) alone when the colony
-// has no L (its hull has no area), its verdict the headline then.
+// The tests that open each G's comparison: the deviation test of the joined functions
+// (analysis::Comparison::joined, G(r) and L(r)), whose verdict is the headline, and their extreme
+// rank length envelope test, whose envelope shows where the colony leaves the model; or, without
+// joined functions (a colony without L, its hull having no area), the extreme rank length test of
+// the first function compared alone, its verdict the headline then.
 struct GlobalTest {
-  bool joined = true;                                // G and L together; false: G alone
+  bool joined = true;  // the joined functions together; false: one function alone
+  // The functions the test covers, their distances one after another in this order.
+  analysis::FunctionSet functions = analysis::kHeadlineFunctions;
   std::optional<analysis::DeviationTest> deviation;  // with G and L together
   analysis::ErlTest test;
   std::vector<EnvelopeExit> exits;  // G's first, then L's, each in order of r
@@ -55,26 +58,26 @@ struct EnvelopePart {
   std::vector<double> hi;
 };
 
-// The part of `global`'s envelope over `function`'s distances of `report`: G's or L's part of the
-// joined envelope, or the whole of G's alone; empty when the test does not cover `function`.
+// The part of `global`'s envelope over `function`'s distances of `report`: its part of the joined
+// envelope, or the whole of a function's alone; empty when the test does not cover `function`.
 EnvelopePart EnvelopeOver(const ComparisonResult& report, const GlobalTest& global,
-                          CurveFunction function);
+                          analysis::SummaryFunction function);
 
 // The stretches of one function on one side that a sentence names, so that it stays short: the
 // first kNamedStretches in order of r, and how many more there are.
 struct ExitGroup {
   static constexpr std::size_t kNamedStretches = 3;
-  CurveFunction function = CurveFunction::G;
+  analysis::SummaryFunction function = analysis::SummaryFunction::G;
   EnvelopeSide side = EnvelopeSide::Above;
   std::vector<EnvelopeExit> named;
   std::size_t more = 0;
 };
-// The groups of `exits` with any stretch, G's before L's and above before below.
+// The groups of `exits` with any stretch, in the functions' order and above before below.
 std::vector<ExitGroup> GroupExits(const std::vector<EnvelopeExit>& exits);
 
 // The runs of distances where `colony` lies outside the envelope of `test`, on `grid`.
-std::vector<EnvelopeExit> ExitsOf(CurveFunction function, const std::vector<double>& colony,
-                                  const std::vector<double>& lo, const std::vector<double>& hi,
-                                  const std::vector<double>& r);
+std::vector<EnvelopeExit> ExitsOf(analysis::SummaryFunction function,
+                                  std::span<const double> colony, const std::vector<double>& lo,
+                                  const std::vector<double>& hi, const std::vector<double>& r);
 
 }  // namespace comparison

@@ -38,12 +38,20 @@ struct ComparisonResult {
   // to this many, until it is settled. 0: `runs` for every G.
   int runsMax = 0;
   std::uint32_t seed = 0;
-  analysis::DistanceGrid gridG;  // G's distances
-  analysis::DistanceGrid gridL;  // L's distances
-  // The rules of the default rmax of G and of L; nullopt when one rmax was given for both.
+  // Each compared function's distances; a function not compared has none.
+  analysis::Grids grids;
+  // The rules of each function's default rmax; nullopt when one rmax was given for all.
   std::optional<analysis::DefaultRanges> rmaxRules;
   double level = 0.95;
   std::vector<GResult> results;
+
+  // The functions compared (those with a grid) and one's grid.
+  analysis::FunctionSet Functions() const { return analysis::FunctionsOf(grids); }
+  const analysis::DistanceGrid& GridOf(analysis::SummaryFunction function) const {
+    return *grids[function];
+  }
+  // The rmax of every function compared, when it is one for all.
+  std::optional<double> CommonRmax() const;
 };
 
 // The nearest G above `g` among those of `result` compared with tests whose runs all placed every

@@ -33,15 +33,14 @@ void AddScalar(long double g, Statistic statistic, const std::optional<analysis:
   }
 }
 
-void AddFunction(long double g, Statistic statistic, const std::optional<analysis::FunctionTest>& t,
-                 std::vector<TableRow>& rows) {
+void AddFunction(long double g, analysis::SummaryFunction function,
+                 const std::optional<analysis::FunctionTest>& t, std::vector<TableRow>& rows) {
   TableRow mad;
   mad.G = g;
-  mad.statistic = statistic;
+  mad.statistic = Statistic::Function;
+  mad.functions = {function};
   mad.test = Test::Mad;
-  TableRow dclf;
-  dclf.G = g;
-  dclf.statistic = statistic;
+  TableRow dclf = mad;
   dclf.test = Test::Dclf;
   if (t) {
     mad.observed = Value(t->madObserved, mad);
@@ -59,11 +58,12 @@ void AddFunction(long double g, Statistic statistic, const std::optional<analysi
   rows.push_back(dclf);
 }
 
-void AddErl(long double g, Statistic statistic, const std::optional<analysis::ErlTest>& t,
-            std::vector<TableRow>& rows) {
+void AddErl(long double g, Statistic statistic, analysis::FunctionSet functions,
+            const std::optional<analysis::ErlTest>& t, std::vector<TableRow>& rows) {
   TableRow row;
   row.G = g;
   row.statistic = statistic;
+  row.functions = functions;
   row.test = Test::Erl;
   if (t) {
     row.observed = Value(t->measure);
@@ -76,7 +76,8 @@ void AddDeviation(long double g, const std::optional<analysis::DeviationTest>& t
                   std::vector<TableRow>& rows) {
   TableRow row;
   row.G = g;
-  row.statistic = Statistic::GAndL;
+  row.statistic = Statistic::Joined;
+  row.functions = analysis::kHeadlineFunctions;
   row.test = t && t->sequential ? Test::DeviationSequential : Test::Deviation;
   if (t) {
     row.observed = Value(t->measure);
@@ -95,17 +96,20 @@ std::vector<TableRow> TableRowsOf(const ComparisonResult& result, const GResult&
     return rows;
   }
   const analysis::Comparison& t = *g.tests;
-  AddDeviation(g.G, t.deviationGL, rows);
-  AddErl(g.G, Statistic::GAndL, t.erlGL, rows);
-  AddErl(g.G, Statistic::G, t.erlG, rows);
-  AddErl(g.G, Statistic::L, t.erlL, rows);
+  const std::vector<analysis::SummaryFunction> functions = result.Functions().List();
+  AddDeviation(g.G, t.deviationJoined, rows);
+  AddErl(g.G, Statistic::Joined, analysis::kHeadlineFunctions, t.erlJoined, rows);
+  for (const analysis::SummaryFunction function : functions) {
+    AddErl(g.G, Statistic::Function, {function}, t.erl[function], rows);
+  }
   AddScalar(g.G, Statistic::MeanNN, t.meanNN, rows);
   AddScalar(g.G, Statistic::ClarkEvans, t.clarkEvans, rows);
   if (result.colony.hasRadii) {
     AddScalar(g.G, Statistic::MeanNNGap, t.meanNNGap, rows);
   }
-  AddFunction(g.G, Statistic::G, t.G, rows);
-  AddFunction(g.G, Statistic::L, t.L, rows);
+  for (const analysis::SummaryFunction function : functions) {
+    AddFunction(g.G, function, t.function[function], rows);
+  }
   // The share of simulations with nests put at the centre is the "observed" of no colony, so
   // the row gives their mean and quantiles only.
   if (const auto unplaced = SummariseUnplaced(g.simulations.unplacedNests, result.level)) {
@@ -136,20 +140,30 @@ std::vector<TableRow> TableRows(const ComparisonResult& result) {
   return rows;
 }
 
-const char* CsvName(Statistic statistic) {
-  switch (statistic) {
+namespace {
+
+// The functions' names joined: "G_and_L".
+std::string FunctionsCsvName(analysis::FunctionSet functions) {
+  std::string name;
+  for (const analysis::SummaryFunction function : functions.List()) {
+    name += (name.empty() ? "" : "_and_") + std::string(analysis::InfoOf(function).name);
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string StatisticCsvName(const TableRow& row) {
+  switch (row.statistic) {
     case Statistic::MeanNN:
       return "mean_nn";
     case Statistic::ClarkEvans:
       return "clark_evans";
     case Statistic::MeanNNGap:
       return "mean_nn_gap";
-    case Statistic::GAndL:
-      return "G_and_L";
-    case Statistic::G:
-      return "G";
-    case Statistic::L:
-      return "L";
+    case Statistic::Joined:
+    case Statistic::Function:
+      return FunctionsCsvName(row.functions);
     case Statistic::UnplacedNests:
       return "unplaced_nests";
     case Statistic::Simulations:

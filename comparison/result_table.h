@@ -10,13 +10,13 @@ namespace comparison {
 
 // The statistics of a comparison's table, in the table's order.
 enum class Statistic {
-  MeanNN,         // mean nearest-neighbour distance (m)
-  ClarkEvans,     // Clark-Evans index
-  MeanNNGap,      // mean nearest-neighbour gap between nest edges (m); only with radii
-  GAndL,          // G(r) and L(r) joined into one curve, in the global deviation and extreme
-                  // rank tests
-  G,              // G(r), the nearest-neighbour distance function
-  L,              // L(r), Besag's L function
+  MeanNN,      // mean nearest-neighbour distance (m)
+  ClarkEvans,  // Clark-Evans index
+  MeanNNGap,   // mean nearest-neighbour gap between nest edges (m); only with radii
+  // The headline functions (TableRow::functions) joined into one curve, in the global deviation
+  // and extreme rank tests.
+  Joined,
+  Function,       // one summary function (TableRow::functions holds it)
   UnplacedNests,  // nests a simulation put at the centre for want of a free place
   Simulations,    // the simulations the G's p-values rest on, as its "observed"
 };
@@ -31,6 +31,8 @@ enum class Test { Less, Greater, Deviation, DeviationSequential, Erl, Mad, Dclf,
 struct TableRow {
   long double G = 0;
   Statistic statistic = Statistic::MeanNN;
+  // The functions of a Joined or Function row; empty for the others.
+  analysis::FunctionSet functions;
   Test test = Test::Less;
   std::optional<double> observed;
   std::optional<double> simMean;
@@ -46,16 +48,18 @@ struct TableRow {
 };
 
 // The rows of every value of G whose comparison was completed, in the order of the CSV report:
-// per G, the deviation test of G_and_L (with its p-value's interval), the extreme rank tests of
-// G_and_L, G and L (observed: the colony's measure; p-value),
-// then mean_nn, clark_evans, mean_nn_gap (with radii), G and L (less/greater, mad/dclf), the
-// unplaced nests' count, and the number of simulations (fewer where a scan decided early).
+// per G, the deviation test of the joined functions, G_and_L (with its p-value's interval), the
+// extreme rank tests of G_and_L and of each compared function (observed: the colony's measure;
+// p-value), then mean_nn, clark_evans, mean_nn_gap (with radii) (less/greater), each compared
+// function (mad/dclf), the unplaced nests' count, and the number of simulations (fewer where a
+// scan decided early).
 std::vector<TableRow> TableRows(const ComparisonResult& result);
 // The rows of one of `result`'s values of G; none when its comparison was not completed.
 std::vector<TableRow> TableRowsOf(const ComparisonResult& result, const GResult& g);
 
-// The names the CSV report gives: mean_nn, clark_evans, ...; less, greater, erl, mad, dclf, count.
-const char* CsvName(Statistic statistic);
+// The names the CSV report gives: mean_nn, clark_evans, G_and_L, G, L, ...; less, greater, erl,
+// mad, dclf, count.
+std::string StatisticCsvName(const TableRow& row);
 const char* CsvName(Test test);
 
 // What a row's p-value says at the level: too few simulations to tell, or whether it is at most

@@ -74,7 +74,7 @@ const GResult& CompareScreened(ComparisonResult& result, long double G, std::uin
     }
     return screened == Screened::Accepted && (!interval || interval->lo > alpha);
   };
-  if (SimulationPasses(result.runs, result.gridG, result.gridL) == 1) {
+  if (SimulationPasses(result.runs, result.grids) == 1) {
     // The runs are kept: the first of them are looked at on the way, not made again.
     Checkpoint checkpoint;
     for (const ScreeningStage& stage : rule->stages) {

@@ -16,10 +16,10 @@ namespace {
 // Decides the deviation test of `g` by `rule`, unless its stream has yet to cross a boundary and
 // more simulations may come (`final` false): whether more are wanted.
 bool DecideOrAskMore(GResult& g, const analysis::SequentialRule& rule, bool final) {
-  if (!g.tests || !g.tests->deviationGL || g.simulations.stoppedByRequest) {
+  if (!g.tests || !g.tests->deviationJoined || g.simulations.stoppedByRequest) {
     return false;  // no deviation test (a colony without L): its fixed test stands
   }
-  analysis::DeviationTest decided = *g.tests->deviationGL;
+  analysis::DeviationTest decided = *g.tests->deviationJoined;
   analysis::DecideSequentially(decided, rule);
   // A set that came short of the runs asked (the draw cap) has more with more asked, as the cap
   // grows with them.
@@ -27,7 +27,7 @@ bool DecideOrAskMore(GResult& g, const analysis::SequentialRule& rule, bool fina
   if (open && !final) {
     return true;
   }
-  *g.tests->deviationGL = std::move(decided);
+  *g.tests->deviationJoined = std::move(decided);
   return false;
 }
 

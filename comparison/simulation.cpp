@@ -75,14 +75,19 @@ class WorkspaceLease {
   std::unique_ptr<Workspace> workspace_;
 };
 
-// The simulated curves of every run, one row of G's and L's values per run, in storage whose
-// pages are all made at once: page by page, as a growing heap makes them, they cost more than
-// the runs' measuring.
+// The simulated curves of every run, one row of every measured function's values per run, in
+// storage whose pages are all made at once: page by page, as a growing heap makes them, they cost
+// more than the runs' measuring.
 class CurveStore {
  public:
-  CurveStore(std::size_t runs, std::size_t pointsG, std::size_t pointsL)
-      : pointsG_(pointsG), pointsL_(pointsL), hasL_(runs, 0) {
-    size_ = runs * (pointsG + pointsL);
+  CurveStore(std::size_t runs, const analysis::Grids& grids) {
+    for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
+      offset_[function] = stride_;
+      points_[function] = grids[function] ? grids[function]->r.size() : 0;
+      stride_ += points_[function];
+    }
+    has_.assign(runs * analysis::kSummaryFunctionCount, 0);
+    size_ = runs * stride_;
     const std::size_t bytes = size_ * sizeof(double);
     if (bytes >= kMapFrom) {
       void* mapped =
@@ -111,33 +116,48 @@ class CurveStore {
   CurveStore(const CurveStore&) = delete;
   CurveStore& operator=(const CurveStore&) = delete;
 
-  // Keeps run `index`'s curves (G's of the store's length, L's when the run has L).
+  // Keeps run `index`'s curves, those the run has of the functions the store was made for.
   void Keep(std::size_t index, const analysis::Measures& measures) {
-    double* row = data_ + index * (pointsG_ + pointsL_);
-    std::copy(measures.G.begin(), measures.G.end(), row);
-    hasL_[index] = measures.L.has_value() ? 1 : 0;
-    if (measures.L) {
-      std::copy(measures.L->begin(), measures.L->end(), row + pointsG_);
+    double* row = data_ + index * stride_;
+    for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
+      const std::optional<std::vector<double>>& curve = measures.curves[function];
+      const bool kept = points_[function] > 0 && curve.has_value();
+      has_[index * analysis::kSummaryFunctionCount + analysis::IndexOf(function)] = kept ? 1 : 0;
+      if (kept) {
+        std::copy(curve->begin(), curve->end(), row + offset_[function]);
+      }
     }
   }
-  std::span<const double> G(std::size_t index) const {
-    return {data_ + index * (pointsG_ + pointsL_), pointsG_};
-  }
-  // Empty for a run without L.
-  std::span<const double> L(std::size_t index) const {
-    if (hasL_[index] == 0) {
+  // Empty for a run without the function.
+  std::span<const double> Curve(analysis::SummaryFunction function, std::size_t index) const {
+    if (has_[index * analysis::kSummaryFunctionCount + analysis::IndexOf(function)] == 0) {
       return {};
     }
-    return {data_ + index * (pointsG_ + pointsL_) + pointsG_, pointsL_};
+    return {data_ + index * stride_ + offset_[function], points_[function]};
+  }
+  analysis::ComparisonBuilder::Curves CurvesOf(std::size_t index) const {
+    analysis::ComparisonBuilder::Curves curves;
+    for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
+      curves[function] = Curve(function, index);
+    }
+    return curves;
+  }
+  analysis::ComparisonBuilder::CurveAt At() const {
+    return [this](analysis::SummaryFunction function, std::size_t index) {
+      return Curve(function, index);
+    };
   }
 
  private:
   // Smaller stores come from the heap: mapping pays only for many pages.
   static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
-  std::size_t pointsG_;
-  std::size_t pointsL_;
-  std::vector<char> hasL_;  // chars, not bits: runs on several threads write their own
+  analysis::PerFunction<std::size_t> offset_;
+  analysis::PerFunction<std::size_t> points_;
+  std::size_t stride_ = 0;
+  // Per run and function: whether it has the curve. Chars, not bits: runs on several threads
+  // write their own.
+  std::vector<char> has_;
   std::size_t size_ = 0;
   double* data_ = nullptr;
   std::size_t mappedBytes_ = 0;
@@ -158,11 +178,19 @@ struct Simulation {
   std::uint32_t endState = 0;
 };
 
+// The curves of `measures`, as the builder takes them apart.
+analysis::ComparisonBuilder::Curves CurvesIn(const analysis::Measures& measures) {
+  analysis::ComparisonBuilder::Curves curves;
+  for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
+    curves[function] = measures.Curve(function);
+  }
+  return curves;
+}
+
 // What every run of one set shares.
 struct RunContext {
   const sampling::ModelParameters& model;
-  const analysis::DistanceGrid& gridG;
-  const analysis::DistanceGrid& gridL;
+  const analysis::Grids& grids;
   bool withRadii;
   std::span<const double> colonyRadii;  // empty: the model draws the radii
   int unplacedNests;                    // the colony's: the runs used have as many
@@ -204,15 +232,12 @@ Simulation Execute(const RunContext& context, int run, std::uint32_t startState,
   }
   const sampling::NestList& nests = workspace->model.Nests;
   FillPattern(nests, context.withRadii, workspace->pattern);
-  analysis::Measure(workspace->pattern, context.gridG, context.gridL, workspace->measure,
-                    simulation.measures);
+  analysis::Measure(workspace->pattern, context.grids, workspace->measure, simulation.measures);
   if (again != nullptr) {
     const auto place = std::lower_bound(usedRuns.begin(), usedRuns.end(), run);
     if (place != usedRuns.end() && *place == run) {
-      const analysis::Measures& measures = simulation.measures;
       simulation.departures = again->DeparturesOf(
-          static_cast<std::size_t>(place - usedRuns.begin()), measures.G,
-          measures.L ? std::span<const double>(*measures.L) : std::span<const double>());
+          static_cast<std::size_t>(place - usedRuns.begin()), CurvesIn(simulation.measures));
     }
   }
   if (keepRows != nullptr) {
@@ -229,7 +254,7 @@ void AddKeptAgain(analysis::ComparisonBuilder& builder, const CurveStore& store,
   std::vector<analysis::ComparisonBuilder::Departures> departures(runs);
   const auto work = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      departures[i] = builder.DeparturesOf(i, store.G(i), store.L(i));
+      departures[i] = builder.DeparturesOf(i, store.CurvesOf(i));
     }
   };
   const std::size_t threads = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)),
@@ -258,9 +283,7 @@ void AddKeptAgain(analysis::ComparisonBuilder& builder, const CurveStore& store,
       std::rethrow_exception(error);
     }
   }
-  builder.AddAllAgain(
-      departures, [&](std::size_t i) { return store.G(i); },
-      [&](std::size_t i) { return store.L(i); }, jobs);
+  builder.AddAllAgain(departures, store.At(), jobs);
 }
 
 // How often, in runs made, the set looks whether the G is out of the model's reach.
@@ -275,10 +298,10 @@ int LeastRuns(int asked, double level) {
 // The set as it stands after the first `runs` runs used, as a set of `asked` would end there (with
 // `runs` of them, or at its cap of runs made): their scalars (from `scalars`), curves (from
 // `store`) and unplaced nests, tested afresh; no tests when too few for one (Unreached).
-SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::DistanceGrid& gridG,
-                        const analysis::DistanceGrid& gridL, double level,
-                        const SimulationSet& whole, const analysis::SimulatedScalars& scalars,
-                        const CurveStore& store, std::size_t runs, int asked, int jobs) {
+SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::Grids& grids,
+                        double level, const SimulationSet& whole,
+                        const analysis::SimulatedScalars& scalars, const CurveStore& store,
+                        std::size_t runs, int asked, int jobs) {
   SimulationSet set;
   set.complete = true;
   set.runs = runs;
@@ -291,7 +314,8 @@ SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::Distan
     set.scalars = scalars;  // of the `runs` used so far, every one
     return set;
   }
-  analysis::ComparisonBuilder builder(colony, gridG, gridL, level, std::nullopt, runs);
+  analysis::ComparisonBuilder builder(colony, grids, level, analysis::kHeadlineFunctions,
+                                      std::nullopt, runs);
   for (std::size_t i = 0; i < runs; ++i) {
     analysis::Measures measures{};
     measures.hullArea = scalars.hullArea[i];
@@ -299,11 +323,10 @@ SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::Distan
     measures.meanNN = scalars.meanNN[i].value_or(std::numeric_limits<double>::quiet_NaN());
     measures.clarkEvans = scalars.clarkEvans[i];
     measures.meanNNGap = scalars.meanNNGap[i];
-    builder.Add(measures, store.G(i), store.L(i));
+    builder.Add(measures, store.CurvesOf(i));
   }
   AddKeptAgain(builder, store, runs, jobs);
-  builder.TestGlobally([&](std::size_t i) { return store.G(i); },
-                       [&](std::size_t i) { return store.L(i); }, jobs);
+  builder.TestGlobally(store.At(), jobs);
   set.tests = builder.Finish();
   set.scalars = builder.TakeScalars();
   return set;
@@ -325,15 +348,14 @@ bool StopAsked(const SimulationSinks& sinks, SimulationSet& set) {
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
                        std::uint32_t seed, const analysis::Measures& colony,
-                       const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
-                       bool withRadii, double level, const ColonyConditions& conditions,
-                       const SimulationSinks& sinks, std::size_t curveBudget,
-                       const Checkpoint* checkpoint, bool stream) {
+                       const analysis::Grids& grids, bool withRadii, double level,
+                       const ColonyConditions& conditions, const SimulationSinks& sinks,
+                       std::size_t curveBudget, const Checkpoint* checkpoint, bool stream) {
   SimulationSet set;
   set.asked = std::max(schedule.runs, 0);
   set.drawCap = DrawCap(set.asked);
   set.leastRuns = LeastRuns(set.asked, level);
-  const bool twice = SimulationPasses(schedule.runs, gridG, gridL, curveBudget) == 2;
+  const bool twice = SimulationPasses(schedule.runs, grids, curveBudget) == 2;
   const auto runs = static_cast<std::size_t>(set.asked);
   // Runs made twice give the global tests from the two passes, in tails as deep as the budget
   // holds (at most kTailBudget), or deeper when the level asks for it (ErlTailDepth).
@@ -342,14 +364,15 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
     inPasses =
         analysis::ComparisonBuilder::GlobalInPasses{runs, std::min(curveBudget, kTailBudget)};
   }
-  analysis::ComparisonBuilder builder(colony, gridG, gridL, level, inPasses, runs, stream);
+  analysis::ComparisonBuilder builder(colony, grids, level, analysis::kHeadlineFunctions, inPasses,
+                                      runs, stream);
   WorkspacePool pool;
-  const RunContext context{
-      model, gridG, gridL, withRadii, conditions.radii, conditions.unplacedNests, seed, pool};
+  const RunContext context{model, grids, withRadii, conditions.radii, conditions.unplacedNests,
+                           seed,  pool};
   // The runs' curves, when they fit in the budget: the second pass reads them here.
   std::optional<CurveStore> kept;
   if (!twice) {
-    kept.emplace(runs, gridG.r.size(), gridL.r.size());
+    kept.emplace(runs, grids);
   }
   CurveStore* const store = kept ? &*kept : nullptr;
   const bool keepRows = static_cast<bool>(sinks.format) && static_cast<bool>(sinks.rows);
@@ -381,7 +404,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         continue;
       }
       look.done = true;
-      SimulationSet first = PrefixSet(colony, gridG, gridL, level, set, builder.Scalars(), *store,
+      SimulationSet first = PrefixSet(colony, grids, level, set, builder.Scalars(), *store,
                                       set.runs, static_cast<int>(look.runs), schedule.jobs);
       if (first.Unreached() ||
           (first.tests && checkpoint->decides(static_cast<int>(look.runs), *first.tests))) {
@@ -425,7 +448,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
                        }
                        if (store != nullptr) {
                          store->Keep(set.runs, simulation.measures);
-                         builder.Add(simulation.measures, store->G(set.runs), store->L(set.runs));
+                         builder.Add(simulation.measures, store->CurvesOf(set.runs));
                        } else {
                          builder.Add(simulation.measures);
                        }
@@ -480,11 +503,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
             set.runStop = RunStop{.run = static_cast<int>(made), .cameOutDifferently = true};
             return false;
           }
-          const analysis::Measures& measures = simulation.measures;
-          builder.AddAgain(
-              measures.G,
-              measures.L ? std::span<const double>(*measures.L) : std::span<const double>(),
-              simulation.departures);
+          builder.AddAgain(CurvesIn(simulation.measures), simulation.departures);
           progress(set.runs + ++again);
           return !StopAsked(sinks, set);
         },
@@ -499,8 +518,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
     }
   } else {
     AddKeptAgain(builder, *kept, set.runs, schedule.jobs);
-    builder.TestGlobally([&](std::size_t i) { return kept->G(i); },
-                         [&](std::size_t i) { return kept->L(i); }, schedule.jobs);
+    builder.TestGlobally(kept->At(), schedule.jobs);
     kept.reset();
   }
   set.tests = builder.Finish();

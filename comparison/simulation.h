@@ -53,7 +53,7 @@ struct Checkpoint {
 // Makes runs 1, 2, ... from `seed` on schedule.jobs threads (the result does not depend on the
 // number of threads) until schedule.runs of them left as many nests without a place as the
 // colony (conditions.unplacedNests), or DrawCap(schedule.runs) runs were made; measures those,
-// G on `gridG` and L on `gridL`, with the radii when `withRadii`, and tests `colony` against
+// each function on its grid of `grids`, with the radii when `withRadii`, and tests `colony` against
 // them at `level` (analysis::Compare, bit for bit; when the runs are made twice, the global
 // tests where their flags say so, bounds on the safe side elsewhere). Fewer than
 // FewestRunsToReject(level) of them give no tests (SimulationSet::Unreached). The radii are used
@@ -66,9 +66,9 @@ struct Checkpoint {
 // looked at.
 SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSchedule schedule,
                        std::uint32_t seed, const analysis::Measures& colony,
-                       const analysis::DistanceGrid& gridG, const analysis::DistanceGrid& gridL,
-                       bool withRadii, double level, const ColonyConditions& conditions,
-                       const SimulationSinks& sinks, std::size_t curveBudget = kCurveBudget,
+                       const analysis::Grids& grids, bool withRadii, double level,
+                       const ColonyConditions& conditions, const SimulationSinks& sinks,
+                       std::size_t curveBudget = kCurveBudget,
                        const Checkpoint* checkpoint = nullptr, bool stream = false);
 
 }  // namespace comparison

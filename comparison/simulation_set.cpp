@@ -24,6 +24,20 @@ std::optional<UnplacedSummary> SummariseUnplaced(const std::vector<int>& unplace
   return summary;
 }
 
+std::optional<double> ComparisonResult::CommonRmax() const {
+  std::optional<double> common;
+  for (const std::optional<analysis::DistanceGrid>& grid : grids.values) {
+    if (!grid) {
+      continue;
+    }
+    if (common && *common != grid->rmax) {
+      return std::nullopt;
+    }
+    common = grid->rmax;
+  }
+  return common;
+}
+
 std::optional<long double> NearestGWithRoom(const ComparisonResult& result, const GResult& g) {
   std::optional<long double> roomy;
   for (const GResult& other : result.results) {
@@ -56,9 +70,12 @@ bool OutOfReach(long long drawn, std::size_t used, int leastRuns) {
   return below <= kReachRisk;
 }
 
-int SimulationPasses(int runs, const analysis::DistanceGrid& gridG,
-                     const analysis::DistanceGrid& gridL, std::size_t curveBudget) {
-  const std::size_t perRun = (gridG.r.size() + gridL.r.size()) * sizeof(double);
+int SimulationPasses(int runs, const analysis::Grids& grids, std::size_t curveBudget) {
+  std::size_t points = 0;
+  for (const std::optional<analysis::DistanceGrid>& grid : grids.values) {
+    points += grid ? grid->r.size() : 0;
+  }
+  const std::size_t perRun = points * sizeof(double);
   return static_cast<std::size_t>(std::max(runs, 0)) * perRun <= curveBudget ? 1 : 2;
 }
 

@@ -100,7 +100,7 @@ inline constexpr std::size_t kTailBudget = std::size_t{40} << 20;
 
 // How often each run of one value of G is made: 1 when the runs' curves fit in `curveBudget`
 // bytes, otherwise 2.
-int SimulationPasses(int runs, const analysis::DistanceGrid& gridG,
-                     const analysis::DistanceGrid& gridL, std::size_t curveBudget = kCurveBudget);
+int SimulationPasses(int runs, const analysis::Grids& grids,
+                     std::size_t curveBudget = kCurveBudget);
 
 }  // namespace comparison

@@ -20,20 +20,19 @@ std::string P(double p) {
 // One function's panel: its own extreme rank length p-value first, then the joined test's when the
 // headline test is that one, and DCLF's; the band is the headline test's envelope over the
 // function's distances, with the stretches where the colony's curve leaves it.
-presentation::EnvelopePanel Envelope(CurveFunction function, const ComparisonResult& report,
-                                     const GResult& result,
+presentation::EnvelopePanel Envelope(analysis::SummaryFunction function,
+                                     const ComparisonResult& report, const GResult& result,
                                      const std::optional<GlobalTest>& global) {
   const analysis::Comparison& tests = *result.tests;
-  const bool isG = function == CurveFunction::G;
-  const std::string name = isG ? "G" : "L";
+  const std::string name(analysis::InfoOf(function).symbol);
   const std::vector<double>* observed =
-      isG ? &report.colonyMeasures.G
-          : (report.colonyMeasures.L ? &*report.colonyMeasures.L : nullptr);
-  const analysis::FunctionTest* test = isG ? &tests.G : (tests.L ? &*tests.L : nullptr);
-  const std::optional<analysis::ErlTest>& erl = isG ? tests.erlG : tests.erlL;
+      report.colonyMeasures.curves[function] ? &*report.colonyMeasures.curves[function] : nullptr;
+  const analysis::FunctionTest* test =
+      tests.function[function] ? &*tests.function[function] : nullptr;
+  const std::optional<analysis::ErlTest>& erl = tests.erl[function];
   presentation::EnvelopePanel panel;
   panel.function = name;
-  panel.r = (isG ? report.gridG : report.gridL).r;
+  panel.r = report.GridOf(function).r;
   if (observed == nullptr || test == nullptr) {
     panel.defined = false;
     panel.title = name + "(r): undefined for the colony";
@@ -312,8 +311,8 @@ presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, cons
     }
     const std::optional<GlobalTest> global = GlobalTestOf(report, result);
     row.verdict = Verdict(report, global);
-    row.G = Envelope(CurveFunction::G, report, result, global);
-    row.L = Envelope(CurveFunction::L, report, result, global);
+    row.G = Envelope(analysis::SummaryFunction::G, report, result, global);
+    row.L = Envelope(analysis::SummaryFunction::L, report, result, global);
     row.meanNN = Histogram("Mean NN distance", "mean nearest-neighbour distance (m)", tests.meanNN,
                            result.simulations.scalars.meanNN);
     row.clarkEvans = Histogram("Clark-Evans index", "Clark-Evans index", tests.clarkEvans,

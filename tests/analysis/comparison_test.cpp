@@ -17,6 +17,26 @@
 namespace analysis {
 namespace {
 
+constexpr SummaryFunction kG = SummaryFunction::G;
+constexpr SummaryFunction kL = SummaryFunction::L;
+
+// G on `gridG` and L on `gridL`.
+Grids GridsOf(const DistanceGrid& gridG, const DistanceGrid& gridL) {
+  Grids grids;
+  grids[kG] = gridG;
+  grids[kL] = gridL;
+  return grids;
+}
+
+// Simulation i's curves, as the builder takes them apart from its measures.
+ComparisonBuilder::Curves CurvesOf(const ComparisonBuilder::CurveAt& curveAt, std::size_t i) {
+  ComparisonBuilder::Curves curves;
+  for (const SummaryFunction function : kSummaryFunctions) {
+    curves[function] = curveAt(function, i);
+  }
+  return curves;
+}
+
 Pattern Square(double side, std::vector<double> radii = {}) {
   return {{{0, 0}, {side, 0}, {0, side}, {side, side}, {side / 2, side / 2}}, std::move(radii)};
 }
@@ -56,12 +76,12 @@ TEST(Compare, UndefinedStatisticsOfSimulationsAreCountedAndLeftOut) {
   const Comparison c = Compare(colony, sims, grid, 0.95);
   EXPECT_EQ(c.meanNN.used, 4u);
   EXPECT_EQ(c.meanNN.undefined, 0u);
-  ASSERT_TRUE(c.clarkEvans && c.L && c.meanNNGap);
+  ASSERT_TRUE(c.clarkEvans && c.function[kG] && c.function[kL] && c.meanNNGap);
   EXPECT_EQ(c.clarkEvans->used, 3u);
   EXPECT_EQ(c.clarkEvans->undefined, 1u);
-  EXPECT_EQ(c.L->used, 3u);
-  EXPECT_EQ(c.L->undefined, 1u);
-  EXPECT_EQ(c.G.used, 4u);
+  EXPECT_EQ(c.function[kL]->used, 3u);
+  EXPECT_EQ(c.function[kL]->undefined, 1u);
+  EXPECT_EQ(c.function[kG]->used, 4u);
   EXPECT_EQ(c.meanNNGap->used, 3u);
   EXPECT_EQ(c.meanNNGap->undefined, 1u);
   // Every square has the same Clark-Evans index; the line's value must not have slipped in.
@@ -70,18 +90,26 @@ TEST(Compare, UndefinedStatisticsOfSimulationsAreCountedAndLeftOut) {
   EXPECT_DOUBLE_EQ(c.meanNN.observed, colony.meanNN);
 }
 
-// A colony without hull area has no Clark-Evans or L test; one without radii no gap test.
+// A colony without hull area has no Clark-Evans or L test, and so no joined tests; one without
+// radii no gap test.
 TEST(Compare, ColonyWithoutAStatisticHasNoTestOfIt) {
   const DistanceGrid grid = MakeGrid(1);
   const Measures colony = Measure({{{0, 0}, {0, 0}}, {}}, grid);
   const std::vector<Measures> sims = {Measure(Square(1), grid), Measure(Square(2), grid)};
   const Comparison c = Compare(colony, sims, grid, 0.95);
   EXPECT_FALSE(c.clarkEvans);
-  EXPECT_FALSE(c.L);
+  EXPECT_FALSE(c.function[kL]);
   EXPECT_FALSE(c.meanNNGap);
   EXPECT_EQ(c.meanNN.observed, 0);
   EXPECT_EQ(c.meanNN.pLess, 1.0 / 3);
-  EXPECT_EQ(c.G.used, 2u);
+  ASSERT_TRUE(c.function[kG]);
+  EXPECT_EQ(c.function[kG]->used, 2u);
+  EXPECT_EQ(c.functions, FunctionSet{kG});
+  EXPECT_TRUE(c.erl[kG]);
+  EXPECT_FALSE(c.erl[kL]);
+  EXPECT_TRUE(c.joined.Empty());
+  EXPECT_FALSE(c.erlJoined);
+  EXPECT_FALSE(c.deviationJoined);
 }
 
 // The second pass of every simulation at once, the two functions on threads of their own, gives
@@ -98,9 +126,8 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
     sims.push_back(Measure(i % 9 == 4 ? Pattern{{{0, 0}, {1, 1}, {2, 2}}, {}} : p, grid));
   }
   const Comparison expected = Compare(colony, sims, grid, 0.9);
-  const auto curveG = [&](std::size_t i) { return std::span<const double>(sims[i].G); };
-  const auto curveL = [&](std::size_t i) {
-    return sims[i].L ? std::span<const double>(*sims[i].L) : std::span<const double>();
+  const ComparisonBuilder::CurveAt curveAt = [&](SummaryFunction function, std::size_t i) {
+    return sims[i].Curve(function);
   };
   // The first pass, and every simulation's departures for the second.
   const auto departuresAfterFirstPass = [&](ComparisonBuilder& builder) {
@@ -110,28 +137,32 @@ TEST(ComparisonBuilder, AllAgainAtOnceIsTheSecondPassOneByOne) {
     builder.EndFirstPass();
     std::vector<ComparisonBuilder::Departures> departures;
     for (std::size_t i = 0; i < sims.size(); ++i) {
-      departures.push_back(builder.DeparturesOf(i, curveG(i), curveL(i)));
+      departures.push_back(builder.DeparturesOf(i, CurvesOf(curveAt, i)));
     }
     return departures;
   };
   for (const int jobs : {1, 2, 3}) {
     SCOPED_TRACE("jobs " + std::to_string(jobs));
-    ComparisonBuilder builder(colony, grid, grid, 0.9);
-    builder.AddAllAgain(departuresAfterFirstPass(builder), curveG, curveL, jobs);
+    ComparisonBuilder builder(colony, SameGrid(grid), 0.9);
+    builder.AddAllAgain(departuresAfterFirstPass(builder), curveAt, jobs);
     const Comparison c = builder.Finish();
-    ExpectSameTest(c.G, expected.G);
-    ASSERT_TRUE(c.L && expected.L);
-    ExpectSameTest(*c.L, *expected.L);
+    ASSERT_TRUE(c.function[kG] && expected.function[kG]);
+    ExpectSameTest(*c.function[kG], *expected.function[kG]);
+    ASSERT_TRUE(c.function[kL] && expected.function[kL]);
+    ExpectSameTest(*c.function[kL], *expected.function[kL]);
   }
   // An L curve that was undefined in the first pass comes back defined.
   for (const int jobs : {1, 2}) {
-    ComparisonBuilder builder(colony, grid, grid, 0.9);
+    ComparisonBuilder builder(colony, SameGrid(grid), 0.9);
     std::vector<ComparisonBuilder::Departures> departures = departuresAfterFirstPass(builder);
-    departures[4].L = departures[0].L;
-    EXPECT_THROW(
-        builder.AddAllAgain(
-            departures, curveG, [&](std::size_t i) { return curveL(i == 4 ? 0 : i); }, jobs),
-        std::logic_error);
+    departures[4].function[kL] = departures[0].function[kL];
+    EXPECT_THROW(builder.AddAllAgain(
+                     departures,
+                     [&](SummaryFunction function, std::size_t i) {
+                       return curveAt(function, function == kL && i == 4 ? 0 : i);
+                     },
+                     jobs),
+                 std::logic_error);
   }
 }
 
@@ -153,22 +184,24 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
     }
     return p;
   };
-  const Measures colony = Measure(pattern(false), gridG, gridL);
+  const Grids grids = GridsOf(gridG, gridL);
+  const Measures colony = Measure(pattern(false), grids);
   std::vector<Measures> sims;
   std::vector<char> below;
   // Enough for the sequential test's stream after its pilot.
   for (std::size_t i = 0; i < kDeviationPilot + 101; ++i) {
-    sims.push_back(Measure(pattern(i % 37 == 5), gridG, gridL));
+    sims.push_back(Measure(pattern(i % 37 == 5), grids));
     below.push_back(i % 11 == 3 ? 1 : 0);
   }
   const double level = 0.9;
-  const Comparison expected = Compare(colony, sims, gridG, gridL, level, below);
-  ASSERT_TRUE(expected.erlG && expected.erlL && expected.erlGL && expected.L);
+  const Comparison expected = Compare(colony, sims, grids, level, below);
+  ASSERT_TRUE(expected.erl[kG] && expected.erl[kL] && expected.erlJoined && expected.function[kG] &&
+              expected.function[kL]);
   ErlTally tally;
   std::optional<Comparison> first;  // the first budget's, with the sequential stream
   for (const std::size_t budget : {std::size_t{0}, std::size_t{1} << 30}) {
     SCOPED_TRACE("budget " + std::to_string(budget));
-    ComparisonBuilder builder(colony, gridG, gridL, level,
+    ComparisonBuilder builder(colony, grids, level, kHeadlineFunctions,
                               ComparisonBuilder::GlobalInPasses{sims.size(), budget}, 0, true);
     for (std::size_t i = 0; i < sims.size(); ++i) {
       builder.Add(sims[i], below[i] != 0);
@@ -179,41 +212,41 @@ TEST(ComparisonBuilder, GlobalTestsInThePasses) {
       }
     } else {  // the second pass at once, on two threads
       builder.EndFirstPass();
-      const auto curveG = [&](std::size_t i) { return std::span<const double>(sims[i].G); };
-      const auto curveL = [&](std::size_t i) {
-        return sims[i].L ? std::span<const double>(*sims[i].L) : std::span<const double>();
+      const ComparisonBuilder::CurveAt curveAt = [&](SummaryFunction function, std::size_t i) {
+        return sims[i].Curve(function);
       };
       std::vector<ComparisonBuilder::Departures> departures;
       for (std::size_t i = 0; i < sims.size(); ++i) {
-        departures.push_back(builder.DeparturesOf(i, curveG(i), curveL(i)));
+        departures.push_back(builder.DeparturesOf(i, CurvesOf(curveAt, i)));
       }
-      builder.AddAllAgain(departures, curveG, curveL, 2);
-      EXPECT_THROW(builder.TestGlobally(curveG, curveL, 1), std::logic_error);
+      builder.AddAllAgain(departures, curveAt, 2);
+      EXPECT_THROW(builder.TestGlobally(curveAt, 1), std::logic_error);
     }
     const Comparison c = builder.Finish();
-    ExpectSameTest(c.G, expected.G);
-    ASSERT_TRUE(c.L);
-    ExpectSameTest(*c.L, *expected.L);
+    ASSERT_TRUE(c.function[kG]);
+    ExpectSameTest(*c.function[kG], *expected.function[kG]);
+    ASSERT_TRUE(c.function[kL]);
+    ExpectSameTest(*c.function[kL], *expected.function[kL]);
     // The deviation test shares the streamed tails, to the bit.
-    ASSERT_TRUE(c.deviationGL && expected.deviationGL);
-    EXPECT_EQ(c.deviationGL->used, expected.deviationGL->used);
-    EXPECT_EQ(c.deviationGL->measure, expected.deviationGL->measure);
-    EXPECT_EQ(c.deviationGL->p, expected.deviationGL->p);
-    EXPECT_EQ(c.deviationGL->pLo, expected.deviationGL->pLo);
-    EXPECT_EQ(c.deviationGL->pHi, expected.deviationGL->pHi);
+    ASSERT_TRUE(c.deviationJoined && expected.deviationJoined);
+    EXPECT_EQ(c.deviationJoined->used, expected.deviationJoined->used);
+    EXPECT_EQ(c.deviationJoined->measure, expected.deviationJoined->measure);
+    EXPECT_EQ(c.deviationJoined->p, expected.deviationJoined->p);
+    EXPECT_EQ(c.deviationJoined->pLo, expected.deviationJoined->pLo);
+    EXPECT_EQ(c.deviationJoined->pHi, expected.deviationJoined->pHi);
     // And the sequential test's stream after its pilot, the same however the curves come: the
     // 101 simulations after it less those ranked below the colony or without L. Not asked for
     // (Compare), there is none.
-    EXPECT_TRUE(expected.deviationGL->afterPilot.empty());
-    EXPECT_FALSE(c.deviationGL->afterPilot.empty());
-    EXPECT_LT(c.deviationGL->afterPilot.size(), sims.size() - kDeviationPilot);
+    EXPECT_TRUE(expected.deviationJoined->afterPilot.empty());
+    EXPECT_FALSE(c.deviationJoined->afterPilot.empty());
+    EXPECT_LT(c.deviationJoined->afterPilot.size(), sims.size() - kDeviationPilot);
     if (first) {
-      EXPECT_EQ(c.deviationGL->pilotMeasure, first->deviationGL->pilotMeasure);
-      EXPECT_EQ(c.deviationGL->afterPilot, first->deviationGL->afterPilot);
+      EXPECT_EQ(c.deviationJoined->pilotMeasure, first->deviationJoined->pilotMeasure);
+      EXPECT_EQ(c.deviationJoined->afterPilot, first->deviationJoined->afterPilot);
     }
-    for (const auto& [streamed, exact] : {std::pair{&c.erlG, &expected.erlG},
-                                          {&c.erlL, &expected.erlL},
-                                          {&c.erlGL, &expected.erlGL}}) {
+    for (const auto& [streamed, exact] : {std::pair{&c.erl[kG], &expected.erl[kG]},
+                                          {&c.erl[kL], &expected.erl[kL]},
+                                          {&c.erlJoined, &expected.erlJoined}}) {
       ASSERT_TRUE(streamed->has_value());
       ExpectErlAgrees(**streamed, **exact, level, tally);
       if (budget > 0) {

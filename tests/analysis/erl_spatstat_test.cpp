@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -39,10 +40,12 @@ class ErlAgreement : public ::testing::Test {
     measured_ = measured;
     grid_ = grid;
     for (const Measures& m : measured) {
-      G_.push_back(m.G);
-      L_.push_back(m.L.value());
-      std::vector<double> joined = m.G;
-      joined.insert(joined.end(), m.L->begin(), m.L->end());
+      const std::vector<double>& G = m.curves[SummaryFunction::G].value();
+      const std::vector<double>& L = m.curves[SummaryFunction::L].value();
+      G_.push_back(G);
+      L_.push_back(L);
+      std::vector<double> joined = G;
+      joined.insert(joined.end(), L.begin(), L.end());
       GL_.push_back(std::move(joined));
     }
   }
@@ -123,9 +126,11 @@ TEST_F(ErlAgreement, TheComparisonsGlobalTestsMatchR) {
   for (const double level : {0.95, 0.9}) {
     const std::string suffix = level == 0.95 ? "_95" : "_90";
     const Comparison c = Compare(measured_.front(), simulations, grid_, level);
-    ASSERT_TRUE(c.erlG && c.erlL && c.erlGL);
+    const std::optional<ErlTest>& erlG = c.erl[SummaryFunction::G];
+    const std::optional<ErlTest>& erlL = c.erl[SummaryFunction::L];
+    ASSERT_TRUE(erlG && erlL && c.erlJoined);
     const std::pair<std::string, const ErlTest*> tests[] = {
-        {"G", &*c.erlG}, {"L", &*c.erlL}, {"G_and_L", &*c.erlGL}};
+        {"G", &*erlG}, {"L", &*erlL}, {"G_and_L", &*c.erlJoined}};
     for (const auto& [name, test] : tests) {
       SCOPED_TRACE(name + suffix);
       EXPECT_EQ(test->p, Ref(name + suffix + "_p"));

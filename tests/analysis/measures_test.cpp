@@ -16,6 +16,16 @@ namespace analysis {
 namespace {
 
 constexpr double kSqrtHalf = 0.70710678118654752440;
+constexpr SummaryFunction kG = SummaryFunction::G;
+constexpr SummaryFunction kL = SummaryFunction::L;
+
+// G on `gridG` and L on `gridL`.
+Grids GridsOf(const DistanceGrid& gridG, const DistanceGrid& gridL) {
+  Grids grids;
+  grids[kG] = gridG;
+  grids[kL] = gridL;
+  return grids;
+}
 
 // A unit square's corners and its centre: every nest's nearest neighbour is at sqrt(1/2); the
 // ten pairs are 4 at sqrt(1/2), 4 at 1 and 2 at sqrt(2); the hull is the square.
@@ -42,9 +52,9 @@ TEST(MeasureByHand, SquareAndCentre) {
   for (const Row& row : {Row{0, 0, 0}, Row{181, 0, 0}, Row{182, 1, 8}, Row{255, 1, 8},
                          Row{256, 1, 16}, Row{362, 1, 16}, Row{363, 1, 20}, Row{512, 1, 20}}) {
     SCOPED_TRACE("r[" + std::to_string(row.k) + "]");
-    EXPECT_EQ(m.G[row.k], row.G);
+    EXPECT_EQ(m.curves[kG].value()[row.k], row.G);
     const double K = 1.0 / 20 * row.orderedPairs;
-    EXPECT_NEAR((*m.L)[row.k], std::sqrt(K / std::numbers::pi), 1e-15);
+    EXPECT_NEAR(m.curves[kL].value()[row.k], std::sqrt(K / std::numbers::pi), 1e-15);
   }
 }
 
@@ -85,9 +95,9 @@ TEST(MeasureDegenerate, ZeroHullArea) {
     const Measures m = Measure(c.pattern, grid);
     EXPECT_EQ(m.hullArea, 0);
     EXPECT_FALSE(m.clarkEvans);
-    EXPECT_FALSE(m.L);
+    EXPECT_FALSE(m.curves[kL]);
     EXPECT_NEAR(m.meanNN, c.meanNN, 1e-15);
-    EXPECT_EQ(m.G[256], c.GAtHalf);
+    EXPECT_EQ(m.curves[kG].value()[256], c.GAtHalf);
   }
 }
 
@@ -95,8 +105,9 @@ TEST(MeasureDegenerate, ZeroHullArea) {
 TEST(MeasureDegenerate, TwoNestsAtOnePlaceAmongOthers) {
   const Pattern p{{{0, 0}, {0, 0}, {4, 0}, {0, 4}}, {}};
   const Measures m = Measure(p, MakeGrid(1));
-  EXPECT_EQ(m.G[0], 0.5);
-  EXPECT_DOUBLE_EQ((*m.L)[0], std::sqrt(8.0 / 12 * 2 / std::numbers::pi));  // hull 8, 2 ordered
+  EXPECT_EQ(m.curves[kG].value()[0], 0.5);
+  EXPECT_DOUBLE_EQ(m.curves[kL].value()[0],
+                   std::sqrt(8.0 / 12 * 2 / std::numbers::pi));  // hull 8, 2 ordered
 }
 
 TEST(MeasureErrors, RejectsPatternsItCannotMeasure) {
@@ -134,8 +145,8 @@ TEST(DefaultRmax, QuarterOfTheShorterSideOrOfTheLineOrNone) {
   EXPECT_EQ(DefaultRmaxes({{{0, 0}, {tiny, 0}, {0, tiny}}, {}}), std::nullopt);
   const auto small = DefaultRmaxes({{{0, 0}, {1e-300, 0}, {0, 1e-300}}, {}});
   ASSERT_TRUE(small);
-  EXPECT_GT(small->G.rmax, 0);
-  EXPECT_GT(small->L.rmax, 0);
+  EXPECT_GT((*small)[kG].rmax, 0);
+  EXPECT_GT((*small)[kL].rmax, 0);
 }
 
 // Nests on a line within the rounding of their decimals: no Clark-Evans index and no L, as for an
@@ -145,11 +156,11 @@ TEST(MeasureDegenerate, DecimalsOnALine) {
   const Measures m = Measure(p, MakeGrid(1));
   EXPECT_EQ(m.hullArea, 0);
   EXPECT_FALSE(m.clarkEvans);
-  EXPECT_FALSE(m.L);
+  EXPECT_FALSE(m.curves[kL]);
   const auto rules = DefaultRmaxes(p);
   ASSERT_TRUE(rules);
-  EXPECT_EQ(rules->G.rule, RmaxRule::QuarterShorterSide);
-  EXPECT_EQ(rules->G.rmax, 0.075);
+  EXPECT_EQ((*rules)[kG].rule, RmaxRule::QuarterShorterSide);
+  EXPECT_EQ((*rules)[kG].rmax, 0.075);
 }
 
 Pattern Lattice(int side) {
@@ -198,23 +209,30 @@ TEST(DefaultRmaxes, EachFunctionByItsOwnRule) {
     SCOPED_TRACE(c.name);
     const std::optional<DefaultRanges> ranges = DefaultRmaxes(c.pattern);
     ASSERT_TRUE(ranges);
-    EXPECT_NEAR(ranges->G.rmax, c.g, 1e-15 * c.g);
-    EXPECT_EQ(ranges->G.rule, c.gRule);
-    EXPECT_NEAR(ranges->L.rmax, c.l, 1e-15 * c.l);
-    EXPECT_EQ(ranges->L.rule, c.lRule);
+    EXPECT_NEAR((*ranges)[kG].rmax, c.g, 1e-15 * c.g);
+    EXPECT_EQ((*ranges)[kG].rule, c.gRule);
+    EXPECT_NEAR((*ranges)[kL].rmax, c.l, 1e-15 * c.l);
+    EXPECT_EQ((*ranges)[kL].rule, c.lRule);
   }
   EXPECT_EQ(DefaultRmaxes({{{3, 5}, {3, 5}}, {}}), std::nullopt);
 }
 
-// G and L each on their own grid: the same values as when each is measured on one grid alone.
+// G and L each on their own grid: the same values as when each is measured on one grid alone;
+// a function without a grid is not measured.
 TEST(Measure, GAndLOnTheirOwnGrids) {
   const Pattern p = Lattice(6);
   const DistanceGrid short_ = MakeGrid(1.5);
   const DistanceGrid long_ = MakeGrid(4);
-  const Measures both = Measure(p, short_, long_);
-  EXPECT_EQ(both.G, Measure(p, short_).G);
-  EXPECT_EQ(both.L, Measure(p, long_).L);
-  EXPECT_NE(both.G, Measure(p, long_).G);
+  const Measures both = Measure(p, GridsOf(short_, long_));
+  EXPECT_EQ(both.curves[kG], Measure(p, short_).curves[kG]);
+  EXPECT_EQ(both.curves[kL], Measure(p, long_).curves[kL]);
+  EXPECT_NE(both.curves[kG], Measure(p, long_).curves[kG]);
+
+  const Measures onlyG = Measure(p, SameGrid(short_, {kG}));
+  EXPECT_EQ(onlyG.curves[kG], both.curves[kG]);
+  EXPECT_FALSE(onlyG.curves[kL]);
+  EXPECT_TRUE(onlyG.Curve(kL).empty());
+  EXPECT_EQ(onlyG.clarkEvans, both.clarkEvans);
 }
 
 // Everything measured with the search tree and the cell index against the same quantities from
@@ -293,14 +311,17 @@ TEST(MeasureIndex, AgreesWithAllPairs) {
     // bit.
     EXPECT_EQ(m.meanNN, static_cast<double>(nnSum / n));
     EXPECT_EQ(*m.meanNNGap, static_cast<double>(gapSum / n));
-    ASSERT_TRUE(m.L);
+    ASSERT_TRUE(m.curves[kG]);
+    ASSERT_TRUE(m.curves[kL]);
     for (std::size_t k = 0; k < grid.r.size(); k += 8) {
       const auto atMost = [&](const std::vector<long double>& v) {
         return std::count_if(v.begin(), v.end(), [&](long double d) { return d <= grid.r[k]; });
       };
-      EXPECT_EQ(m.G[k], static_cast<double>(static_cast<long double>(atMost(nearest)) / n));
+      EXPECT_EQ((*m.curves[kG])[k],
+                static_cast<double>(static_cast<long double>(atMost(nearest)) / n));
       const long double K = m.hullArea / (n * (n - 1.0L)) * atMost(pairDistances);
-      EXPECT_EQ((*m.L)[k], static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>)));
+      EXPECT_EQ((*m.curves[kL])[k],
+                static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>)));
     }
   }
 }
@@ -320,10 +341,14 @@ void ExpectSameMeasures(const Measures& a, const Measures& b) {
   EXPECT_EQ(bits(a.meanNN), bits(b.meanNN));
   EXPECT_TRUE(sameOptional(a.clarkEvans, b.clarkEvans));
   EXPECT_TRUE(sameOptional(a.meanNNGap, b.meanNNGap));
-  EXPECT_TRUE(sameCurve(a.G, b.G));
-  ASSERT_EQ(a.L.has_value(), b.L.has_value());
-  if (a.L) {
-    EXPECT_TRUE(sameCurve(*a.L, *b.L));
+  for (const SummaryFunction function : kSummaryFunctions) {
+    SCOPED_TRACE(InfoOf(function).name);
+    const std::optional<std::vector<double>>& x = a.curves[function];
+    const std::optional<std::vector<double>>& y = b.curves[function];
+    ASSERT_EQ(x.has_value(), y.has_value());
+    if (x) {
+      EXPECT_TRUE(sameCurve(*x, *y));
+    }
   }
 }
 
@@ -344,14 +369,17 @@ TEST(MeasureWorkspace, EachPatternAsIfMeasuredAlone) {
     order.push_back(patterns[i]);
     order.push_back(small[i % small.size()]);
   }
-  const DistanceGrid gridG = MakeGrid(1.5);
-  const DistanceGrid gridL = MakeGrid(3);
+  // Each pattern with both functions, then with G alone: no L may stay from the first.
+  const Grids grids[] = {GridsOf(MakeGrid(1.5), MakeGrid(3)), SameGrid(MakeGrid(1.5), {kG})};
   MeasureWorkspace workspace;
   Measures reused;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    SCOPED_TRACE("pattern " + std::to_string(i));
-    Measure(order[i], gridG, gridL, workspace, reused);
-    ExpectSameMeasures(reused, Measure(order[i], gridG, gridL));
+    for (const Grids& functions : grids) {
+      SCOPED_TRACE("pattern " + std::to_string(i) + ", " +
+                   std::to_string(FunctionsOf(functions).Count()) + " functions");
+      Measure(order[i], functions, workspace, reused);
+      ExpectSameMeasures(reused, Measure(order[i], functions));
+    }
   }
 }
 
@@ -413,12 +441,13 @@ TEST(MeasureIndex, PairsAtGridDistancesAgreeWithAllPairs) {
         }
       }
     }
-    ASSERT_TRUE(m.L);
+    ASSERT_TRUE(m.curves[kL]);
     for (std::size_t k = 0; k < grid.r.size(); ++k) {
       const auto within = std::count_if(pairDistances.begin(), pairDistances.end(),
                                         [&](long double d) { return d <= grid.r[k]; });
       const long double K = m.hullArea / (n * (n - 1.0L)) * within;
-      ASSERT_EQ((*m.L)[k], static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>)))
+      ASSERT_EQ((*m.curves[kL])[k],
+                static_cast<double>(std::sqrt(K / std::numbers::pi_v<long double>)))
           << "at r = " << grid.r[k];
     }
   }
@@ -450,8 +479,8 @@ TEST(MeasureIndex, SameResultsFromConcurrentCalls) {
     for (std::size_t i = 0; i < results.size(); ++i) {
       const Measures& a = alone[i % patterns.size()];
       EXPECT_EQ(results[i].meanNN, a.meanNN);
-      EXPECT_EQ(results[i].G, a.G);
-      EXPECT_EQ(results[i].L, a.L);
+      EXPECT_EQ(results[i].curves[kG], a.curves[kG]);
+      EXPECT_EQ(results[i].curves[kL], a.curves[kL]);
     }
   }
 }

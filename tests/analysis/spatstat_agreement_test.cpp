@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,13 @@ TEST_F(SpatstatAgreement, ColonyMeasures) {
   ExpectClose(m.meanNN, Ref("mean_nn"), "mean nearest-neighbour distance");
   ASSERT_TRUE(m.clarkEvans.has_value());
   ExpectClose(*m.clarkEvans, Ref("clark_evans"), "Clark-Evans");
-  ASSERT_TRUE(m.L.has_value());
+  const std::optional<std::vector<double>>& G = m.curves[SummaryFunction::G];
+  const std::optional<std::vector<double>>& L = m.curves[SummaryFunction::L];
+  ASSERT_TRUE(G.has_value());
+  ASSERT_TRUE(L.has_value());
   for (int k = 0; k < 513; ++k) {
-    EXPECT_EQ(m.G[k], Ref("G", k)) << "G at r[" << k << "]";
-    ExpectClose((*m.L)[k], Ref("L", k), "L at r[" + std::to_string(k) + "]");
+    EXPECT_EQ((*G)[k], Ref("G", k)) << "G at r[" << k << "]";
+    ExpectClose((*L)[k], Ref("L", k), "L at r[" + std::to_string(k) + "]");
   }
 }
 
@@ -75,24 +79,22 @@ TEST_F(SpatstatAgreement, MadAndDclfTests) {
     simulated.push_back(Measure(p, grid_));
   }
   const Comparison c = Compare(colony, simulated, grid_, 0.95);
-  ASSERT_TRUE(c.L.has_value());
-  struct Case {
-    std::string name;
-    const FunctionTest& test;
-  };
-  for (const Case& f : {Case{"G", c.G}, Case{"L", *c.L}}) {
-    SCOPED_TRACE(f.name);
-    EXPECT_EQ(f.test.used, 39u);
-    ExpectClose(f.test.madObserved, Ref(f.name + "_mad_observed"), "MAD observed");
-    ExpectClose(f.test.dclfObserved, Ref(f.name + "_dclf_observed"), "DCLF observed");
-    EXPECT_DOUBLE_EQ(f.test.madP, Ref(f.name + "_mad_p"));
-    EXPECT_DOUBLE_EQ(f.test.dclfP, Ref(f.name + "_dclf_p"));
+  for (const SummaryFunction function : {SummaryFunction::G, SummaryFunction::L}) {
+    const std::string name(InfoOf(function).name);
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(c.function[function].has_value());
+    const FunctionTest& test = *c.function[function];
+    EXPECT_EQ(test.used, 39u);
+    ExpectClose(test.madObserved, Ref(name + "_mad_observed"), "MAD observed");
+    ExpectClose(test.dclfObserved, Ref(name + "_dclf_observed"), "DCLF observed");
+    EXPECT_DOUBLE_EQ(test.madP, Ref(name + "_mad_p"));
+    EXPECT_DOUBLE_EQ(test.dclfP, Ref(name + "_dclf_p"));
     // The simulated statistics themselves, through their mean and extremes.
     std::vector<double> mads;
     std::vector<double> dclfs;
     for (int k = 1; k <= 39; ++k) {
-      mads.push_back(Ref(f.name + "_mad_sim", k));
-      dclfs.push_back(Ref(f.name + "_dclf_sim", k));
+      mads.push_back(Ref(name + "_mad_sim", k));
+      dclfs.push_back(Ref(name + "_dclf_sim", k));
     }
     std::sort(mads.begin(), mads.end());
     std::sort(dclfs.begin(), dclfs.end());
@@ -102,23 +104,23 @@ TEST_F(SpatstatAgreement, MadAndDclfTests) {
       madSum += mads[k];
       dclfSum += dclfs[k];
     }
-    ExpectClose(f.test.madSimMean, static_cast<double>(madSum / 39), "MAD simulated mean");
-    ExpectClose(f.test.dclfSimMean, static_cast<double>(dclfSum / 39), "DCLF simulated mean");
+    ExpectClose(test.madSimMean, static_cast<double>(madSum / 39), "MAD simulated mean");
+    ExpectClose(test.dclfSimMean, static_cast<double>(dclfSum / 39), "DCLF simulated mean");
     // With 39 values the 2.5 % quantile lies between the 1st and 2nd smallest.
     const double h = 38 * 0.025 - 0;
-    ExpectClose(f.test.madSimLo, (1 - h) * mads[0] + h * mads[1], "MAD simulated 2.5 %");
-    ExpectClose(f.test.dclfSimHi, (1 - h) * dclfs[38] + h * dclfs[37], "DCLF simulated 97.5 %");
+    ExpectClose(test.madSimLo, (1 - h) * mads[0] + h * mads[1], "MAD simulated 2.5 %");
+    ExpectClose(test.dclfSimHi, (1 - h) * dclfs[38] + h * dclfs[37], "DCLF simulated 97.5 %");
 
     // Envelopes at level 0.95: pointwise rank 1, global rank 2 with 39 simulations.
-    EXPECT_EQ(f.test.pointwiseRank, 1u);
-    EXPECT_EQ(f.test.globalRank, 2u);
+    EXPECT_EQ(test.pointwiseRank, 1u);
+    EXPECT_EQ(test.globalRank, 2u);
     for (int k = 0; k < 513; k += 8) {
       const std::string at = " at r[" + std::to_string(k) + "]";
-      ExpectClose(f.test.mean[k], Ref(f.name + "_mean", k), "mean" + at);
-      ExpectClose(f.test.lo[k], Ref(f.name + "_lo", k), "pointwise low" + at);
-      ExpectClose(f.test.hi[k], Ref(f.name + "_hi", k), "pointwise high" + at);
-      ExpectClose(f.test.globalLo[k], Ref(f.name + "_global_lo", k), "global low" + at);
-      ExpectClose(f.test.globalHi[k], Ref(f.name + "_global_hi", k), "global high" + at);
+      ExpectClose(test.mean[k], Ref(name + "_mean", k), "mean" + at);
+      ExpectClose(test.lo[k], Ref(name + "_lo", k), "pointwise low" + at);
+      ExpectClose(test.hi[k], Ref(name + "_hi", k), "pointwise high" + at);
+      ExpectClose(test.globalLo[k], Ref(name + "_global_lo", k), "global low" + at);
+      ExpectClose(test.globalHi[k], Ref(name + "_global_hi", k), "global high" + at);
     }
   }
 }

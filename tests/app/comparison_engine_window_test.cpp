@@ -175,7 +175,7 @@ class ComparisonEngineWindowTest : public QObject {
     QString text = app::ColumnNames(result.level).join(u'\t') + u'\n';
     for (const TableRow& row : comparison::TableRows(result)) {
       text += QStringList{Exact(static_cast<double>(row.G)),
-                          app::StatisticName(row.statistic),
+                          app::StatisticName(row),
                           app::TestName(row.test),
                           Cell(row.observed),
                           Cell(row.simMean),
@@ -472,7 +472,7 @@ class ComparisonEngineWindowTest : public QObject {
     const ComparisonResult* shown = ResultOf(*window);
     QVERIFY(shown != nullptr);
     QCOMPARE(shown->runsMax, 3000);
-    const auto& deviation = shown->results.front().tests->deviationGL;
+    const auto& deviation = shown->results.front().tests->deviationJoined;
     QVERIFY(deviation && deviation->sequential);
     const QString heading = Ui(window).resultsView->table->item(0, 0)->text();
     QVERIFY2(heading.contains("последовательно (масштаб по первым 999 моделированиям"),
@@ -483,7 +483,7 @@ class ComparisonEngineWindowTest : public QObject {
     CHECKED(Compare(false));
     CHECKED(WaitForTheEnd());
     QCOMPARE(ResultOf(*window)->runsMax, 0);
-    QVERIFY(!ResultOf(*window)->results.front().tests->deviationGL->sequential);
+    QVERIFY(!ResultOf(*window)->results.front().tests->deviationJoined->sequential);
   }
 
   void stopLeavesNoResultAndTheWindowGoesOn_data() {

@@ -98,9 +98,9 @@ ComparisonResult MakeResult(const Shape& shape) {
   result.colony = ReadFixture(shape.duplicates);
   const analysis::Pattern colony = PatternOf(result.colony);
   result.box = analysis::BoundsOf(colony.centres);
-  result.gridG = analysis::MakeGrid(2);
-  result.gridL = analysis::MakeGrid(1.5);
-  result.colonyMeasures = analysis::Measure(colony, result.gridG, result.gridL);
+  result.grids[analysis::SummaryFunction::G] = analysis::MakeGrid(2);
+  result.grids[analysis::SummaryFunction::L] = analysis::MakeGrid(1.5);
+  result.colonyMeasures = analysis::Measure(colony, result.grids);
   result.model.M = {1, comparison::ParameterSource::RadiiMean};
   result.model.sigma2 = {0.125, comparison::ParameterSource::Given};
   result.model.radii = comparison::RadiiSource::Colony;
@@ -110,13 +110,13 @@ ComparisonResult MakeResult(const Shape& shape) {
   std::vector<analysis::Measures> sims;
   analysis::SimulatedScalars scalars;
   for (int k = 0; k < kRuns; ++k) {
-    sims.push_back(analysis::Measure(Simulation(colony, k), result.gridG, result.gridL));
+    sims.push_back(analysis::Measure(Simulation(colony, k), result.grids));
     scalars.meanNN.push_back(sims.back().meanNN);
     scalars.clarkEvans.push_back(sims.back().clarkEvans);
     scalars.meanNNGap.push_back(sims.back().meanNNGap);
   }
   const analysis::Comparison tests =
-      analysis::Compare(result.colonyMeasures, sims, result.gridG, result.gridL, result.level);
+      analysis::Compare(result.colonyMeasures, sims, result.grids, result.level);
   for (const long double g : {0.05L, 0.1L}) {
     comparison::GResult one;
     one.G = g;
@@ -622,9 +622,12 @@ class ComparisonResultsTest : public QObject {
                                << "значимо: скученнее, чем в модели (индекс ниже модельного)";
     QTest::newRow("gap") << int(Statistic::MeanNNGap) << int(Test::Greater) << true << 0.001
                          << "значимо: между краями гнёзд больше места, чем в модели";
-    QTest::newRow("L differs") << int(Statistic::L) << int(Test::Dclf) << true << 0.01
+    QTest::newRow("L differs") << int(Statistic::Function) << int(Test::Dclf) << true << 0.01
                                << "значимо: L(r) колонии отличается от модельной";
-    QTest::newRow("G same") << int(Statistic::G) << int(Test::Mad) << true << 0.5 << "не значимо";
+    QTest::newRow("L same") << int(Statistic::Function) << int(Test::Mad) << true << 0.5
+                            << "не значимо";
+    QTest::newRow("joined differ") << int(Statistic::Joined) << int(Test::Erl) << true << 0.01
+                                   << "значимо: G(r) и L(r) колонии вместе отличаются от модельных";
     QTest::newRow("too few") << int(Statistic::MeanNN) << int(Test::Less) << true << -1.0
                              << "не вычисляется: мало моделирований";
     QTest::newRow("undefined") << int(Statistic::ClarkEvans) << int(Test::Less) << false << -1.0
@@ -640,6 +643,12 @@ class ComparisonResultsTest : public QObject {
     QFETCH(QString, reading);
     comparison::TableRow row;
     row.statistic = static_cast<comparison::Statistic>(statistic);
+    // A function's row is L's, a joined row G's and L's together.
+    if (row.statistic == comparison::Statistic::Function) {
+      row.functions = {analysis::SummaryFunction::L};
+    } else if (row.statistic == comparison::Statistic::Joined) {
+      row.functions = analysis::kHeadlineFunctions;
+    }
     row.test = static_cast<comparison::Test>(test);
     if (observed) {
       row.observed = 1;
@@ -975,7 +984,7 @@ class ComparisonResultsTest : public QObject {
       comparison::GResult more = scan.results[1];
       more.G = g;
       if (g == 0.2L) {
-        more.tests->deviationGL->p = 0.9;
+        more.tests->deviationJoined->p = 0.9;
       }
       scan.results.push_back(std::move(more));
     }
@@ -1047,7 +1056,7 @@ class ComparisonResultsTest : public QObject {
   // the side above first; stretches apart by semicolons, which no decimal comma is taken for, and
   // beyond three counted.
   void exitsAreSaidInRussian() {
-    using comparison::CurveFunction;
+    using analysis::SummaryFunction;
     using comparison::EnvelopeSide;
     const QString regular = "соседей в пределах r меньше, чем в модели, — там колония регулярнее.";
     const QString closer = "ближайшие соседи ближе, чем в модели, — там колония скученнее.";
@@ -1060,35 +1069,35 @@ class ComparisonResultsTest : public QObject {
     } cases[] = {
         {"within", {}, ""},
         {"L below over a stretch",
-         {{CurveFunction::L, EnvelopeSide::Below, 4.85, 4.88, 3}},
+         {{analysis::SummaryFunction::L, EnvelopeSide::Below, 4.85, 4.88, 3}},
          QString("L(r) ниже огибающей при r %1–%2 м: ").arg(Local("4.85"), Local("4.88")) +
              regular},
         {"G above at one distance",
-         {{CurveFunction::G, EnvelopeSide::Above, 0.5, 0.5, 1}},
+         {{analysis::SummaryFunction::G, EnvelopeSide::Above, 0.5, 0.5, 1}},
          QString("G(r) выше огибающей при r %1 м: ").arg(Local("0.5")) + closer},
         {"two stretches",
-         {{CurveFunction::G, EnvelopeSide::Below, 1.2, 1.5, 4},
-          {CurveFunction::G, EnvelopeSide::Below, 2, 2.25, 3}},
+         {{analysis::SummaryFunction::G, EnvelopeSide::Below, 1.2, 1.5, 4},
+          {analysis::SummaryFunction::G, EnvelopeSide::Below, 2, 2.25, 3}},
          QString("G(r) ниже огибающей при r %1–%2 и 2–%3 м: ")
                  .arg(Local("1.2"), Local("1.5"), Local("2.25")) +
              farther},
         {"four stretches: the last counted",
-         {{CurveFunction::L, EnvelopeSide::Above, 1, 1, 1},
-          {CurveFunction::L, EnvelopeSide::Above, 2, 2, 1},
-          {CurveFunction::L, EnvelopeSide::Above, 3, 3, 1},
-          {CurveFunction::L, EnvelopeSide::Above, 4, 4, 1}},
+         {{analysis::SummaryFunction::L, EnvelopeSide::Above, 1, 1, 1},
+          {analysis::SummaryFunction::L, EnvelopeSide::Above, 2, 2, 1},
+          {analysis::SummaryFunction::L, EnvelopeSide::Above, 3, 3, 1},
+          {analysis::SummaryFunction::L, EnvelopeSide::Above, 4, 4, 1}},
          "L(r) выше огибающей при r 1; 2; 3 м и ещё на 1 отрезке: " + more},
         {"five stretches: two counted",
-         {{CurveFunction::L, EnvelopeSide::Above, 1, 1, 1},
-          {CurveFunction::L, EnvelopeSide::Above, 2, 2, 1},
-          {CurveFunction::L, EnvelopeSide::Above, 3, 3, 1},
-          {CurveFunction::L, EnvelopeSide::Above, 4, 4, 1},
-          {CurveFunction::L, EnvelopeSide::Above, 5, 5, 1}},
+         {{analysis::SummaryFunction::L, EnvelopeSide::Above, 1, 1, 1},
+          {analysis::SummaryFunction::L, EnvelopeSide::Above, 2, 2, 1},
+          {analysis::SummaryFunction::L, EnvelopeSide::Above, 3, 3, 1},
+          {analysis::SummaryFunction::L, EnvelopeSide::Above, 4, 4, 1},
+          {analysis::SummaryFunction::L, EnvelopeSide::Above, 5, 5, 1}},
          "L(r) выше огибающей при r 1; 2; 3 м и ещё на 2 отрезках: " + more},
         {"both functions and sides, G's first",
-         {{CurveFunction::L, EnvelopeSide::Below, 3, 3, 1},
-          {CurveFunction::G, EnvelopeSide::Below, 2, 2, 1},
-          {CurveFunction::G, EnvelopeSide::Above, 1, 1, 1}},
+         {{analysis::SummaryFunction::L, EnvelopeSide::Below, 3, 3, 1},
+          {analysis::SummaryFunction::G, EnvelopeSide::Below, 2, 2, 1},
+          {analysis::SummaryFunction::G, EnvelopeSide::Above, 1, 1, 1}},
          "G(r) выше огибающей при r 1 м: " + closer + " G(r) ниже огибающей при r 2 м: " + farther +
              " L(r) ниже огибающей при r 3 м: " + regular},
     };
@@ -1143,6 +1152,9 @@ class ComparisonResultsTest : public QObject {
     for (const auto& c : cases) {
       comparison::GlobalTest global;
       global.joined = c.joined;
+      if (!c.joined) {
+        global.functions = {analysis::SummaryFunction::G};
+      }
       global.test.used = c.used;
       global.drawn = static_cast<long long>(c.used) + static_cast<long long>(c.below);
       global.setAside = static_cast<long long>(c.below);
@@ -1158,8 +1170,9 @@ class ComparisonResultsTest : public QObject {
   // Under the line, where the colony leaves the envelope, or that it stays within it.
   void globalTestTextSaysWhereTheColonyLeaves() {
     const ComparisonResult report = MakeResult({});
-    const std::size_t pointsG = report.colonyMeasures.G.size();
-    const std::size_t points = pointsG + report.colonyMeasures.L->size();
+    const std::size_t pointsG = report.colonyMeasures.curves[analysis::SummaryFunction::G]->size();
+    const std::size_t points =
+        pointsG + report.colonyMeasures.curves[analysis::SummaryFunction::L]->size();
     const struct {
       const char* what;
       double p;
@@ -1176,14 +1189,14 @@ class ComparisonResultsTest : public QObject {
     };
     for (const auto& c : cases) {
       comparison::GResult g = report.results[0];
-      QVERIFY(g.tests->erlGL);
-      analysis::ErlTest& joined = *g.tests->erlGL;
+      QVERIFY(g.tests->erlJoined);
+      analysis::ErlTest& joined = *g.tests->erlJoined;
       joined.used = 19 - c.below;
       joined.p = c.p;
       joined.lo.assign(points, -1e9);
       joined.hi.assign(points, 1e9);
       if (c.leave) {
-        joined.lo.back() = report.colonyMeasures.L->back() + 1;
+        joined.lo.back() = report.colonyMeasures.curves[analysis::SummaryFunction::L]->back() + 1;
       }
       const QStringList lines = app::GlobalTestText(report, g).split(u'\n');
       QCOMPARE(lines.size(), 2);
@@ -1200,7 +1213,7 @@ class ComparisonResultsTest : public QObject {
     using Decision = analysis::SequentialRule::Decision;
     const Decision decisions[] = {Decision::Rejected, Decision::Open};
     for (std::size_t i = 0; i < 2; ++i) {
-      analysis::DeviationTest& deviation = *result.results[i].tests->deviationGL;
+      analysis::DeviationTest& deviation = *result.results[i].tests->deviationJoined;
       deviation.sequential =
           analysis::DeviationTest::Sequential{decisions[i], 9000, analysis::kSequentialRisk};
       deviation.used = i == 0 ? 286 : 9000;
@@ -1234,9 +1247,9 @@ class ComparisonResultsTest : public QObject {
   void undecidedValuesAreSaidInRussian() {
     ComparisonResult result = MakeResult({});
     for (comparison::GResult& g : result.results) {
-      if (g.tests && g.tests->deviationGL) {
-        g.tests->deviationGL->pLo = 0.01;
-        g.tests->deviationGL->pHi = 0.2;
+      if (g.tests && g.tests->deviationJoined) {
+        g.tests->deviationJoined->pLo = 0.01;
+        g.tests->deviationJoined->pHi = 0.2;
       }
     }
     const comparison::Fit fit = comparison::FitG(result, comparison::kHeadlineTest);

@@ -350,11 +350,11 @@ TEST(FitReport, AnUndecidedValueIsSaidInEveryOutput) {
   ComparisonReport report = std::get<comparison::MadeComparison>(run).result;
   double p = 0.06;
   for (comparison::GResult& g : report.results) {
-    ASSERT_TRUE(g.tests && g.tests->deviationGL);
-    g.tests->deviationGL->p = p;
+    ASSERT_TRUE(g.tests && g.tests->deviationJoined);
+    g.tests->deviationJoined->p = p;
     p += 0.01;
-    g.tests->deviationGL->pLo = 0.03;
-    g.tests->deviationGL->pHi = 0.09;
+    g.tests->deviationJoined->pLo = 0.03;
+    g.tests->deviationJoined->pHi = 0.09;
   }
   std::ostringstream out;
   FitSettings settings;

@@ -122,9 +122,11 @@ TEST(Simulate, RunsMadeTwiceGiveWhatKeptRunsGive) {
     SCOPED_TRACE(c.name);
     const auto rmaxes = analysis::DefaultRmaxes(*c.colony);
     ASSERT_TRUE(rmaxes);
-    const analysis::DistanceGrid gridG = analysis::MakeGrid(rmaxes->G.rmax);
-    const analysis::DistanceGrid gridL = analysis::MakeGrid(rmaxes->L.rmax);
-    const analysis::Measures colony = analysis::Measure(*c.colony, gridG, gridL);
+    analysis::Grids grids;
+    for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
+      grids[function] = analysis::MakeGrid((*rmaxes)[function].rmax);
+    }
+    const analysis::Measures colony = analysis::Measure(*c.colony, grids);
     BatchOptions model;
     model.M = 2;
     model.sigma2 = 0.1L;
@@ -137,12 +139,12 @@ TEST(Simulate, RunsMadeTwiceGiveWhatKeptRunsGive) {
       SimulationSinks sinks;
       sinks.rows = [&made](const std::string&) { ++made.rowCalls; };
       sinks.progress = [&made](int done) { made.progress.push_back(done); };
-      made.set = Simulate(model, 20261215u, colony, gridG, gridL, !c.colony->radii.empty(), c.level,
-                          sinks, budget);
+      made.set = Simulate(model, 20261215u, colony, grids, !c.colony->radii.empty(), c.level, sinks,
+                          budget);
       return made;
     };
-    ASSERT_EQ(SimulationPasses(c.runs, gridG, gridL, kCurveBudget), 1);
-    ASSERT_EQ(SimulationPasses(c.runs, gridG, gridL, 0), 2);
+    ASSERT_EQ(SimulationPasses(c.runs, grids, kCurveBudget), 1);
+    ASSERT_EQ(SimulationPasses(c.runs, grids, 0), 2);
     const Made kept = make(kCurveBudget);
     const Made twice = make(0);
 
@@ -178,12 +180,16 @@ TEST(Simulate, RunsMadeTwiceGiveWhatKeptRunsGive) {
     ExpectSameTest(a.meanNN, b.meanNN, "mean NN");
     ExpectSameTest(a.clarkEvans, b.clarkEvans, "Clark-Evans");
     ExpectSameTest(a.meanNNGap, b.meanNNGap, "mean NN gap");
-    ExpectSameTest(a.G, b.G, "G");
-    ExpectSameTest(a.L, b.L, "L");
+    for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
+      ExpectSameTest(a.function[function], b.function[function],
+                     std::string(analysis::InfoOf(function).name));
+    }
     // The global tests of runs made twice come from the tails of the shallowest depth: those of
     // the runs kept where they say they are exact, bounds on the safe side where not.
     for (const auto& [once, again] :
-         {std::pair{&a.erlG, &b.erlG}, {&a.erlL, &b.erlL}, {&a.erlGL, &b.erlGL}}) {
+         {std::pair{&a.erl[analysis::SummaryFunction::G], &b.erl[analysis::SummaryFunction::G]},
+          {&a.erl[analysis::SummaryFunction::L], &b.erl[analysis::SummaryFunction::L]},
+          {&a.erlJoined, &b.erlJoined}}) {
       ASSERT_EQ(once->has_value(), again->has_value());
       if (*once) {
         analysis::ExpectErlAgrees(**again, **once, c.level, tally);
@@ -191,7 +197,8 @@ TEST(Simulate, RunsMadeTwiceGiveWhatKeptRunsGive) {
     }
     // The colony's statistics decide which tests there are.
     EXPECT_EQ(a.clarkEvans.has_value(), colony.clarkEvans.has_value());
-    EXPECT_EQ(a.L.has_value(), colony.L.has_value());
+    EXPECT_EQ(a.function[analysis::SummaryFunction::L].has_value(),
+              colony.curves[analysis::SummaryFunction::L].has_value());
     EXPECT_EQ(a.meanNNGap.has_value(), !c.colony->radii.empty());
   }
   EXPECT_GT(tally.pExact, 0);

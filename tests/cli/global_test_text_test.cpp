@@ -14,7 +14,7 @@
 namespace cli {
 namespace {
 
-using comparison::CurveFunction;
+using analysis::SummaryFunction;
 using comparison::EnvelopeExit;
 using comparison::EnvelopeSide;
 
@@ -24,19 +24,19 @@ TEST(GlobalTestText, WhereTheColonyLeavesTheEnvelope) {
     std::string sentence;
   } cases[] = {
       {{}, ""},
-      {{{CurveFunction::L, EnvelopeSide::Below, 2.1, 4.3, 40}},
+      {{{analysis::SummaryFunction::L, EnvelopeSide::Below, 2.1, 4.3, 40}},
        "L(r) below the envelope at r 2.1-4.3 m: fewer neighbours within r than in the model, "
        "more regular there."},
-      {{{CurveFunction::G, EnvelopeSide::Above, 0.5, 0.5, 1},
-        {CurveFunction::L, EnvelopeSide::Above, 1, 2, 9}},
+      {{{analysis::SummaryFunction::G, EnvelopeSide::Above, 0.5, 0.5, 1},
+        {analysis::SummaryFunction::L, EnvelopeSide::Above, 1, 2, 9}},
        "G(r) above the envelope at r 0.5 m: nearest neighbours nearer than in the model, more "
        "clustered there; L(r) above the envelope at r 1-2 m: more neighbours within r than in the "
        "model, more clustered there."},
-      {{{CurveFunction::G, EnvelopeSide::Below, 1, 1.1, 2},
-        {CurveFunction::G, EnvelopeSide::Below, 2, 2.1, 2},
-        {CurveFunction::G, EnvelopeSide::Below, 3, 3.1, 2},
-        {CurveFunction::G, EnvelopeSide::Below, 4, 4.1, 2},
-        {CurveFunction::G, EnvelopeSide::Below, 5, 5.1, 2}},
+      {{{analysis::SummaryFunction::G, EnvelopeSide::Below, 1, 1.1, 2},
+        {analysis::SummaryFunction::G, EnvelopeSide::Below, 2, 2.1, 2},
+        {analysis::SummaryFunction::G, EnvelopeSide::Below, 3, 3.1, 2},
+        {analysis::SummaryFunction::G, EnvelopeSide::Below, 4, 4.1, 2},
+        {analysis::SummaryFunction::G, EnvelopeSide::Below, 5, 5.1, 2}},
        "G(r) below the envelope at r 1-1.1, 2-2.1, 3-3.1 m and 2 more stretches: nearest "
        "neighbours farther than in the model, more regular there."},
   };
@@ -50,17 +50,17 @@ TEST(GlobalTestText, WhereTheColonyLeavesTheEnvelope) {
 comparison::ComparisonResult Report(const analysis::ErlTest& joined) {
   comparison::ComparisonResult report;
   report.level = 0.95;
-  report.gridG = analysis::MakeGrid(1);
-  report.gridL = analysis::MakeGrid(2);
+  report.grids[analysis::SummaryFunction::G] = analysis::MakeGrid(1);
+  report.grids[analysis::SummaryFunction::L] = analysis::MakeGrid(2);
   const std::size_t points = analysis::DistanceGrid::kGridSize;
-  report.colonyMeasures.G.assign(points, 0.5);
-  report.colonyMeasures.L = std::vector<double>(points, 1.0);
+  report.colonyMeasures.curves[analysis::SummaryFunction::G] = std::vector<double>(points, 0.5);
+  report.colonyMeasures.curves[analysis::SummaryFunction::L] = std::vector<double>(points, 1.0);
   comparison::GResult g;
   g.G = 0.1L;
   analysis::Comparison tests{};
-  tests.erlGL = joined;
-  tests.erlG = joined;
-  tests.erlL = joined;
+  tests.erlJoined = joined;
+  tests.erl[analysis::SummaryFunction::G] = joined;
+  tests.erl[analysis::SummaryFunction::L] = joined;
   g.tests = tests;
   report.results.push_back(g);
   return report;

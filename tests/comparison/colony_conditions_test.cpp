@@ -24,6 +24,8 @@
 namespace comparison {
 namespace {
 
+using analysis::SummaryFunction;
+
 // A G and a number of simulations at which fewer runs than asked, but enough for a test, place
 // every nest of the grid colony below within the cap.
 constexpr long double kShortG = 0.45L;
@@ -222,7 +224,7 @@ std::vector<StreamRun> StreamRuns(const ComparisonResult& result, long double G,
     const sampling::RunOutcome outcome = sampling::ExecuteModelRun(
         model, run, state,
         [&](const sampling::NestList& nests) {
-          made.measures = analysis::Measure(PatternOf(nests, true), result.gridG, result.gridL);
+          made.measures = analysis::Measure(PatternOf(nests, true), result.grids);
         },
         scratch);
     EXPECT_EQ(outcome.kind, sampling::RunKind::Complete);
@@ -235,9 +237,17 @@ std::vector<StreamRun> StreamRuns(const ComparisonResult& result, long double G,
 
 // The p-values of every test at one G, in a fixed order.
 std::vector<double> PValues(const analysis::Comparison& tests) {
-  return {tests.meanNN.pLess, tests.meanNN.pGreater, tests.clarkEvans->pLess,
-          tests.G.madP,       tests.G.dclfP,         tests.L->madP,
-          tests.L->dclfP,     tests.erlGL->p,        tests.erlG->p};
+  const analysis::FunctionTest& G = tests.function[SummaryFunction::G].value();
+  const analysis::FunctionTest& L = tests.function[SummaryFunction::L].value();
+  return {tests.meanNN.pLess,
+          tests.meanNN.pGreater,
+          tests.clarkEvans.value().pLess,
+          G.madP,
+          G.dclfP,
+          L.madP,
+          L.dclfP,
+          tests.erlJoined.value().p,
+          tests.erl[SummaryFunction::G].value().p};
 }
 
 // At a G where many runs pile nests up at the centre, the colony's simulations are the runs of
@@ -269,12 +279,15 @@ TEST(ColonyConditions, SimulationsAreTheStreamsRunsThatPlacedEveryNest) {
   ASSERT_EQ(placed.size(), static_cast<std::size_t>(kRuns));
   EXPECT_EQ(stream.back().unplaced, 0) << "the set ends at its last simulation";
   const analysis::Comparison alone =
-      analysis::Compare(result.colonyMeasures, placed, result.gridG, result.gridL, result.level);
+      analysis::Compare(result.colonyMeasures, placed, result.grids, result.level);
   EXPECT_EQ(PValues(*made.tests), PValues(alone));
-  EXPECT_EQ(made.tests->G.lo, alone.G.lo);
-  EXPECT_EQ(made.tests->L->hi, alone.L->hi);
-  EXPECT_EQ(made.tests->erlGL->lo, alone.erlGL->lo);
-  EXPECT_EQ(made.tests->G.rankedBelow, 0u);
+  const auto& madeG = made.tests->function[SummaryFunction::G];
+  const auto& madeL = made.tests->function[SummaryFunction::L];
+  ASSERT_TRUE(madeG && madeL && made.tests->erlJoined);
+  EXPECT_EQ(madeG->lo, alone.function[SummaryFunction::G]->lo);
+  EXPECT_EQ(madeL->hi, alone.function[SummaryFunction::L]->hi);
+  EXPECT_EQ(made.tests->erlJoined->lo, alone.erlJoined->lo);
+  EXPECT_EQ(madeG->rankedBelow, 0u);
   EXPECT_EQ(set.scalars.meanNN.size(), static_cast<std::size_t>(kRuns));
 
   const GResult& onTwo = CompareAtG(result, kG, 5u, 2, {});
@@ -285,11 +298,12 @@ TEST(ColonyConditions, SimulationsAreTheStreamsRunsThatPlacedEveryNest) {
   // Made twice for want of memory, the runs give the same tests.
   const SimulationSet twice =
       Simulate({result.model.M.value, result.model.sigma2.value, 16, kG}, {kRuns, 2}, 5u,
-               result.colonyMeasures, result.gridG, result.gridL, true, result.level,
-               ConditionsOf(result), {}, /*curveBudget=*/1);
+               result.colonyMeasures, result.grids, true, result.level, ConditionsOf(result), {},
+               /*curveBudget=*/1);
   ASSERT_TRUE(twice.tests);
   EXPECT_EQ(twice.tests->meanNN.pLess, made.tests->meanNN.pLess);
-  EXPECT_EQ(twice.tests->G.madP, made.tests->G.madP);
+  ASSERT_TRUE(twice.tests->function[SummaryFunction::G]);
+  EXPECT_EQ(twice.tests->function[SummaryFunction::G]->madP, madeG->madP);
   EXPECT_EQ(twice.unplacedNests, set.unplacedNests);
 }
 
@@ -308,14 +322,14 @@ TEST(ColonyConditions, AGWhereFewRunsPlaceEveryNestIsOutOfReach) {
   EXPECT_EQ(crowded.simulations.drawCap, 19 * kDrawsPerRun);
   EXPECT_EQ(crowded.simulations.leastRuns, 19);
 
-  const SimulationSet few = Simulate({result.model.M.value, result.model.sigma2.value, 16, kShortG},
-                                     {kShortRuns, 2}, 5u, result.colonyMeasures, result.gridG,
-                                     result.gridL, true, result.level, ConditionsOf(result), {});
+  const SimulationSet few =
+      Simulate({result.model.M.value, result.model.sigma2.value, 16, kShortG}, {kShortRuns, 2}, 5u,
+               result.colonyMeasures, result.grids, true, result.level, ConditionsOf(result), {});
   ASSERT_TRUE(few.Short()) << few.runs;
   EXPECT_FALSE(few.Unreached());
   EXPECT_EQ(few.drawn, DrawCap(kShortRuns));
-  ASSERT_TRUE(few.tests);
-  EXPECT_EQ(few.tests->G.used, few.runs);
+  ASSERT_TRUE(few.tests && few.tests->function[SummaryFunction::G]);
+  EXPECT_EQ(few.tests->function[SummaryFunction::G]->used, few.runs);
 }
 
 // A G is out of reach once the runs made show, with risk at most 0.001, that fewer than 1 in 100
@@ -415,8 +429,12 @@ TEST(ColonyConditions, TheSimulationsDoNotDependOnTheColonysDuplicates) {
   ASSERT_TRUE(a.tests && b.tests);
   EXPECT_EQ(a.simulations.unplacedNests, b.simulations.unplacedNests);
   EXPECT_EQ(a.simulations.drawn, b.simulations.drawn);
-  EXPECT_EQ(a.tests->G.mean, b.tests->G.mean);
-  EXPECT_EQ(a.tests->L->madP, b.tests->L->madP);
+  ASSERT_TRUE(a.tests->function[SummaryFunction::G] && b.tests->function[SummaryFunction::G]);
+  ASSERT_TRUE(a.tests->function[SummaryFunction::L] && b.tests->function[SummaryFunction::L]);
+  EXPECT_EQ(a.tests->function[SummaryFunction::G]->mean,
+            b.tests->function[SummaryFunction::G]->mean);
+  EXPECT_EQ(a.tests->function[SummaryFunction::L]->madP,
+            b.tests->function[SummaryFunction::L]->madP);
 
   Colony run = GridColony(radii, 1.5);
   run.modelOutput = true;

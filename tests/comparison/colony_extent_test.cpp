@@ -180,11 +180,11 @@ TEST(ScaleCheck, ModelColonyAgainstItsModel) {
     SCOPED_TRACE(scaled ? "in decimetres" : "as made");
     ComparisonResult result = ColonyResult(scaled ? decimetres : colony, kM);
     result.model.sigma2 = {0.04L, ParameterSource::Given};
-    const analysis::DistanceGrid grid = analysis::MakeGrid(1);
+    const analysis::Grids grids = analysis::SameGrid(analysis::MakeGrid(1));
     for (const long double g : {kG / 2, kG, kG * 2}) {
       GResult one;
       one.G = g;
-      one.simulations = Simulate({kM, 0.04L, 100, g}, {99, 2}, 7, result.colonyMeasures, grid, grid,
+      one.simulations = Simulate({kM, 0.04L, 100, g}, {99, 2}, 7, result.colonyMeasures, grids,
                                  false, 0.95, {}, {});
       result.results.push_back(std::move(one));
     }
@@ -200,12 +200,12 @@ TEST(ScaleCheck, ModelColonyAgainstItsModel) {
 ComparisonResult SimulatedAt(const std::vector<analysis::Point>& centres, long double m,
                              std::vector<long double> gs) {
   ComparisonResult result = ColonyResult(centres, m);
-  const analysis::DistanceGrid grid = analysis::MakeGrid(1);
+  const analysis::Grids grids = analysis::SameGrid(analysis::MakeGrid(1));
   for (const long double g : gs) {
     GResult one;
     one.G = g;
     one.simulations = Simulate({m, 0.04L * m * m, static_cast<long double>(centres.size()), g},
-                               {99, 2}, 7, result.colonyMeasures, grid, grid, false, 0.95, {}, {});
+                               {99, 2}, 7, result.colonyMeasures, grids, false, 0.95, {}, {});
     result.results.push_back(std::move(one));
   }
   return result;

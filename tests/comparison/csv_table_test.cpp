@@ -17,6 +17,9 @@
 namespace comparison {
 namespace {
 
+constexpr analysis::SummaryFunction kG = analysis::SummaryFunction::G;
+constexpr analysis::SummaryFunction kL = analysis::SummaryFunction::L;
+
 analysis::ScalarTest Scalar(double base) {
   analysis::ScalarTest test{};
   test.observed = base + 0.1;
@@ -56,6 +59,7 @@ TEST(CsvTable, EveryColumnHoldsItsField) {
   ComparisonResult result;
   result.colony.hasRadii = true;
   result.level = 0.95;
+  result.grids = analysis::SameGrid(analysis::MakeGrid(1));
   GResult g;
   g.G = 0.25L;
   g.simulations.complete = true;
@@ -67,18 +71,20 @@ TEST(CsvTable, EveryColumnHoldsItsField) {
   tests.meanNN = Scalar(1);
   tests.clarkEvans = Scalar(2);
   tests.meanNNGap = Scalar(3);
-  tests.G = Function(4);
-  tests.L = Function(6);
+  tests.functions = {kG, kL};
+  tests.function[kG] = Function(4);
+  tests.function[kL] = Function(6);
   analysis::DeviationTest deviation;
   deviation.used = 4;
   deviation.measure = 7.1;
   deviation.p = 0.071;
   deviation.pLo = 0.0711;
   deviation.pHi = 0.0712;
-  tests.deviationGL = deviation;
-  tests.erlGL = Erl(8.1, 0.083);
-  tests.erlG = Erl(9.1, 0.093);
-  tests.erlL = Erl(10.1, 0.103);
+  tests.joined = analysis::kHeadlineFunctions;
+  tests.deviationJoined = deviation;
+  tests.erlJoined = Erl(8.1, 0.083);
+  tests.erl[kG] = Erl(9.1, 0.093);
+  tests.erl[kL] = Erl(10.1, 0.103);
   g.tests = tests;
   result.results.push_back(g);
 

@@ -45,10 +45,10 @@ analysis::ScalarTest Scalar(double observed, double simMean, double pLess, doubl
 ComparisonResult Report() {
   ComparisonResult report;
   report.level = 0.95;
-  report.gridL = analysis::MakeGrid(2);
-  report.gridG = analysis::MakeGrid(1);
-  report.colonyMeasures.L = std::vector<double>(analysis::DistanceGrid::kGridSize, 1.0);
-  report.colonyMeasures.G = std::vector<double>(analysis::DistanceGrid::kGridSize, 0.5);
+  report.grids[kL] = analysis::MakeGrid(2);
+  report.grids[kG] = analysis::MakeGrid(1);
+  report.colonyMeasures.curves[kL] = std::vector<double>(analysis::DistanceGrid::kGridSize, 1.0);
+  report.colonyMeasures.curves[kG] = std::vector<double>(analysis::DistanceGrid::kGridSize, 0.5);
   report.colonyMeasures.clarkEvans = 1.5;
   return report;
 }
@@ -67,8 +67,10 @@ GResult At(long double g, double p, double offset = 1) {
   analysis::Comparison tests{};
   tests.meanNN = Scalar(3, 3, 0.5, 0.5);
   tests.clarkEvans = Scalar(1.5, 1.5, 0.5, 0.5);
-  tests.G = Curve(0.5, 0.5, 0.5);
-  tests.L = Curve(1 + offset, 0.5, p);
+  tests.functions = {kG, kL};
+  tests.joined = analysis::kHeadlineFunctions;
+  tests.function[kG] = Curve(0.5, 0.5, 0.5);
+  tests.function[kL] = Curve(1 + offset, 0.5, p);
   result.tests = tests;
   return result;
 }
@@ -237,7 +239,7 @@ GResult Deviating(long double g, double p, double lo, double hi) {
   deviation.p = p;
   deviation.pLo = lo;
   deviation.pHi = hi;
-  result.tests->deviationGL = deviation;
+  result.tests->deviationJoined = deviation;
   return result;
 }
 
@@ -294,7 +296,7 @@ TEST(FitOfG, ASequentialTestLeftOpenIsUndecided) {
   using Decision = analysis::SequentialRule::Decision;
   const auto sequential = [](long double g, double p, double lo, double hi, Decision decision) {
     GResult result = Deviating(g, p, lo, hi);
-    result.tests->deviationGL->sequential =
+    result.tests->deviationJoined->sequential =
         analysis::DeviationTest::Sequential{decision, 9800, 0.001};
     return result;
   };
@@ -317,23 +319,29 @@ TEST(FitOfG, ASequentialTestLeftOpenIsUndecided) {
 }
 
 // D is rmax x the mean over the distances of the squared difference, in each function's own
-// range; for a scalar the squared difference itself. The fit table carries the unplaced share.
+// range (the joined tests' on L's); for a scalar the squared difference itself. The fit table
+// carries the unplaced share.
 TEST(FitOfG, ContrastOfEachTest) {
   ComparisonResult report = Report();
   GResult result = At(1, 0.5, 0.5);
-  EXPECT_EQ(Contrast(report, result, FitTest::LDclf), 0.5);  // 2 x 0.5^2
-  EXPECT_EQ(Contrast(report, result, FitTest::LMad), 0.5);
+  for (const FitTest test :
+       {FitTest::LDclf, FitTest::LMad, FitTest::LErl, FitTest::Deviation, FitTest::Erl}) {
+    EXPECT_EQ(Contrast(report, result, test), 0.5) << NamesOf(test).csv;  // 2 x 0.5^2
+  }
   // Every second distance one apart, the others equal: 256 of the 513.
-  std::vector<double>& mean = result.tests->G.mean;
+  std::vector<double>& mean = result.tests->function[kG].value().mean;
   for (std::size_t i = 0; i < mean.size(); ++i) {
     mean[i] = i % 2 == 1 ? 1.5 : 0.5;
   }
-  EXPECT_DOUBLE_EQ(Contrast(report, result, FitTest::GDclf), 1.0 * 256 / 513);
+  for (const FitTest test : {FitTest::GDclf, FitTest::GMad, FitTest::GErl}) {
+    EXPECT_DOUBLE_EQ(Contrast(report, result, test), 1.0 * 256 / 513) << NamesOf(test).csv;
+  }
   result.tests->clarkEvans = Scalar(1.5, 1.25, 0.5, 0.5);
   EXPECT_EQ(Contrast(report, result, FitTest::ClarkEvans), 0.0625);
   result.tests->meanNN = Scalar(3, 1, 0.5, 0.5);
   EXPECT_EQ(Contrast(report, result, FitTest::MeanNN), 4);
-  result.tests->L.reset();
+  result.tests->function[kL].reset();
+  result.tests->functions.Remove(kL);
   EXPECT_TRUE(std::isnan(Contrast(report, result, FitTest::LDclf)));
   EXPECT_TRUE(std::isnan(Contrast(report, At(1, kNaN), FitTest::GDclf)));
 
@@ -346,8 +354,10 @@ TEST(FitOfG, ContrastOfEachTest) {
 // Each test's p-value is its own; the scalar tests are two-sided.
 TEST(FitOfG, PValueOfEachTest) {
   analysis::Comparison tests{};
-  tests.L = Curve(1, 0.12, 0.11);
-  tests.G = Curve(1, 0.14, 0.13);
+  tests.functions = {kG, kL};
+  tests.joined = analysis::kHeadlineFunctions;
+  tests.function[kL] = Curve(1, 0.12, 0.11);
+  tests.function[kG] = Curve(1, 0.14, 0.13);
   tests.clarkEvans = Scalar(1, 1, 0.995, 0.01);
   tests.meanNN = Scalar(1, 1, 0.3, 0.8);
   for (const FitTest test : {FitTest::Erl, FitTest::GErl, FitTest::LErl}) {
@@ -358,9 +368,9 @@ TEST(FitOfG, PValueOfEachTest) {
     test.p = p;
     return test;
   };
-  tests.erlGL = erl(0.015);
-  tests.erlG = erl(0.025);
-  tests.erlL = erl(0.035);
+  tests.erlJoined = erl(0.015);
+  tests.erl[kG] = erl(0.025);
+  tests.erl[kL] = erl(0.035);
   EXPECT_EQ(FitP(tests, FitTest::Erl), 0.015);
   EXPECT_EQ(FitP(tests, FitTest::GErl), 0.025);
   EXPECT_EQ(FitP(tests, FitTest::LErl), 0.035);
@@ -374,7 +384,8 @@ TEST(FitOfG, PValueOfEachTest) {
   EXPECT_EQ(FitP(tests, FitTest::MeanNN), 1.0) << "at most 1";
   tests.meanNN = Scalar(1, kNaN, kNaN, kNaN);
   EXPECT_TRUE(std::isnan(FitP(tests, FitTest::MeanNN)));
-  tests.L.reset();
+  tests.function[kL].reset();
+  tests.functions.Remove(kL);
   tests.clarkEvans.reset();
   for (const FitTest test : {FitTest::LDclf, FitTest::LMad, FitTest::ClarkEvans}) {
     EXPECT_TRUE(std::isnan(FitP(tests, test)));
@@ -382,7 +393,8 @@ TEST(FitOfG, PValueOfEachTest) {
 }
 
 // Every test of the fit has its names, each its own: a test added to FitTest and not to the table
-// is found here, and no two tests share a name in a file or on the command line.
+// is found here, and no two tests share a name in a file or on the command line. A test of one
+// function is named after the function its row gives and its kind.
 TEST(FitOfG, EveryTestHasNamesOfItsOwn) {
   std::set<std::string> csv, option, english;
   for (const FitTest test : kFitTests) {
@@ -391,6 +403,15 @@ TEST(FitOfG, EveryTestHasNamesOfItsOwn) {
     csv.insert(names.csv);
     option.insert(names.option);
     english.insert(names.english);
+    const char* kind = names.kind == FitTestKind::Erl    ? "erl"
+                       : names.kind == FitTestKind::Dclf ? "dclf"
+                       : names.kind == FitTestKind::Mad  ? "mad"
+                                                         : nullptr;
+    if (kind != nullptr) {
+      const std::string function(analysis::InfoOf(names.function).name);
+      EXPECT_EQ(names.csv, function + "_" + kind);
+      EXPECT_EQ(names.option, function + "-" + kind);
+    }
   }
   EXPECT_EQ(csv.size(), kFitTests.size());
   EXPECT_EQ(option.size(), kFitTests.size());

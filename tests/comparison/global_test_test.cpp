@@ -9,12 +9,15 @@
 namespace comparison {
 namespace {
 
+constexpr analysis::SummaryFunction kG = analysis::SummaryFunction::G;
+constexpr analysis::SummaryFunction kL = analysis::SummaryFunction::L;
+
 TEST(GlobalTest, ExitsAreTheRunsOfDistancesOutside) {
   const std::vector<double> r = {0, 1, 2, 3, 4, 5};
   const std::vector<double> lo = {0, 0, 0, 0, 0, 0};
   const std::vector<double> hi = {1, 1, 1, 1, 1, 1};
-  const std::vector<EnvelopeExit> exits =
-      ExitsOf(CurveFunction::L, {2, 2, 0.5, -1, 0.5, 3}, lo, hi, r);
+  const std::vector<double> colony = {2, 2, 0.5, -1, 0.5, 3};
+  const std::vector<EnvelopeExit> exits = ExitsOf(kL, colony, lo, hi, r);
   ASSERT_EQ(exits.size(), 3u);
   EXPECT_EQ(exits[0].side, EnvelopeSide::Above);
   EXPECT_EQ(exits[0].from, 0);
@@ -23,30 +26,28 @@ TEST(GlobalTest, ExitsAreTheRunsOfDistancesOutside) {
   EXPECT_EQ(exits[1].side, EnvelopeSide::Below);
   EXPECT_EQ(exits[1].from, 3);
   EXPECT_EQ(exits[2].from, 5);
-  EXPECT_EQ(exits[2].function, CurveFunction::L);
+  EXPECT_EQ(exits[2].function, kL);
 }
 
 TEST(GlobalTest, GroupsNameTheFirstStretchesOfEachFunctionAndSide) {
-  const auto exit = [](CurveFunction function, EnvelopeSide side, double from) {
+  const auto exit = [](analysis::SummaryFunction function, EnvelopeSide side, double from) {
     return EnvelopeExit{function, side, from, from + 0.5, 3};
   };
-  const std::vector<EnvelopeExit> exits = {exit(CurveFunction::L, EnvelopeSide::Below, 1),
-                                           exit(CurveFunction::G, EnvelopeSide::Above, 1),
-                                           exit(CurveFunction::G, EnvelopeSide::Above, 2),
-                                           exit(CurveFunction::G, EnvelopeSide::Below, 3),
-                                           exit(CurveFunction::G, EnvelopeSide::Above, 4),
-                                           exit(CurveFunction::G, EnvelopeSide::Above, 5),
-                                           exit(CurveFunction::G, EnvelopeSide::Above, 6)};
+  const std::vector<EnvelopeExit> exits = {
+      exit(kL, EnvelopeSide::Below, 1), exit(kG, EnvelopeSide::Above, 1),
+      exit(kG, EnvelopeSide::Above, 2), exit(kG, EnvelopeSide::Below, 3),
+      exit(kG, EnvelopeSide::Above, 4), exit(kG, EnvelopeSide::Above, 5),
+      exit(kG, EnvelopeSide::Above, 6)};
   const std::vector<ExitGroup> groups = GroupExits(exits);
   ASSERT_EQ(groups.size(), 3u);
-  EXPECT_EQ(groups[0].function, CurveFunction::G);
+  EXPECT_EQ(groups[0].function, kG);
   EXPECT_EQ(groups[0].side, EnvelopeSide::Above);
   ASSERT_EQ(groups[0].named.size(), ExitGroup::kNamedStretches);
   EXPECT_EQ(groups[0].named[2].from, 4);
   EXPECT_EQ(groups[0].more, 2u);
   EXPECT_EQ(groups[1].side, EnvelopeSide::Below);
   EXPECT_EQ(groups[1].more, 0u);
-  EXPECT_EQ(groups[2].function, CurveFunction::L);
+  EXPECT_EQ(groups[2].function, kL);
   EXPECT_TRUE(GroupExits({}).empty());
 }
 

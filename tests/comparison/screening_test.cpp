@@ -105,14 +105,19 @@ void ExpectSame(const GResult& a, const GResult& b, const std::string& what) {
   const analysis::Comparison& x = *a.tests;
   const analysis::Comparison& y = *b.tests;
   EXPECT_EQ(x.meanNN.pLess, y.meanNN.pLess) << what;
-  EXPECT_EQ(x.G.dclfP, y.G.dclfP) << what;
-  EXPECT_EQ(x.G.lo, y.G.lo) << what;
-  ASSERT_TRUE(x.L && y.L && x.erlGL && y.erlGL && x.erlG && y.erlG) << what;
-  EXPECT_EQ(x.L->madP, y.L->madP) << what;
-  EXPECT_EQ(x.L->globalHi, y.L->globalHi) << what;
-  EXPECT_EQ(x.erlGL->p, y.erlGL->p) << what;
-  EXPECT_EQ(x.erlGL->lo, y.erlGL->lo) << what;
-  EXPECT_EQ(x.erlG->measure, y.erlG->measure) << what;
+  const std::optional<analysis::FunctionTest>& xG = x.function[kG];
+  const std::optional<analysis::FunctionTest>& yG = y.function[kG];
+  const std::optional<analysis::FunctionTest>& xL = x.function[kL];
+  const std::optional<analysis::FunctionTest>& yL = y.function[kL];
+  ASSERT_TRUE(xG && yG) << what;
+  EXPECT_EQ(xG->dclfP, yG->dclfP) << what;
+  EXPECT_EQ(xG->lo, yG->lo) << what;
+  ASSERT_TRUE(xL && yL && x.erlJoined && y.erlJoined && x.erl[kG] && y.erl[kG]) << what;
+  EXPECT_EQ(xL->madP, yL->madP) << what;
+  EXPECT_EQ(xL->globalHi, yL->globalHi) << what;
+  EXPECT_EQ(x.erlJoined->p, y.erlJoined->p) << what;
+  EXPECT_EQ(x.erlJoined->lo, y.erlJoined->lo) << what;
+  EXPECT_EQ(x.erl[kG]->measure, y.erl[kG]->measure) << what;
 }
 
 // A set that ends at a checkpoint is the set of that many runs; one that goes on is the whole
@@ -141,9 +146,9 @@ TEST(Screening, TheFirstRunsAreTheComparisonOfThatManyRuns) {
     const std::optional<ScreeningRule> rule = ScreeningFor(999, 0.95);
     const GResult screened = CompareScreened(result, 0.8L, 5, jobs, {}, FitTest::Erl, rule);
     const GResult& expected =
-        ScreenedBy(rule->stages[0], first.tests->erlGL->p) != Screened::Undecided    ? first
-        : ScreenedBy(rule->stages[1], second.tests->erlGL->p) != Screened::Undecided ? second
-                                                                                     : all;
+        ScreenedBy(rule->stages[0], first.tests->erlJoined->p) != Screened::Undecided    ? first
+        : ScreenedBy(rule->stages[1], second.tests->erlJoined->p) != Screened::Undecided ? second
+                                                                                         : all;
     ExpectSame(screened, expected, "screened");
     // So few places that every run piles nests at the centre: out of the model's reach with the
     // first stage's runs, neither accepted nor rejected.

@@ -25,10 +25,12 @@ ComparisonResult Report(std::vector<GResult> results) {
   ComparisonResult report;
   report.level = 0.95;
   report.runs = 19;
-  report.gridL = analysis::MakeGrid(2);
-  report.gridG = analysis::MakeGrid(1);
-  report.colonyMeasures.L = std::vector<double>(analysis::DistanceGrid::kGridSize, 1.0);
-  report.colonyMeasures.G = std::vector<double>(analysis::DistanceGrid::kGridSize, 0.5);
+  report.grids[analysis::SummaryFunction::L] = analysis::MakeGrid(2);
+  report.grids[analysis::SummaryFunction::G] = analysis::MakeGrid(1);
+  report.colonyMeasures.curves[analysis::SummaryFunction::L] =
+      std::vector<double>(analysis::DistanceGrid::kGridSize, 1.0);
+  report.colonyMeasures.curves[analysis::SummaryFunction::G] =
+      std::vector<double>(analysis::DistanceGrid::kGridSize, 0.5);
   report.results = std::move(results);
   return report;
 }
@@ -47,18 +49,19 @@ GResult At(long double g, double p, double offset = 1, bool stopped = false) {
   result.simulations.runs = 19;
   result.simulations.unplacedNests.assign(19, 0);
   analysis::Comparison tests{};
-  tests.G.used = 19;
+  tests.function[analysis::SummaryFunction::G].emplace();
+  tests.function[analysis::SummaryFunction::G]->used = 19;
   if (!std::isnan(p)) {
     analysis::FunctionTest L{};
     L.used = 19;
     L.mean.assign(analysis::DistanceGrid::kGridSize, 1 + offset);
     L.dclfP = p;
     L.madP = p;
-    tests.L = L;
-    tests.erlGL = analysis::ErlTest{};
-    tests.erlGL->p = p;
-    tests.deviationGL = analysis::DeviationTest{};
-    tests.deviationGL->p = p;
+    tests.function[analysis::SummaryFunction::L] = L;
+    tests.erlJoined = analysis::ErlTest{};
+    tests.erlJoined->p = p;
+    tests.deviationJoined = analysis::DeviationTest{};
+    tests.deviationJoined->p = p;
   }
   result.tests = tests;
   return result;
@@ -205,18 +208,18 @@ GResult Enveloped(double p, bool leave) {
       joined.lo[n + k] = 1.1;
     }
   }
-  result.tests->erlGL = joined;
+  result.tests->erlJoined = joined;
   analysis::DeviationTest deviation;
   deviation.p = p;
   deviation.pLo = p / 2;
   deviation.pHi = 2 * p;
-  result.tests->deviationGL = deviation;
+  result.tests->deviationJoined = deviation;
   analysis::ErlTest alone;
   alone.p = 0.2;
-  result.tests->erlG = alone;
+  result.tests->erl[analysis::SummaryFunction::G] = alone;
   alone.p = 0.3;
-  result.tests->erlL = alone;
-  result.tests->G.dclfP = 0.04;
+  result.tests->erl[analysis::SummaryFunction::L] = alone;
+  result.tests->function[analysis::SummaryFunction::G]->dclfP = 0.04;
   return result;
 }
 
@@ -257,7 +260,7 @@ TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColon
     SCOPED_TRACE(c.what);
     GResult compared = Enveloped(c.p, c.leave);
     if (c.sequential) {
-      compared.tests->deviationGL->sequential =
+      compared.tests->deviationJoined->sequential =
           analysis::DeviationTest::Sequential{*c.sequential, 9800, analysis::kSequentialRisk};
     }
     const ComparisonResult report = Report({compared});
@@ -265,7 +268,7 @@ TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColon
     ASSERT_EQ(input.rows.size(), 1u);
     const presentation::ComparisonPlotRow& row = input.rows[0];
     EXPECT_EQ(row.verdict, c.verdict);
-    const analysis::ErlTest& joined = *report.results[0].tests->erlGL;
+    const analysis::ErlTest& joined = *report.results[0].tests->erlJoined;
     const auto n = static_cast<std::ptrdiff_t>(analysis::DistanceGrid::kGridSize);
     EXPECT_EQ(row.G.globalLo, std::vector<double>(joined.lo.begin(), joined.lo.begin() + n));
     EXPECT_EQ(row.G.globalHi, std::vector<double>(joined.hi.begin(), joined.hi.begin() + n));
@@ -277,10 +280,10 @@ TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColon
     ASSERT_EQ(row.G.outside.size(), c.leave ? 1u : 0u);
     ASSERT_EQ(row.L.outside.size(), c.leave ? 1u : 0u);
     if (c.leave) {
-      EXPECT_EQ(row.G.outside[0].from, report.gridG.r[10]);
-      EXPECT_EQ(row.G.outside[0].to, report.gridG.r[12]);
-      EXPECT_EQ(row.L.outside[0].from, report.gridL.r[100]);
-      EXPECT_EQ(row.L.outside[0].to, report.gridL.r[101]);
+      EXPECT_EQ(row.G.outside[0].from, report.GridOf(analysis::SummaryFunction::G).r[10]);
+      EXPECT_EQ(row.G.outside[0].to, report.GridOf(analysis::SummaryFunction::G).r[12]);
+      EXPECT_EQ(row.L.outside[0].from, report.GridOf(analysis::SummaryFunction::L).r[100]);
+      EXPECT_EQ(row.L.outside[0].to, report.GridOf(analysis::SummaryFunction::L).r[101]);
     }
   }
 }
@@ -290,7 +293,10 @@ TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColon
 // global band, and the verdict says it was not computed.
 TEST(PlotOfAComparison, AColonyWithoutLIsJudgedByGAlone) {
   ComparisonResult report = Report({At(0.1L, kNaN)});
-  report.colonyMeasures.L.reset();
+  report.colonyMeasures.curves[analysis::SummaryFunction::L].reset();
+  // As the builder makes it for such a colony: G alone compared, nothing joined.
+  report.results[0].tests->functions = {analysis::SummaryFunction::G};
+  report.results[0].tests->joined = {};
   const presentation::ComparisonPlotInput untested = PlotInput(report, nullptr);
   EXPECT_TRUE(untested.rows[0].G.globalLo.empty());
   EXPECT_EQ(untested.rows[0].verdict, "Global test (ERL): not computed");
@@ -300,7 +306,7 @@ TEST(PlotOfAComparison, AColonyWithoutLIsJudgedByGAlone) {
   alone.p = 0.05;
   alone.lo.assign(analysis::DistanceGrid::kGridSize, 0.6);
   alone.hi.assign(analysis::DistanceGrid::kGridSize, 0.7);
-  report.results[0].tests->erlG = alone;
+  report.results[0].tests->erl[analysis::SummaryFunction::G] = alone;
   const presentation::ComparisonPlotInput input = PlotInput(report, nullptr);
   const presentation::ComparisonPlotRow& row = input.rows[0];
   EXPECT_EQ(row.verdict,
@@ -311,8 +317,8 @@ TEST(PlotOfAComparison, AColonyWithoutLIsJudgedByGAlone) {
   EXPECT_EQ(row.G.globalHi, alone.hi);
   // The colony's G of 0.5 lies below the band everywhere: one stretch, over the whole grid.
   ASSERT_EQ(row.G.outside.size(), 1u);
-  EXPECT_EQ(row.G.outside[0].from, report.gridG.r.front());
-  EXPECT_EQ(row.G.outside[0].to, report.gridG.r.back());
+  EXPECT_EQ(row.G.outside[0].from, report.GridOf(analysis::SummaryFunction::G).r.front());
+  EXPECT_EQ(row.G.outside[0].to, report.GridOf(analysis::SummaryFunction::G).r.back());
   EXPECT_FALSE(row.L.defined);
   EXPECT_TRUE(row.L.outside.empty());
 }
