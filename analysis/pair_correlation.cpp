@@ -97,38 +97,100 @@ DensityGrid DensityGridFor(std::size_t gridSize, long double rmax, long double b
   return grid;
 }
 
-// Adds `weight` pairs at distance d, shared linearly between the two grid points around it (R's
-// BinDist). d >= 0 lies above the grid's first point; beyond its last it is dropped, as there.
-void Bin(long double d, long double weight, const DensityGrid& grid,
-         std::vector<long double>& mass) {
-  const long double position = grid.Position(d);
-  const std::size_t below = WholePart(position);
-  const long double above = position - static_cast<long double>(below);
-  if (below + 1 < grid.size) {
-    mass[below] += (1 - above) * weight;
-    mass[below + 1] += above * weight;
-  } else if (below + 1 == grid.size) {
-    mass[below] += (1 - above) * weight;
+// Pairs shared linearly between the two grid points around each (R's BinDist), kept as the
+// weight of the pairs between each point and the next, and the share of it that goes to the
+// next: one extended addition per pair instead of two.
+class PairMass {
+ public:
+  explicit PairMass(std::size_t size) : whole_(size, 0), share_(size, 0) {}
+
+  // `pairs` pairs at `position` grid steps from the first point. A pair lies above the first
+  // point (its distance is at least 0); beyond the last it is dropped, as there.
+  void Add(long double position, unsigned long long pairs) {
+    const std::size_t below = WholePart(position);
+    Add(below, position - static_cast<long double>(below), pairs);
   }
-}
+  // The same from a position worked out in doubles.
+  void Add(double position, unsigned long long pairs) {
+    const auto below = static_cast<std::size_t>(position);
+    Add(below, position - static_cast<double>(below), pairs);
+  }
+
+  std::vector<long double> Mass() const {
+    std::vector<long double> mass(whole_.size());
+    for (std::size_t j = 0; j < mass.size(); ++j) {
+      mass[j] = static_cast<long double>(whole_[j]) - share_[j] + (j > 0 ? share_[j - 1] : 0);
+    }
+    return mass;
+  }
+
+ private:
+  void Add(std::size_t below, long double above, unsigned long long pairs) {
+    if (below < whole_.size()) {
+      whole_[below] += pairs;
+      share_[below] += above * static_cast<long double>(pairs);
+    }
+  }
+
+  std::vector<unsigned long long> whole_;
+  std::vector<long double> share_;  // share_[last] goes beyond the grid, and is dropped
+};
+
+// Squared distances in doubles outside these are left to the extended arithmetic: near the
+// subnormals a double's relative error is not small, and beyond the upper one a square may have
+// overflowed.
+constexpr double kSmallestSettled = 1e-280;
+constexpr double kLargestSettled = 1e280;
 
 // Ordered pairs of places no farther apart than `reach` into the grid, weighted by the nests at
-// each place.
+// each place. A pair's distance and place on the grid are worked out in doubles, as R works
+// them out: the extended format would move a pair's share between two grid points by 1e-13 at
+// most, and costs several times as much on the thousands of pairs of a large pattern.
 void BinPairs(const std::vector<Point>& centres, long double reach, const DensityGrid& grid,
-              std::vector<long double>& mass) {
+              PairMass& mass) {
   const Places places = DistinctPlaces(centres);
   const CellIndex index(places.points);
-  for (std::size_t i = 0; i < places.points.size(); ++i) {
-    const unsigned long long here = places.counts[i];
+  const std::size_t count = places.points.size();
+  // The places in the cells' order, so that the places of a run of slots are read from
+  // consecutive storage.
+  std::vector<double> xs(count);
+  std::vector<double> ys(count);
+  std::vector<unsigned long long> weights(count);
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    const std::size_t place = index.Member(slot);
+    xs[slot] = places.points[place].x;
+    ys[slot] = places.points[place].y;
+    weights[slot] = places.counts[place];
+  }
+  const long double limit = reach * reach;
+  const auto roughLimit = static_cast<double>(limit);
+  const auto lo = static_cast<double>(grid.lo);
+  const auto perStep = static_cast<double>(1 / grid.step);
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    const unsigned long long here = weights[slot];
     if (here > 1) {
-      Bin(0, static_cast<long double>(here * (here - 1)), grid, mass);
+      mass.Add(grid.Position(0), here * (here - 1));
     }
-    index.ForEachWithin(
-        i, reach,
-        [&](std::size_t j, long double d2) {
-          Bin(std::sqrt(d2), static_cast<long double>(2 * here * places.counts[j]), grid, mass);
-        },
-        /*laterOnly=*/true);
+    const double px = xs[slot];
+    const double py = ys[slot];
+    index.ForEachLaterRun(index.Member(slot), reach, [&](std::size_t first, std::size_t last) {
+      for (std::size_t other = first; other < last; ++other) {
+        const double dx = px - xs[other];
+        const double dy = py - ys[other];
+        const double rough = dx * dx + dy * dy;
+        const unsigned long long pairs = 2 * here * weights[other];
+        if (rough > kSmallestSettled && rough < kLargestSettled) {
+          if (rough <= roughLimit) {
+            mass.Add((std::sqrt(rough) - lo) * perStep, pairs);
+          }
+          continue;
+        }
+        const long double d2 = CellIndex::SquaredDistance({px, py}, {xs[other], ys[other]});
+        if (d2 <= limit) {
+          mass.Add(grid.Position(std::sqrt(d2)), pairs);
+        }
+      }
+    });
   }
 }
 
@@ -145,25 +207,35 @@ std::vector<long double> KernelTable(long double halfWidth, long double kernelSt
 }
 
 // The binned mass convolved with the kernel at grid points first ... last (the others are left
-// 0): each occupied point spreads its mass over the points within the kernel's reach.
+// 0), each point's sum taken over the occupied points within the kernel's reach: most points of
+// a small pattern's grid hold no pair, and a point with none in reach is exactly 0.
 std::vector<long double> Smooth(const std::vector<long double>& mass,
                                 const std::vector<long double>& kernel, std::size_t first,
                                 std::size_t last) {
-  std::vector<long double> smoothed(mass.size(), 0);
-  const std::size_t reach = kernel.size() - 1;
+  std::vector<std::size_t> occupied;
+  std::vector<long double> held;
   for (std::size_t j = 0; j < mass.size(); ++j) {
-    const long double m = mass[j];
-    if (m == 0) {
-      continue;
+    if (mass[j] != 0) {
+      occupied.push_back(j);
+      held.push_back(mass[j]);
     }
-    const std::size_t low = std::max(first, j >= reach ? j - reach : 0);
-    const std::size_t high = std::min(last, j + reach);
-    for (std::size_t t = low; t <= std::min(high, j); ++t) {
-      smoothed[t] += m * kernel[j - t];
+  }
+  const std::size_t reach = kernel.size() - 1;
+  std::vector<long double> smoothed(mass.size(), 0);
+  std::size_t begin = 0;  // occupied[begin, end) lie within reach of t
+  std::size_t end = 0;
+  for (std::size_t t = first; t <= last; ++t) {
+    while (begin < occupied.size() && occupied[begin] + reach < t) {
+      ++begin;
     }
-    for (std::size_t t = std::max(low, j + 1); t <= high; ++t) {
-      smoothed[t] += m * kernel[t - j];
+    while (end < occupied.size() && occupied[end] <= t + reach) {
+      ++end;
     }
+    long double sum = 0;
+    for (std::size_t q = begin; q < end; ++q) {
+      sum += held[q] * kernel[occupied[q] > t ? occupied[q] - t : t - occupied[q]];
+    }
+    smoothed[t] = sum;
   }
   return smoothed;
 }
@@ -176,7 +248,7 @@ struct Estimate {
   long double bandwidth = 0;  // density's bw, the kernel's standard deviation
   long double reach = 0;      // rmax + the kernel's half-width, as spatstat takes the pairs
   DensityGrid density;
-  std::vector<long double> mass;
+  PairMass mass{0};
 };
 
 Estimate Start(std::size_t nests, long double hullArea, const DistanceGrid& grid) {
@@ -187,7 +259,7 @@ Estimate Start(std::size_t nests, long double hullArea, const DistanceGrid& grid
   e.bandwidth = halfWidth / std::sqrt(5.0L);
   e.reach = static_cast<long double>(grid.r.back()) + halfWidth;
   e.density = DensityGridFor(grid.r.size(), grid.r.back(), e.bandwidth);
-  e.mass.assign(e.density.size, 0);
+  e.mass = PairMass(e.density.size);
   return e;
 }
 
@@ -197,8 +269,8 @@ std::vector<double> Finish(const Estimate& e, const std::vector<double>& r) {
   const std::size_t first = WholePart(density.Position(0));
   const std::size_t last = std::min(WholePart(density.Position(r.back())) + 1, density.size - 1);
   // R takes the half-width back from the bandwidth.
-  const std::vector<long double> smoothed =
-      Smooth(e.mass, KernelTable(e.bandwidth * std::sqrt(5.0L), density.kernelStep), first, last);
+  const std::vector<long double> smoothed = Smooth(
+      e.mass.Mass(), KernelTable(e.bandwidth * std::sqrt(5.0L), density.kernelStep), first, last);
   const long double scale =
       e.hullArea / (2 * std::numbers::pi_v<long double> * e.nests * (e.nests - 1));
   std::vector<double> g(r.size());
@@ -248,7 +320,7 @@ std::vector<double> PairCorrelationOfDistances(const std::vector<long double>& d
       throw std::invalid_argument("a pair distance must be a number, 0 or more");
     }
     if (d <= e.reach) {
-      Bin(d, 2, e.density, e.mass);
+      e.mass.Add(e.density.Position(d), 2);
     }
   }
   return Finish(e, grid.r);
