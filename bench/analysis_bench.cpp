@@ -11,6 +11,7 @@
 
 #include "analysis/comparison.h"
 #include "analysis/measures.h"
+#include "analysis/pair_correlation.h"
 
 namespace {
 
@@ -42,6 +43,20 @@ void Measure(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());  // items/s = patterns measured per second
 }
 BENCHMARK(Measure)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The pair correlation function of one pattern on the same grid, from its pairs within the
+// grid's reach and the kernel's half-width.
+void PairCorrelation(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const analysis::Pattern pattern = UniformPattern(n, SideFor(n), 1);
+  const analysis::DistanceGrid grid = analysis::MakeGrid(*analysis::DefaultRmax(pattern));
+  const long double hullArea = analysis::SpannedArea(pattern.centres);
+  while (state.KeepRunning()) {
+    benchmark::DoNotOptimize(analysis::PairCorrelation(pattern, hullArea, grid));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PairCorrelation)->Arg(20)->Arg(600)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A colony of 100,000 nests measured as compare measures it, each function on its own default
 // rmax: spread evenly; as the model's sample of so large a colony, with 89,000 nests piled at the
