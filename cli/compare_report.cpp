@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <span>
 #include <utility>
 
 #include "analysis/deviation_test.h"
@@ -471,29 +470,6 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
     rows.push_back(row);
   }
   WriteAligned(rows, 1, "  ", out);
-}
-
-// `erlLo` and `erlHi` the global envelope's part of this function; empty when there is none.
-void CurveRows(const std::string& g, const char* name, const analysis::DistanceGrid& grid,
-               const std::optional<std::vector<double>>& observed,
-               const std::optional<analysis::FunctionTest>& t, std::span<const double> erlLo,
-               std::span<const double> erlHi, std::ostream& out) {
-  const auto at = [](const std::vector<double>& values, std::size_t i) {
-    return i < values.size() ? CsvNumber(values[i]) : std::string("NA");
-  };
-  for (std::size_t i = 0; i < grid.r.size(); ++i) {
-    out << g << ',' << name << ',' << CsvNumber(grid.r[i]) << ','
-        << (observed ? at(*observed, i) : "NA");
-    if (t) {
-      out << ',' << at(t->mean, i) << ',' << at(t->lo, i) << ',' << at(t->hi, i) << ','
-          << at(t->globalLo, i) << ',' << at(t->globalHi, i);
-    } else {
-      out << ",NA,NA,NA,NA,NA";
-    }
-    const bool erl = erlLo.size() == grid.r.size() && erlHi.size() == grid.r.size();
-    out << ',' << (erl ? CsvNumber(erlLo[i]) : "NA") << ',' << (erl ? CsvNumber(erlHi[i]) : "NA")
-        << '\n';
-  }
 }
 
 // Once per report: how many tests each G runs and which of them speak for the whole pattern.
@@ -1008,10 +984,6 @@ std::string CutPlotSentence(const ComparisonReport& report) {
          "may be rejected for that reason alone.";
 }
 
-std::string CsvNumber(double value) {
-  return std::isfinite(value) ? Shortest(value) : "NA";
-}
-
 // Complexity: one clause per case, in the order the text reads.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& fit) {
@@ -1150,26 +1122,7 @@ void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {
 }
 
 void WriteCurves(const ComparisonReport& report, std::ostream& out) {
-  out << "G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi\n";
-  for (const GComparison& result : report.results) {
-    if (!result.tests) {
-      continue;
-    }
-    const std::string g = GText(result.G);
-    // The envelope of the test that opens the report: G's distances first when L is joined.
-    const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
-    std::span<const double> lo;
-    std::span<const double> hi;
-    if (global) {
-      lo = global->test.lo;
-      hi = global->test.hi;
-    }
-    const std::size_t pointsG = std::min(report.gridG.r.size(), lo.size());
-    CurveRows(g, "G", report.gridG, report.colonyMeasures.G, result.tests->G, lo.first(pointsG),
-              hi.first(pointsG), out);
-    CurveRows(g, "L", report.gridL, report.colonyMeasures.L, result.tests->L, lo.subspan(pointsG),
-              hi.subspan(pointsG), out);
-  }
+  comparison::WriteCurvesTable(report, out);
 }
 
 }  // namespace cli

@@ -13,6 +13,7 @@
 #include "cli/colony_model.h"
 #include "cli/compare_simulation.h"
 #include "comparison/colony_reader.h"
+#include "comparison/csv_table.h"
 #include "comparison/fit.h"
 #include "comparison/result.h"
 
@@ -51,7 +52,8 @@ void WriteFitCsv(const comparison::Fit& fit, std::ostream& out);
 void WriteCsvReport(const ComparisonReport& report, std::ostream& out);
 
 // G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi: one row per grid distance;
-// erl_lo and erl_hi are the envelope of the global extreme rank length test that opens each G.
+// erl_lo and erl_hi are the envelope of the global extreme rank length test that opens each G
+// (comparison::WriteCurvesTable).
 void WriteCurves(const ComparisonReport& report, std::ostream& out);
 
 // One sentence on the nests that the simulations of `result` put at the centre for want of a free
@@ -85,6 +87,6 @@ std::vector<std::string> ColonyWarningSentences(const ComparisonReport& report);
 std::string FitTestName(comparison::FitTest test);
 
 // The shortest round-trip text of a double, or NA when it is not finite.
-std::string CsvNumber(double value);
+using comparison::CsvNumber;
 
 }  // namespace cli
