@@ -32,12 +32,6 @@ struct FitSettings {
   bool methods = false;                   // --methods: the report ends with a methods paragraph
 };
 
-// A paragraph for a paper's methods: the colony, the null model and its parameters, the radii,
-// the simulations, the seed, the level, rmax, the test with its references, the result (the
-// verdict at one G, or the accepted values of a scan and its best G, or that no G fits), and the
-// program's name and version.
-std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& fit);
-
 // The readable report: the colony, the model, a table of every test for each G with a reading of
 // each p-value at the level, and with several values of G a summary across them and the fit.
 void WriteTextReport(const ComparisonReport& report, std::ostream& out,
@@ -56,6 +50,12 @@ void WriteCsvReport(const ComparisonReport& report, std::ostream& out);
 // erl_lo and erl_hi are the envelope of the global extreme rank length test that opens each G
 // (comparison::WriteCurvesTable).
 void WriteCurves(const ComparisonReport& report, std::ostream& out);
+
+// The chosen test's accepted set, or "no G fits" with where the colony came nearest, or that no G
+// is settled: the report's fit and the methods paragraph say it alike.
+std::string AcceptedText(const comparison::Fit& fit);
+// "3 values of G undecided (their p-values' Monte Carlo intervals reach across 0.05)".
+std::string UndecidedText(const comparison::Fit& fit);
 
 // The test's name as the report gives it: "G(r) and L(r) ERL", ..., "mean NN distance, two-sided".
 std::string FitTestName(comparison::FitTest test);
