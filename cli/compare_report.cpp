@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <span>
 #include <utility>
 
 #include "analysis/deviation_test.h"
@@ -12,18 +11,16 @@
 #include "cli/compare_options.h"
 #include "cli/function_words.h"
 #include "cli/global_test_text.h"
+#include "cli/methods_paragraph.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
-#include "comparison/colony_extent.h"
 #include "comparison/csv_table.h"
-#include "comparison/estimated_side.h"
-#include "comparison/radii_plausibility.h"
 #include "sampling/number_text.h"
-#include "sampling/refusal_reason.h"
-#include "version/version.h"
 
 namespace cli {
 namespace {
+
+using comparison::GText;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t kWidth = 100;  // of the report's paragraphs
@@ -42,15 +39,6 @@ std::string FormName(const comparison::Colony& colony) {
       return "rows of numbers";
   }
   return "";
-}
-
-std::string GText(long double g) {
-  return Shortest(static_cast<double>(g));
-}
-
-// The quantile's name in the table, as a percentage: 2.5% and 97.5% at the level 0.95.
-std::string Percent(double fraction) {
-  return Readable(fraction * 100, 4) + "%";
 }
 
 // How a scalar statistic is read: what a small p-value of each side says about the colony.
@@ -481,29 +469,6 @@ void WriteSummary(const ComparisonReport& report, std::ostream& out) {
   WriteAligned(rows, 1, "  ", out);
 }
 
-// `erlLo` and `erlHi` the global envelope's part of this function; empty when there is none.
-void CurveRows(const std::string& g, std::string_view name, const analysis::DistanceGrid& grid,
-               const std::optional<std::vector<double>>& observed,
-               const std::optional<analysis::FunctionTest>& t, std::span<const double> erlLo,
-               std::span<const double> erlHi, std::ostream& out) {
-  const auto at = [](const std::vector<double>& values, std::size_t i) {
-    return i < values.size() ? CsvNumber(values[i]) : std::string("NA");
-  };
-  for (std::size_t i = 0; i < grid.r.size(); ++i) {
-    out << g << ',' << name << ',' << CsvNumber(grid.r[i]) << ','
-        << (observed ? at(*observed, i) : "NA");
-    if (t) {
-      out << ',' << at(t->mean, i) << ',' << at(t->lo, i) << ',' << at(t->hi, i) << ','
-          << at(t->globalLo, i) << ',' << at(t->globalHi, i);
-    } else {
-      out << ",NA,NA,NA,NA,NA";
-    }
-    const bool erl = erlLo.size() == grid.r.size() && erlHi.size() == grid.r.size();
-    out << ',' << (erl ? CsvNumber(erlLo[i]) : "NA") << ',' << (erl ? CsvNumber(erlHi[i]) : "NA")
-        << '\n';
-  }
-}
-
 // Once per report: how many tests each G runs and which of them speak for the whole pattern.
 void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
   // Statistics undefined for the colony (no hull area, no radii) are not tested.
@@ -685,6 +650,8 @@ std::string IntervalsText(const std::vector<comparison::GInterval>& intervals) {
   return text + (intervals.size() > 1 ? ", with gaps" : "");
 }
 
+}  // namespace
+
 // "3 values of G undecided (their p-values' Monte Carlo intervals reach across 0.05)".
 std::string UndecidedText(const comparison::Fit& fit) {
   return std::to_string(fit.undecided) + (fit.undecided == 1 ? " value" : " values") +
@@ -727,6 +694,8 @@ std::string AcceptedText(const comparison::Fit& fit) {
   return "no G fits (the largest p-value, " + Readable(nearest.p, 4) +
          ", at G = " + GText(nearest.G) + unreached + ")";
 }
+
+namespace {
 
 std::string PassText(const comparison::GPass& pass) {
   const std::string span =
@@ -820,335 +789,8 @@ void WriteFit(const ComparisonReport& report, const FitSettings& settings, std::
 
 }  // namespace
 
-std::string StopSentence(const comparison::SimulationSet& simulations) {
-  if (!simulations.runStop) {
-    return "stopped";
-  }
-  const comparison::RunStop& stop = *simulations.runStop;
-  if (stop.requested) {
-    return "stopped on request";
-  }
-  const std::string run = "run " + std::to_string(stop.run);
-  if (stop.cameOutDifferently) {
-    return (stop.run > 0 ? run + " came out" : std::string("the runs came out")) +
-           " differently when made again for the tests";
-  }
-  const std::string again = stop.madeAgain ? " when made again" : "";
-  if (stop.kind == sampling::RunKind::Refused) {
-    return run + " refused: " +
-           (stop.refusal ? sampling::RefusalText(*stop.refusal)
-                         : "lambda = " + sampling::ExtendedText(stop.lambda)) +
-           again;
-  }
-  return run + " failed: " + stop.failure + again;
-}
-
 std::string FitTestName(comparison::FitTest test) {
   return comparison::NamesOf(test).english;
-}
-
-namespace {
-
-// What the colony's simulations share with it: "placed every nest", or as many nests without a
-// place as it has.
-// " (Monte Carlo 95 % interval 0.0023-0.0167)" after the headline's p-value, where it has one.
-std::string MonteCarloInterval(const comparison::GlobalTest& global) {
-  if (!global.deviation) {
-    return "";
-  }
-  return " (Monte Carlo 95 % interval " + Readable(global.deviation->pLo, 3) + "-" +
-         Readable(global.deviation->pHi, 3) + ")";
-}
-
-std::string LikeTheColony(const ComparisonReport& report) {
-  const int k = report.colonyUnplaced;
-  return k == 0 ? "placed every nest"
-                : "left " + std::to_string(k) + " nests without a place, as the colony";
-}
-
-}  // namespace
-
-std::string UnreachedSentence(const ComparisonReport& report, const GComparison& result) {
-  const comparison::SimulationSet& set = result.simulations;
-  if (set.Unreached()) {
-    const std::string some =
-        (set.runs == 0 ? std::string("none") : "only " + std::to_string(set.runs)) + " of the " +
-        std::to_string(set.drawn) + " model colonies made at this G " + LikeTheColony(report);
-    const std::string unreached =
-        "the model does not reach the colony at this G, which is "
-        "neither accepted nor rejected.";
-    const std::string needs = std::to_string(set.leastRuns) + " simulations a test at level " +
-                              Readable(report.level) + " needs";
-    if (set.UnreachedEarly()) {
-      return some + ": so fewer than 1 in " + std::to_string(comparison::kDrawsPerRun) +
-             " of its runs here do (a call wrong at most once in " +
-             Readable(static_cast<double>(1 / comparison::kReachRisk)) + "), too few to give the " +
-             needs + " within the " + std::to_string(comparison::kDrawsPerRun) +
-             " runs made per simulation asked for; " + unreached;
-    }
-    return some + " (at most " + std::to_string(comparison::kDrawsPerRun) +
-           " are made per simulation asked for), fewer than the " + needs + ": " + unreached;
-  }
-  if (set.Short()) {
-    return "only " + std::to_string(set.runs) + " of the " + std::to_string(set.asked) +
-           " simulations asked for: of the " + std::to_string(set.drawn) +
-           " model colonies made at this G, the most for " + std::to_string(set.asked) +
-           ", only they " + LikeTheColony(report) + "; the tests rank the colony among them.";
-  }
-  return "";
-}
-
-std::string UnplacedSentence(const ComparisonReport& report, const GComparison& result) {
-  const comparison::SimulationSet& set = result.simulations;
-  const std::optional<UnplacedSummary> unplaced =
-      SummariseUnplaced(set.unplacedNests, report.level);
-  if (!unplaced || set.SetAside() == 0) {
-    return "";
-  }
-  const std::optional<long double> roomy = comparison::NearestGWithRoom(report, result);
-  return "in " + Readable(unplaced->share * 100, 3) +
-         "% of the model colonies made at this G some nests found no free place and were put at "
-         "the centre (" +
-         Readable(unplaced->mean, 3) + " per colony on average, " + Readable(unplaced->lo) +
-         " to " + Readable(unplaced->hi) + " in the middle " + Percent(report.level) + "); " +
-         std::to_string(set.SetAside()) + " of the " + std::to_string(set.drawn) +
-         " made were set aside, and the simulations are those that " + LikeTheColony(report) +
-         "; a higher G gives them room" +
-         (roomy ? " (at G = " + GText(*roomy) + " every nest found a place)" : "") + ".";
-}
-
-namespace {
-
-std::string ExtentText(comparison::ExtentMeasure measure, double value) {
-  return measure == comparison::ExtentMeasure::HullArea ? Readable(value) + " m^2"
-                                                        : Readable(value) + " m";
-}
-
-std::string ExtentName(comparison::ExtentMeasure measure) {
-  return measure == comparison::ExtentMeasure::HullArea ? "convex hull area" : "mean NN distance";
-}
-
-}  // namespace
-
-std::string ScaleSentence(const ComparisonReport& report) {
-  const std::optional<comparison::ScaleMismatch> mismatch = comparison::CheckScale(report);
-  if (!mismatch) {
-    return "";
-  }
-  std::string text;
-  for (const comparison::MeasureOutside& outside : mismatch->outside) {
-    text += (text.empty() ? "the colony's " : ", and so does its ") + ExtentName(outside.measure) +
-            ", " + ExtentText(outside.measure, outside.colony) +
-            (text.empty() ? ", lies outside what the model makes at every G compared (" : " (") +
-            Readable(outside.modelLow) + " to " + ExtentText(outside.measure, outside.modelHigh) +
-            ")";
-  }
-  const double s = mismatch->scale;
-  const double m = static_cast<double>(report.model.M.value);
-  const std::string larger =
-      s > 1 ? Readable(s, 3) + " times as large as" : "1/" + Readable(1 / s, 3) + " the size of";
-  const std::string cause =
-      mismatch->size == comparison::ScaleSize::OtherModel
-          ? ": the colony and the model differ in scale, the colony " + larger +
-                " the model's colonies: a difference of model (another M, sigma2 or G), not of "
-                "units, and it alone makes the tests reject the model. "
-          : ": the colony and the model differ in scale, the colony " + larger +
-                " the model's colonies, and that alone makes the tests reject the model. Likely "
-                "causes: radii in other units than the coordinates, diameters read as radii, or "
-                "M taken as a nest's own size, while in the model it is the radius a nest keeps "
-                "free of others. ";
-  return text + cause + "Every length of the model scales with M: with M = " +
-         Readable(static_cast<double>(mismatch->suggestedM)) + " (" + Readable(s, 3) + " times " +
-         Readable(m) + "), sigma2 = " + Readable(static_cast<double>(mismatch->suggestedSigma2)) +
-         " and G = " + Readable(static_cast<double>(mismatch->suggestedG)) + " (" +
-         GText(mismatch->referenceG) + " divided by " + Readable(s * s, 3) +
-         ") the simulations' median " + ExtentName(mismatch->scaledBy) + " would be the colony's.";
-}
-
-std::string EstimatedSideSentence(const ComparisonReport& report) {
-  const std::optional<comparison::EstimatedSide> side = comparison::CheckEstimatedSide(report);
-  if (!side) {
-    return "";
-  }
-  std::string values;
-  for (std::size_t i = 0; i < side->G.size() && i < 6; ++i) {
-    values += (i == 0 ? "" : ", ") + GText(side->G[i]);
-  }
-  if (side->G.size() > 6) {
-    values += " and " + std::to_string(side->G.size() - 6) + " more";
-  }
-  return "M is the mean of the colony's radii, and M sets the model's plot (side 3 M sqrt(N)), so "
-         "the simulations' plot is the colony's estimate of it; where half the model's runs or "
-         "more leave nests without a place (at G = " +
-         values + ", up to " + Readable(side->mostSetAside * 100, 3) +
-         "% of them), that makes the tests reject a true model more often than the level says (" +
-         Readable(comparison::kEstimatedSideStudySize) + " instead of 0.05 at level 0.95 with " +
-         Percent(comparison::kEstimatedSideStudySetAside) +
-         " of runs set aside, in the studies of docs/method.md). Give M with --M where it is "
-         "known.";
-}
-
-std::string OverlappingRadiiSentence(const ComparisonReport& report) {
-  const std::optional<comparison::OverlappingRadii> radii = comparison::CheckRadii(report);
-  if (!radii) {
-    return "";
-  }
-  return "the colony's mean radius, " + Readable(radii->meanRadius) + " m, is " +
-         Readable(radii->ratio, 3) + " times its mean NN distance, " + Readable(radii->meanNN) +
-         " m: in the model a nest keeps a circle of its radius free of others, so its neighbours "
-         "lie at least the two radii apart, and no colony the model makes has radii so large. "
-         "The radii are most likely in other units than the coordinates, or diameters read as "
-         "radii: name the column's unit and kind in its header (\"r, cm\", \"diameter, cm\").";
-}
-
-std::vector<std::string> ColonyWarningSentences(const ComparisonReport& report) {
-  std::vector<std::string> warnings;
-  for (std::string warning : {OverlappingRadiiSentence(report), ScaleSentence(report),
-                              CutPlotSentence(report), EstimatedSideSentence(report)}) {
-    if (!warning.empty()) {
-      warnings.push_back(std::move(warning));
-    }
-  }
-  return warnings;
-}
-
-std::string CutPlotSentence(const ComparisonReport& report) {
-  const std::optional<comparison::CutSigns> signs = comparison::CheckCutPlot(report);
-  if (!signs) {
-    return "";
-  }
-  const auto& near = signs->nearSide;
-  return "the colony looks cut by the straight edges of a plot: its convex hull fills " +
-         Readable(signs->hullFill * 100, 3) +
-         "% of its bounding box, more than the model's whole colonies of as many nests do at "
-         "every G compared (at most " +
-         Readable(signs->modelFillHigh * 100, 3) + "%; about three quarters in the middle), and " +
-         std::to_string(near[0]) + ", " + std::to_string(near[1]) + ", " + std::to_string(near[2]) +
-         " and " + std::to_string(near[3]) + " nests lie within one mean NN distance (" +
-         Readable(report.colonyMeasures.meanNN) +
-         " m) of its left, right, bottom and top sides. The model describes a whole colony grown "
-         "from its centre; a colony mapped inside a plot is compared with whole model colonies and "
-         "may be rejected for that reason alone.";
-}
-
-std::string CsvNumber(double value) {
-  return std::isfinite(value) ? Shortest(value) : "NA";
-}
-
-// Complexity: one clause per case, in the order the text reads.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
-std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& fit) {
-  using comparison::ParameterSource;
-  const comparison::ColonyModel& model = report.model;
-  const std::size_t n = report.colony.nests.size();
-  std::string text =
-      "The mapped colony (" + std::to_string(n) + " nests" +
-      (report.colony.hasRadii ? ", with their radii" : "") +
-      ") was compared with the null model of nestsampler " + version::kNumber +
-      ": a square plot of side 3 M sqrt(N) centred on the first nest, a Poisson "
-      "number of suitable places of density G per square metre, and N nests placed "
-      "one at a time at the free place nearest the centre, each keeping free a "
-      "circle of its radius. M = " +
-      Readable(static_cast<double>(model.M.value)) + " m (" +
-      (model.M.source == ParameterSource::Given ? "given" : "the mean of the colony's radii") +
-      ") and sigma2 = " + Readable(static_cast<double>(model.sigma2.value)) + " m^2 (" +
-      (model.sigma2.source == ParameterSource::Given
-           ? "given"
-           : "the unbiased variance of the colony's radii") +
-      "). ";
-  text += model.radii == comparison::RadiiSource::Colony
-              ? "Each simulated colony took the colony's own radii in a random order, so that "
-                "the test is conditioned on them. "
-              : "The simulated radii were drawn from a normal distribution with mean M and "
-                "variance sigma2. ";
-  std::string rmax;
-  if (const std::optional<double> common = report.CommonRmax()) {
-    rmax = "rmax " + Readable(*common) + " m";
-  } else {
-    for (const analysis::SummaryFunction function : report.Functions().List()) {
-      rmax += std::string(rmax.empty() ? "rmax " : " and ") +
-              Readable(report.GridOf(function).rmax) + " m for " + FunctionName(function);
-    }
-  }
-  text += "For each value of G, " + std::to_string(report.runs) + " simulations (" +
-          (report.runsMax > 0 ? "and more, up to " + std::to_string(report.runsMax) +
-                                    ", until the test's sequential decision; "
-                              : std::string()) +
-          "seed " + std::to_string(report.seed) +
-          ") were compared with the colony by the global deviation test of the "
-          "nearest-neighbour function G(r) and the L-function L(r) together, each curve's "
-          "squared departure from the mean of all curves scaled by their 2.5 % and 97.5 % "
-          "pointwise quantiles and averaged over the distances (Myllymaki et al. 2015, Spatial "
-          "Statistics 11; Myllymaki et al. 2017, J. R. Stat. Soc. B 79), with the global envelope "
-          "by extreme rank length (Mrkvicka et al. 2017), at level " +
-          Shortest(report.level) + ", the functions without edge correction on " +
-          std::to_string(analysis::DistanceGrid::kGridSize) + " distances up to " + rmax +
-          (report.rmaxRules ? " by spatstat's rules" : "") +
-          " (Baddeley et al. 2015), among the model's colonies that " + LikeTheColony(report) +
-          " (runs that did not were set aside). ";
-  if (report.runsMax > 0) {
-    text += "The test was decided sequentially with resampling risk at most " +
-            Readable(analysis::kSequentialRisk) +
-            " (Gandy 2009, J. Am. Stat. Assoc. 104): the "
-            "first " +
-            std::to_string(analysis::kDeviationPilot) +
-            " simulations fixed the mean and quantiles that scale the curves, and each later "
-            "simulation was at least as extreme as the colony or not, until their count crossed "
-            "one of the boundaries; a value of G whose count crossed neither by " +
-            std::to_string(report.runsMax) + " simulations was left undecided. ";
-  }
-  if (report.results.size() == 1) {
-    const GComparison& result = report.results.front();
-    const auto global = comparison::GlobalTestOf(report, result);
-    if (global) {
-      text += "At G = " + GText(result.G) +
-              " the test gave p = " + Readable(global->HeadlineP(), 4) +
-              MonteCarloInterval(*global) + ": the model was " +
-              (global->rejected ? "rejected" : "not rejected") + " at level " +
-              Shortest(report.level) + ".";
-    } else {
-      text += "At G = " + GText(result.G) + " the comparison was not completed.";
-    }
-  } else {
-    const comparison::Fit fitted = comparison::FitG(report, fit.test);
-    std::size_t fewest = static_cast<std::size_t>(report.runs);
-    for (const GComparison& result : report.results) {
-      if (result.tests) {
-        fewest = std::min(fewest, result.simulations.runs);
-      }
-    }
-    text += "Over " + std::to_string(report.results.size()) + " values of G from " +
-            GText(report.results.front().G) + " to " + GText(report.results.back().G) +
-            (fit.autoG ? ", chosen in two passes by nestsampler's automatic fit" : "") +
-            (fewest < static_cast<std::size_t>(report.runs)
-                 ? " (values far from the level decided with their first " +
-                       std::to_string(fewest) + " or more simulations)"
-                 : "") +
-            ", ";
-    if (fit.test != comparison::kHeadlineTest) {
-      text += "by " + FitTestName(fit.test) + ", ";
-    }
-    if (!fitted.accepted.intervals.empty()) {
-      text += "the colony was consistent with G " + AcceptedText(fitted);
-      if (fitted.best) {
-        text += "; the largest p-value, " + Readable(fitted.rows[*fitted.best].p, 4) +
-                ", was at G = " + GText(fitted.rows[*fitted.best].G);
-      }
-    } else if (fitted.undecided > 0) {
-      text +=
-          "no value of G was settled as consistent with the colony, and " + UndecidedText(fitted);
-    } else if (fitted.largestP) {
-      const comparison::FitRow& nearest = fitted.rows[*fitted.largestP];
-      text += "no value of G was consistent with the colony (the largest p-value, " +
-              Readable(nearest.p, 4) + ", at G = " + GText(nearest.G) + ")";
-    } else if (fitted.everyPTies) {
-      text += "no value of G was consistent with the colony (every G had the same p-value)";
-    } else {
-      text += "the test was undefined at every G";
-    }
-    text += ".";
-  }
-  return text;
 }
 
 void WriteTextReport(const ComparisonReport& report, std::ostream& out, const FitSettings& fit) {
@@ -1178,22 +820,7 @@ void WriteCsvReport(const ComparisonReport& report, std::ostream& out) {
 }
 
 void WriteCurves(const ComparisonReport& report, std::ostream& out) {
-  out << "G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi\n";
-  for (const GComparison& result : report.results) {
-    if (!result.tests) {
-      continue;
-    }
-    const std::string g = GText(result.G);
-    // The envelope of the test that opens the report, over each function's distances.
-    const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(report, result);
-    for (const analysis::SummaryFunction function : report.Functions().List()) {
-      const comparison::EnvelopePart part =
-          global ? comparison::EnvelopeOver(report, *global, function) : comparison::EnvelopePart{};
-      CurveRows(g, analysis::InfoOf(function).name, report.GridOf(function),
-                report.colonyMeasures.curves[function], result.tests->function[function], part.lo,
-                part.hi, out);
-    }
-  }
+  comparison::WriteCurvesTable(report, out);
 }
 
 }  // namespace cli

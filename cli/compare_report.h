@@ -12,7 +12,9 @@
 #include "analysis/pattern.h"
 #include "cli/colony_model.h"
 #include "cli/compare_simulation.h"
+#include "cli/report_sentences.h"
 #include "comparison/colony_reader.h"
+#include "comparison/csv_table.h"
 #include "comparison/fit.h"
 #include "comparison/result.h"
 
@@ -30,12 +32,6 @@ struct FitSettings {
   bool methods = false;                   // --methods: the report ends with a methods paragraph
 };
 
-// A paragraph for a paper's methods: the colony, the null model and its parameters, the radii,
-// the simulations, the seed, the level, rmax, the test with its references, the result (the
-// verdict at one G, or the accepted values of a scan and its best G, or that no G fits), and the
-// program's name and version.
-std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& fit);
-
 // The readable report: the colony, the model, a table of every test for each G with a reading of
 // each p-value at the level, and with several values of G a summary across them and the fit.
 void WriteTextReport(const ComparisonReport& report, std::ostream& out,
@@ -51,40 +47,20 @@ void WriteFitCsv(const comparison::Fit& fit, std::ostream& out);
 void WriteCsvReport(const ComparisonReport& report, std::ostream& out);
 
 // G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi: one row per grid distance;
-// erl_lo and erl_hi are the envelope of the global extreme rank length test that opens each G.
+// erl_lo and erl_hi are the envelope of the global extreme rank length test that opens each G
+// (comparison::WriteCurvesTable).
 void WriteCurves(const ComparisonReport& report, std::ostream& out);
 
-// One sentence on the nests that the simulations of `result` put at the centre for want of a free
-// place, naming a scanned G at which none was, if any; empty when there were none.
-// Why a value of G's simulations stopped before its tests, as the report and the diagnostics say
-// it: "run 4 refused: ...", "stopped on request".
-std::string StopSentence(const comparison::SimulationSet& simulations);
-
-std::string UnplacedSentence(const ComparisonReport& report, const GComparison& result);
-// Fewer simulations than asked for at this G, or fewer than a test needs; empty otherwise.
-std::string UnreachedSentence(const ComparisonReport& report, const GComparison& result);
-
-// One paragraph when the colony's hull area or mean NN distance lies outside what the model
-// makes at every G: both figures, the likely cause and the M (with sigma2 and G) at which the
-// model's size would match. Empty otherwise.
-std::string ScaleSentence(const ComparisonReport& report);
-
-// One paragraph when the colony looks cut by a plot's straight edges: its hull's share of the
-// bounding box, the nests along each side, and why that alone may reject the model. Empty
-// otherwise.
-std::string CutPlotSentence(const ComparisonReport& report);
-// With M from the colony's radii, the values of G where many of the model's runs were set aside,
-// at which the plot's estimated side makes the tests reject too often; empty otherwise.
-std::string EstimatedSideSentence(const ComparisonReport& report);
-// When the colony's radii exceed its nearest-neighbour distances: a slip of units; empty otherwise.
-std::string OverlappingRadiiSentence(const ComparisonReport& report);
-// The warnings about the colony as a whole, each a sentence: scale, outline, estimated plot.
-std::vector<std::string> ColonyWarningSentences(const ComparisonReport& report);
+// The chosen test's accepted set, or "no G fits" with where the colony came nearest, or that no G
+// is settled: the report's fit and the methods paragraph say it alike.
+std::string AcceptedText(const comparison::Fit& fit);
+// "3 values of G undecided (their p-values' Monte Carlo intervals reach across 0.05)".
+std::string UndecidedText(const comparison::Fit& fit);
 
 // The test's name as the report gives it: "G(r) and L(r) ERL", ..., "mean NN distance, two-sided".
 std::string FitTestName(comparison::FitTest test);
 
 // The shortest round-trip text of a double, or NA when it is not finite.
-std::string CsvNumber(double value);
+using comparison::CsvNumber;
 
 }  // namespace cli

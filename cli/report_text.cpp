@@ -4,6 +4,10 @@
 
 namespace cli {
 
+std::string Percent(double fraction) {
+  return Readable(fraction * 100, 4) + "%";
+}
+
 // Complexity: one branch per form of the input, read top to bottom.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::string Printable(std::string_view text) {

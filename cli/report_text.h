@@ -13,6 +13,10 @@ namespace cli {
 using sampling::Readable;
 using sampling::ReadableExtended;
 
+// A fraction as a percentage, as the report names a quantile (2.5% and 97.5% at the level 0.95)
+// and gives a share.
+std::string Percent(double fraction);
+
 // Text from the user (a file name, an option's value) fit to be echoed in a one-line message or a
 // report: valid UTF-8 passes as it is; a byte that is not part of valid UTF-8, and a control
 // character, is shown as \xHH (\xff), so that the line stays one line of UTF-8 text.

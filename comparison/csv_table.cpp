@@ -1,7 +1,10 @@
 #include "comparison/csv_table.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
+#include "comparison/global_test.h"
 #include "comparison/result_table.h"
 #include "sampling/number_text.h"
 
@@ -39,6 +42,29 @@ void WriteCsv(const CellTable& table, std::ostream& out) {
       }
     }
     out << '\n';
+  }
+}
+
+// `erlLo` and `erlHi` the global envelope's part of this function; empty when there is none.
+void CurveRows(const std::string& g, std::string_view name, const analysis::DistanceGrid& grid,
+               const std::optional<std::vector<double>>& observed,
+               const std::optional<analysis::FunctionTest>& t, std::span<const double> erlLo,
+               std::span<const double> erlHi, std::ostream& out) {
+  const auto at = [](const std::vector<double>& values, std::size_t i) {
+    return i < values.size() ? CsvNumber(values[i]) : std::string("NA");
+  };
+  for (std::size_t i = 0; i < grid.r.size(); ++i) {
+    out << g << ',' << name << ',' << CsvNumber(grid.r[i]) << ','
+        << (observed ? at(*observed, i) : "NA");
+    if (t) {
+      out << ',' << at(t->mean, i) << ',' << at(t->lo, i) << ',' << at(t->hi, i) << ','
+          << at(t->globalLo, i) << ',' << at(t->globalHi, i);
+    } else {
+      out << ",NA,NA,NA,NA,NA";
+    }
+    const bool erl = erlLo.size() == grid.r.size() && erlHi.size() == grid.r.size();
+    out << ',' << (erl ? CsvNumber(erlLo[i]) : "NA") << ',' << (erl ? CsvNumber(erlHi[i]) : "NA")
+        << '\n';
   }
 }
 
@@ -99,6 +125,28 @@ CellTable FitCsvCells(const Fit& fit) {
 
 void WriteFitCsvTable(const Fit& fit, std::ostream& out) {
   WriteCsv(FitCsvCells(fit), out);
+}
+
+std::string CsvNumber(double value) {
+  return std::isfinite(value) ? sampling::Shortest(value) : "NA";
+}
+
+void WriteCurvesTable(const ComparisonResult& report, std::ostream& out) {
+  out << "G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi\n";
+  for (const GResult& result : report.results) {
+    if (!result.tests) {
+      continue;
+    }
+    const std::string g = GText(result.G);
+    // The envelope of the test that opens the report, over each function's distances.
+    const std::optional<GlobalTest> global = GlobalTestOf(report, result);
+    for (const analysis::SummaryFunction function : report.Functions().List()) {
+      const EnvelopePart part = global ? EnvelopeOver(report, *global, function) : EnvelopePart{};
+      CurveRows(g, analysis::InfoOf(function).name, report.GridOf(function),
+                report.colonyMeasures.curves[function], result.tests->function[function], part.lo,
+                part.hi, out);
+    }
+  }
 }
 
 }  // namespace comparison

@@ -31,6 +31,14 @@ void WriteCsvTable(const ComparisonResult& result, std::ostream& out);
 // each test's p-value as p_NAME (FitTestCsvName); TRUE, FALSE and NA as R writes them.
 void WriteFitCsvTable(const Fit& fit, std::ostream& out);
 
+// The curves as CSV: G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi, one row
+// per grid distance of G(r) and then of L(r) for each G that was tested; erl_lo and erl_hi are the
+// envelope of the global extreme rank length test that opens each G.
+void WriteCurvesTable(const ComparisonResult& report, std::ostream& out);
+
+// The shortest round-trip text of a double, or NA when it is not finite.
+std::string CsvNumber(double value);
+
 // A fit test's name in the fit's CSV columns: erl, G_erl, L_erl, L_dclf, ... mean_nn.
 std::string FitTestCsvName(FitTest test);
 

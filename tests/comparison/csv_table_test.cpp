@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -129,6 +130,72 @@ TEST(CsvTable, EveryColumnHoldsItsField) {
   EXPECT_EQ(rows, expected);
   EXPECT_EQ(order.front(), (std::pair<std::string, std::string>{"G_and_L", "deviation"}));
   EXPECT_EQ(order.back(), (std::pair<std::string, std::string>{"simulations", "count"}));
+}
+
+// The values of one function's curves at two distances, each field's own.
+analysis::FunctionTest Curves(std::vector<double> mean, std::vector<double> lo,
+                              std::vector<double> hi, std::vector<double> globalLo,
+                              std::vector<double> globalHi) {
+  analysis::FunctionTest test{};
+  test.mean = std::move(mean);
+  test.lo = std::move(lo);
+  test.hi = std::move(hi);
+  test.globalLo = std::move(globalLo);
+  test.globalHi = std::move(globalHi);
+  return test;
+}
+
+// G(r)'s distances, then L(r)'s, for each G that was tested; the joined global envelope is split
+// between the two functions at G's last distance, and a value missing or not finite is NA.
+TEST(CurvesTable, EachColumnHoldsItsCurve) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ComparisonResult result;
+  result.level = 0.95;
+  result.grids[analysis::SummaryFunction::G] = analysis::DistanceGrid{0.5, {0, 0.5}};
+  result.grids[analysis::SummaryFunction::L] = analysis::DistanceGrid{2, {0, 2}};
+  result.colonyMeasures.curves[analysis::SummaryFunction::G] = std::vector<double>{0.1, 0.2};
+  result.colonyMeasures.curves[analysis::SummaryFunction::L] = std::vector<double>{0.3, nan};
+
+  GResult untested;
+  untested.G = 0.125L;
+  result.results.push_back(untested);
+
+  GResult joined;
+  joined.G = 0.25L;
+  analysis::Comparison tests{};
+  tests.function[analysis::SummaryFunction::G] =
+      Curves({1.1, 1.2}, {1.3, 1.4}, {1.5, 1.6}, {1.7, 1.8}, {1.9, 2.0});
+  // One value short of the grid.
+  tests.function[analysis::SummaryFunction::L] =
+      Curves({3.1}, {3.3, 3.4}, {3.5, 3.6}, {3.7, 3.8}, {3.9, 4.0});
+  analysis::ErlTest erl;
+  erl.lo = {5.1, 5.2, 5.3, 5.4};
+  erl.hi = {6.1, 6.2, 6.3, 6.4};
+  tests.erlJoined = erl;
+  joined.tests = tests;
+  result.results.push_back(joined);
+
+  // Without L's tests and without the global test.
+  GResult alone;
+  alone.G = 0.5L;
+  analysis::Comparison gOnly{};
+  gOnly.function[analysis::SummaryFunction::G] =
+      Curves({7.1, 7.2}, {7.3, 7.4}, {7.5, 7.6}, {7.7, 7.8}, {7.9, 8.0});
+  alone.tests = gOnly;
+  result.results.push_back(alone);
+
+  std::ostringstream out;
+  WriteCurvesTable(result, out);
+  EXPECT_EQ(out.str(),
+            "G,function,r,observed,mean,lo,hi,global_lo,global_hi,erl_lo,erl_hi\n"
+            "0.25,G,0,0.1,1.1,1.3,1.5,1.7,1.9,5.1,6.1\n"
+            "0.25,G,0.5,0.2,1.2,1.4,1.6,1.8,2,5.2,6.2\n"
+            "0.25,L,0,0.3,3.1,3.3,3.5,3.7,3.9,5.3,6.3\n"
+            "0.25,L,2,NA,NA,3.4,3.6,3.8,4,5.4,6.4\n"
+            "0.5,G,0,0.1,7.1,7.3,7.5,7.7,7.9,NA,NA\n"
+            "0.5,G,0.5,0.2,7.2,7.4,7.6,7.8,8,NA,NA\n"
+            "0.5,L,0,0.3,NA,NA,NA,NA,NA,NA,NA\n"
+            "0.5,L,2,NA,NA,NA,NA,NA,NA,NA,NA\n");
 }
 
 }  // namespace
