@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "analysis/comparison.h"
+#include "analysis/deviation_test.h"
+#include "analysis/distance_grid.h"
+#include "comparison/result.h"
+
+// Comparison results to draw, made by hand: the plot's tests and each front end's wording of it
+// start from the same ones.
+namespace plot_results {
+
+using comparison::ComparisonResult;
+using comparison::GResult;
+
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A colony whose L is 1 at every distance, L's rmax 2, at level 0.95.
+inline ComparisonResult Report(std::vector<GResult> results) {
+  ComparisonResult report;
+  report.level = 0.95;
+  report.runs = 19;
+  report.gridL = analysis::MakeGrid(2);
+  report.gridG = analysis::MakeGrid(1);
+  report.colonyMeasures.L = std::vector<double>(analysis::DistanceGrid::kGridSize, 1.0);
+  report.colonyMeasures.G = std::vector<double>(analysis::DistanceGrid::kGridSize, 0.5);
+  report.results = std::move(results);
+  return report;
+}
+
+// G's comparison with the L DCLF and the joined extreme rank p-value `p` and D = 2 x offset^2; a
+// NaN p stands for a comparison whose simulations were made but whose L is undefined (no p-value,
+// no contrast), `stopped` for one that stopped.
+inline GResult At(long double g, double p, double offset = 1, bool stopped = false) {
+  GResult result;
+  result.G = g;
+  if (stopped) {
+    result.simulations.runStop = comparison::RunStop{.run = 1};
+    return result;
+  }
+  result.simulations.complete = true;
+  result.simulations.runs = 19;
+  result.simulations.unplacedNests.assign(19, 0);
+  analysis::Comparison tests{};
+  tests.G.used = 19;
+  if (!std::isnan(p)) {
+    analysis::FunctionTest L{};
+    L.used = 19;
+    L.mean.assign(analysis::DistanceGrid::kGridSize, 1 + offset);
+    L.dclfP = p;
+    L.madP = p;
+    tests.L = L;
+    tests.erlGL = analysis::ErlTest{};
+    tests.erlGL->p = p;
+    tests.deviationGL = analysis::DeviationTest{};
+    tests.deviationGL->p = p;
+  }
+  result.tests = tests;
+  return result;
+}
+
+}  // namespace plot_results
