@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <cstddef>
+#include <QStringList>
 
 #include "app/fit_summary_text.h"
 #include "app/global_test_text.h"
@@ -11,7 +11,6 @@
 #include "app/result_warnings.h"
 #include "app/russian_plural.h"
 #include "comparison/fit.h"
-#include "comparison/global_test.h"
 #include "presentation/plot_input.h"
 
 namespace app {
@@ -29,58 +28,34 @@ QString P(double p) {
   return ShownNumber(p, 3);
 }
 
-void Envelope(presentation::EnvelopePanel& panel, const analysis::FunctionTest* test,
-              const std::optional<analysis::ErlTest>& erl,
-              const std::optional<comparison::GlobalTest>& global, const char* function) {
-  const QString name = QString::fromLatin1(function);
-  if (!panel.defined || test == nullptr) {
-    panel.title = Utf8(Tr("%1(r): не определена для колонии").arg(name));
-    panel.note = Utf8(Tr("площадь оболочки 0"));
-    return;
-  }
-  QString title = name + QStringLiteral("(r): ");
-  if (erl) {
-    title += QStringLiteral("ERL p = ") + P(erl->p);
-    if (global && global->joined) {
-      title += Tr(" (G и L вместе: %1)").arg(P(global->test.p));
-    }
-    title += QStringLiteral(", ");
-  }
-  panel.title = Utf8(title + QStringLiteral("DCLF p = ") + P(test->dclfP));
+// Not a word: a function's symbol is the same in every language.
+QString Symbol(analysis::SummaryFunction function) {
+  const std::string_view symbol = analysis::InfoOf(function).symbol;
+  return QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size()));
 }
 
-void Histogram(presentation::HistogramPanel& panel, const analysis::ScalarTest* test,
-               const QString& name, const QString& axis) {
-  panel.axis = Utf8(axis);
-  if (test == nullptr) {
-    panel.title = Utf8(Tr("%1: не определён для колонии").arg(name));
-    return;
+// The joined functions' symbols: "G и L".
+QString Symbols(analysis::FunctionSet functions) {
+  QStringList symbols;
+  for (const analysis::SummaryFunction function : functions.List()) {
+    symbols += Symbol(function);
   }
-  panel.title =
-      Utf8(Tr("%1:  p меньше = %2,  p больше = %3").arg(name, P(test->pLess), P(test->pGreater)));
+  return symbols.join(Tr(" и "));
+}
+
+// The statistic's name in its panel's title.
+QString StatisticName(presentation::PlotStatistic statistic) {
+  switch (statistic) {
+    case presentation::PlotStatistic::MeanNN:
+      return Tr("Расстояние до ближайшего");
+    case presentation::PlotStatistic::ClarkEvans:
+      return Tr("Индекс Кларка–Эванса");
+  }
+  return {};
 }
 
 // The window's fit follows the test the batch tool follows by default.
 constexpr comparison::FitTest kWindowFitTest = comparison::kHeadlineTest;
-
-void Fit(presentation::FitPanel& panel, const comparison::ComparisonResult& result) {
-  const QString test = FitTestName(kWindowFitTest);
-  const QString alpha = ShownNumber(panel.alpha, 4);
-  panel.heading =
-      Utf8(Tr("Подбор G: %1 на уровне %2 (G принимается при p > %3; лучшее G — с наибольшим p)")
-               .arg(test, ShownNumber(result.level), alpha));
-  panel.pTitle = Utf8(Tr("p-значение: %1").arg(test));
-  panel.contrastTitle = Utf8(Tr("Расхождение D: насколько модели далеки от колонии"));
-  panel.gAxis = Utf8(Tr("G, мест на м²"));
-  panel.pAxis = Utf8(Tr("p-значение"));
-  panel.pName = panel.pAxis;
-  panel.alphaName = Utf8(Tr("p = %1").arg(alpha));
-  panel.acceptedName = Utf8(Tr("принятые"));
-  panel.undecidedName = Utf8(Tr("не решено"));
-  if (panel.best) {
-    panel.bestName = Utf8(Tr("лучшее G = %1").arg(WriteLocaleNumber(*panel.best)));
-  }
-}
 
 // "лучшее G; наибольшее принятое G"
 QString Roles(const presentation::ShownRow& row) {
@@ -106,66 +81,164 @@ QString Roles(const presentation::ShownRow& row) {
 
 }  // namespace
 
-presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonResult& result) {
-  presentation::ComparisonPlotInput input = presentation::PlotInput(
-      result, [&result](const comparison::GResult& g) { return Utf8(UnplacedWarning(result, g)); },
-      kWindowFitTest);
-  const QString file = QFileInfo(QString::fromStdString(result.colonyName)).fileName();
-  // In two lines: the window shows the plot one panel wide.
-  input.title = Utf8(Tr("Колония %1 (%2) и модель:\nM = %3 м, σ² = %4 м², начальное число %5")
-                         .arg(file, NestCount(static_cast<long long>(result.colony.nests.size())),
-                              ShownNumber(static_cast<double>(result.model.M.value)),
-                              ShownNumber(static_cast<double>(result.model.sigma2.value)),
-                              QString::number(result.seed)));
-  input.levelText = Utf8(PercentText(result.level));
-  for (const QString& warning : {OverlappingRadiiWarning(result), ScaleWarning(result),
-                                 CutPlotWarning(result), EstimatedSideWarning(result)}) {
+std::string RussianPlotWording::Title(const comparison::ComparisonResult& report) const {
+  const QString file = QFileInfo(QString::fromStdString(report.colonyName)).fileName();
+  return Utf8(Tr("Колония %1 (%2) и модель:\nM = %3 м, σ² = %4 м², начальное число %5")
+                  .arg(file, NestCount(static_cast<long long>(report.colony.nests.size())),
+                       ShownNumber(static_cast<double>(report.model.M.value)),
+                       ShownNumber(static_cast<double>(report.model.sigma2.value)),
+                       QString::number(report.seed)));
+}
+
+std::string RussianPlotWording::LevelText(double level) const {
+  return Utf8(PercentText(level));
+}
+
+std::vector<std::string> RussianPlotWording::ColonyWarnings(
+    const comparison::ComparisonResult& report) const {
+  std::vector<std::string> warnings;
+  for (const QString& warning : {OverlappingRadiiWarning(report), ScaleWarning(report),
+                                 CutPlotWarning(report), EstimatedSideWarning(report)}) {
     if (!warning.isEmpty()) {
-      input.warnings.push_back(Utf8(warning));
+      warnings.push_back(Utf8(warning));
     }
   }
-  if (input.fit) {
-    Fit(*input.fit, result);
+  return warnings;
+}
+
+std::string RussianPlotWording::RowsNote(std::size_t rows, std::size_t values) const {
+  return Utf8(Tr("Огибающие и гистограммы ниже — для %1 из %2 значений G, названных в "
+                 "заголовках; все значения есть в таблице.")
+                  .arg(rows)
+                  .arg(values));
+}
+
+std::string RussianPlotWording::FitHeading(const comparison::Fit& fit) const {
+  return Utf8(
+      Tr("Подбор G: %1 на уровне %2 (G принимается при p > %3; лучшее G — с наибольшим p)")
+          .arg(FitTestName(fit.test), ShownNumber(fit.level), ShownNumber(1 - fit.level, 4)));
+}
+
+std::string RussianPlotWording::FitPTitle(comparison::FitTest test) const {
+  return Utf8(Tr("p-значение: %1").arg(FitTestName(test)));
+}
+
+std::string RussianPlotWording::FitContrastTitle() const {
+  return Utf8(Tr("Расхождение D: насколько модели далеки от колонии"));
+}
+
+std::string RussianPlotWording::FitGAxis() const {
+  return Utf8(Tr("G, мест на м²"));
+}
+
+std::string RussianPlotWording::FitPAxis() const {
+  return Utf8(Tr("p-значение"));
+}
+
+// D is the contrast's symbol in any language.
+std::string RussianPlotWording::FitContrastAxis() const {
+  return "D";
+}
+
+std::string RussianPlotWording::FitPName() const {
+  return FitPAxis();
+}
+
+std::string RussianPlotWording::FitContrastName() const {
+  return "D";
+}
+
+std::string RussianPlotWording::FitAlphaName(double alpha) const {
+  return Utf8(Tr("p = %1").arg(ShownNumber(alpha, 4)));
+}
+
+std::string RussianPlotWording::FitAcceptedName() const {
+  return Utf8(Tr("принятые"));
+}
+
+std::string RussianPlotWording::FitUndecidedName() const {
+  return Utf8(Tr("не решено"));
+}
+
+std::string RussianPlotWording::FitBestName(double bestG) const {
+  return Utf8(Tr("лучшее G = %1").arg(WriteLocaleNumber(bestG)));
+}
+
+std::string RussianPlotWording::RowHeading(const comparison::GResult& result,
+                                           const presentation::ShownRow& row) const {
+  std::string heading = Utf8(Tr("G = %1: %2")
+                                 .arg(WriteLocaleNumber(static_cast<double>(result.G)),
+                                      RunCount(result.simulations.runs)));
+  if (const long long aside = result.simulations.SetAside(); aside > 0) {
+    heading += Utf8(QLatin1Char(' ') + ModelColoniesOutOf(result.simulations.drawn) +
+                    Tr(", отложено %1").arg(aside));
   }
-  // PlotInput gives a row for each G ChooseRows gives, in its order.
-  const presentation::ShownRows shown =
-      presentation::ChooseRows(result, comparison::FitG(result, kWindowFitTest));
-  if (!shown.all) {
-    input.rowsNote = Utf8(Tr("Огибающие и гистограммы ниже — для %1 из %2 значений G, названных в "
-                             "заголовках; все значения есть в таблице.")
-                              .arg(shown.rows.size())
-                              .arg(shown.values));
+  if (const QString roles = Roles(row); !roles.isEmpty()) {
+    heading += Utf8(QStringLiteral(" (") + roles + QStringLiteral(")"));
   }
-  for (std::size_t next = 0; next < shown.rows.size() && next < input.rows.size(); ++next) {
-    const comparison::GResult& g = result.results[shown.rows[next].result];
-    presentation::ComparisonPlotRow& row = input.rows[next];
-    row.heading =
-        Utf8(Tr("G = %1: %2")
-                 .arg(WriteLocaleNumber(static_cast<double>(g.G)), RunCount(g.simulations.runs)));
-    if (const long long aside = g.simulations.SetAside(); aside > 0) {
-      row.heading += Utf8(QLatin1Char(' ') + ModelColoniesOutOf(g.simulations.drawn) +
-                          Tr(", отложено %1").arg(aside));
+  return heading;
+}
+
+std::string RussianPlotWording::RowNote(const comparison::ComparisonResult& report,
+                                        const comparison::GResult& result) const {
+  return Utf8(UnplacedWarning(report, result));
+}
+
+std::string RussianPlotWording::Verdict(const comparison::ComparisonResult& report,
+                                        const comparison::GlobalTest& global) const {
+  return Utf8(GlobalTestLine(report, global, false));
+}
+
+std::string RussianPlotWording::UncomputedVerdict() const {
+  return Utf8(Tr("Глобальный тест (ERL): не вычислен"));
+}
+
+std::string RussianPlotWording::EnvelopeTitle(
+    analysis::SummaryFunction function, const analysis::FunctionTest& test,
+    const std::optional<analysis::ErlTest>& erl,
+    const std::optional<comparison::GlobalTest>& global) const {
+  QString title = Symbol(function) + QStringLiteral("(r): ");
+  if (erl) {
+    title += QStringLiteral("ERL p = ") + P(erl->p);
+    if (global && global->joined) {
+      title += Tr(" (%1 вместе: %2)").arg(Symbols(global->functions), P(global->test.p));
     }
-    if (const QString roles = Roles(shown.rows[next]); !roles.isEmpty()) {
-      row.heading += Utf8(QStringLiteral(" (") + roles + QStringLiteral(")"));
-    }
-    const analysis::Comparison& tests = *g.tests;
-    const std::optional<comparison::GlobalTest> global = comparison::GlobalTestOf(result, g);
-    row.verdict = Utf8(global ? GlobalTestLine(result, *global, false)
-                              : Tr("Глобальный тест (ERL): не вычислен"));
-    const auto test = [&tests](analysis::SummaryFunction function) {
-      return tests.function[function] ? &*tests.function[function] : nullptr;
-    };
-    Envelope(row.G, test(analysis::SummaryFunction::G), tests.erl[analysis::SummaryFunction::G],
-             global, "G");
-    Envelope(row.L, test(analysis::SummaryFunction::L), tests.erl[analysis::SummaryFunction::L],
-             global, "L");
-    Histogram(row.meanNN, &tests.meanNN, Tr("Расстояние до ближайшего"),
-              Tr("среднее расстояние до ближайшего гнезда, м"));
-    Histogram(row.clarkEvans, tests.clarkEvans ? &*tests.clarkEvans : nullptr,
-              Tr("Индекс Кларка–Эванса"), Tr("индекс Кларка–Эванса"));
+    title += QStringLiteral(", ");
   }
-  return input;
+  return Utf8(title + QStringLiteral("DCLF p = ") + P(test.dclfP));
+}
+
+std::string RussianPlotWording::UndefinedEnvelopeTitle(analysis::SummaryFunction function) const {
+  return Utf8(Tr("%1(r): не определена для колонии").arg(Symbol(function)));
+}
+
+std::string RussianPlotWording::UndefinedEnvelopeNote(analysis::SummaryFunction) const {
+  return Utf8(Tr("площадь оболочки 0"));
+}
+
+std::string RussianPlotWording::HistogramTitle(presentation::PlotStatistic statistic,
+                                               const analysis::ScalarTest& test) const {
+  return Utf8(Tr("%1:  p меньше = %2,  p больше = %3")
+                  .arg(StatisticName(statistic), P(test.pLess), P(test.pGreater)));
+}
+
+std::string RussianPlotWording::UndefinedHistogramTitle(
+    presentation::PlotStatistic statistic) const {
+  return Utf8(Tr("%1: не определён для колонии").arg(StatisticName(statistic)));
+}
+
+std::string RussianPlotWording::HistogramAxis(presentation::PlotStatistic statistic) const {
+  switch (statistic) {
+    case presentation::PlotStatistic::MeanNN:
+      return Utf8(Tr("среднее расстояние до ближайшего гнезда, м"));
+    case presentation::PlotStatistic::ClarkEvans:
+      return Utf8(Tr("индекс Кларка–Эванса"));
+  }
+  return {};
+}
+
+presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonResult& result) {
+  return presentation::PlotInput(result, RussianPlotWording(), kWindowFitTest);
 }
 
 presentation::PlotWords RussianPlotWords() {

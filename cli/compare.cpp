@@ -20,6 +20,7 @@
 #include "cli/output_file.h"
 #include "cli/output_path.h"
 #include "cli/output_targets.h"
+#include "cli/plot_wording.h"
 #include "cli/progress_bar.h"
 #include "cli/report_text.h"
 #include "cli/run_record.h"
@@ -388,21 +389,8 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
         presentation::PlotFormatOfName(*options.plot).value_or(presentation::PlotFormat::Png);
     std::string bytes;
     std::string error = "plots cannot be drawn here";
-    // The plot's warnings are sentences of their own.
-    const auto capital = [](std::string note) {
-      if (!note.empty() && note[0] >= 'a' && note[0] <= 'z') {
-        note[0] = static_cast<char>(note[0] - 'a' + 'A');
-      }
-      return note;
-    };
-    const auto plotNote = [&report, &capital](const GComparison& result) {
-      return capital(UnplacedSentence(report, result));
-    };
-    presentation::ComparisonPlotInput input =
-        presentation::PlotInput(report, plotNote, options.fit);
-    for (const std::string& warning : ColonyWarningSentences(report)) {
-      input.warnings.push_back(capital(warning));
-    }
+    const presentation::ComparisonPlotInput input =
+        presentation::PlotInput(report, EnglishPlotWording(), options.fit);
     if (renderPlot && renderPlot(input, format, bytes, error)) {
       plot->Stream() << bytes;
       complete(plot, options.plot);

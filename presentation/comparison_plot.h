@@ -44,7 +44,7 @@ struct ComparisonPlotRow {
   std::string heading;  // e.g. the value of G and the number of simulations
   std::string verdict;  // the global test's p-value and verdict, under the heading
   std::string note;     // a warning about this G's simulations, under the verdict; empty for none
-  EnvelopePanel G, L;
+  std::vector<EnvelopePanel> envelopes;  // one per function compared, in the functions' order
   HistogramPanel meanNN, clarkEvans;
 };
 

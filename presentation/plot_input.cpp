@@ -2,52 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "comparison/global_test.h"
-#include "sampling/number_text.h"
 
 namespace presentation {
 namespace {
 
 using namespace comparison;  // the result drawn
 
-using sampling::Readable;
-
-std::string P(double p) {
-  return Readable(p, 3);
-}
-
-// One function's panel: its own extreme rank length p-value first, then the joined test's when the
-// headline test is that one, and DCLF's; the band is the headline test's envelope over the
-// function's distances, with the stretches where the colony's curve leaves it.
+// One function's panel: the band is the headline test's envelope over the function's distances,
+// with the stretches where the colony's curve leaves it.
 presentation::EnvelopePanel Envelope(analysis::SummaryFunction function,
                                      const ComparisonResult& report, const GResult& result,
-                                     const std::optional<GlobalTest>& global) {
+                                     const std::optional<GlobalTest>& global,
+                                     const PlotWording& wording) {
   const analysis::Comparison& tests = *result.tests;
-  const std::string name(analysis::InfoOf(function).symbol);
-  const std::vector<double>* observed =
-      report.colonyMeasures.curves[function] ? &*report.colonyMeasures.curves[function] : nullptr;
-  const analysis::FunctionTest* test =
-      tests.function[function] ? &*tests.function[function] : nullptr;
+  const std::optional<std::vector<double>>& observed = report.colonyMeasures.curves[function];
+  const std::optional<analysis::FunctionTest>& test = tests.function[function];
   const std::optional<analysis::ErlTest>& erl = tests.erl[function];
   presentation::EnvelopePanel panel;
-  panel.function = name;
+  // Not a word: a function's symbol is the same in every language.
+  panel.function = analysis::InfoOf(function).symbol;
   panel.r = report.GridOf(function).r;
-  if (observed == nullptr || test == nullptr) {
+  if (!observed || !test) {
     panel.defined = false;
-    panel.title = name + "(r): undefined for the colony";
-    panel.note = "hull area 0";
+    panel.title = wording.UndefinedEnvelopeTitle(function);
+    panel.note = wording.UndefinedEnvelopeNote(function);
     return panel;
   }
-  panel.title = name + "(r): ";
-  if (erl) {
-    panel.title += "ERL p = " + P(erl->p);
-    if (global && global->joined) {
-      panel.title += " (joined: " + P(global->test.p) + ")";
-    }
-    panel.title += ", ";
-  }
-  panel.title += "DCLF p = " + P(test->dclfP);
+  panel.title = wording.EnvelopeTitle(function, *test, erl, global);
   panel.observed = *observed;
   panel.mean = test->mean;
   panel.lo = test->lo;
@@ -65,68 +49,26 @@ presentation::EnvelopePanel Envelope(analysis::SummaryFunction function,
   return panel;
 }
 
-// The headline test's verdict in a line: "Global deviation test of G(r) and L(r) together: p =
-// 0.012 (Monte Carlo 95 % interval 0.006-0.019) <= 0.05, the model is rejected; their envelope
-// (ERL): p = 0.043", or the extreme rank length test's alone where it is the headline.
-std::string Verdict(const ComparisonResult& report, const std::optional<GlobalTest>& global) {
-  if (!global) {
-    return "Global test (ERL): not computed";
-  }
-  const std::string what =
-      std::string("Global test of ") +
-      (global->joined ? "G(r) and L(r) together" : "G(r) alone (the colony has no L(r))") +
-      " (ERL): ";
-  if (!std::isfinite(global->test.p)) {
-    return what + "not computed (no simulation to rank the colony among)";
-  }
-  const bool rejected = global->rejected;
-  const std::string verdict =
-      std::string(rejected ? " <= " : " > ") + Readable(1 - report.level, 4) +
-      (rejected ? ", the model is rejected" : ", the model is not rejected");
-  if (global->deviation && global->deviation->sequential) {
-    const analysis::DeviationTest& deviation = *global->deviation;
-    return "Global deviation test of G(r) and L(r) together, tested sequentially (resampling risk "
-           "at most " +
-           Readable(deviation.sequential->risk) + "): p = " + Readable(deviation.p, 4) +
-           " (Monte Carlo 95 % interval " + Readable(deviation.pLo, 3) + "-" +
-           Readable(deviation.pHi, 3) + ")" +
-           (global->unsettled ? ", undecided at the cap: neither rejected nor accepted" : verdict) +
-           "; their envelope (ERL): p = " + Readable(global->test.p, 4);
-  }
-  if (global->deviation) {
-    const analysis::DeviationTest& deviation = *global->deviation;
-    return "Global deviation test of G(r) and L(r) together: p = " + Readable(deviation.p, 4) +
-           " (Monte Carlo 95 % interval " + Readable(deviation.pLo, 3) + "-" +
-           Readable(deviation.pHi, 3) + ")" + verdict +
-           (global->unsettled ? " (not settled: the interval reaches across the level)" : "") +
-           "; their envelope (ERL): p = " + Readable(global->test.p, 4);
-  }
-  return what + "p = " + Readable(global->test.p, 4) + verdict;
-}
-
-presentation::HistogramPanel Histogram(const std::string& name, const std::string& axis,
+presentation::HistogramPanel Histogram(PlotStatistic statistic,
                                        const std::optional<analysis::ScalarTest>& test,
-                                       const std::vector<std::optional<double>>& simulated) {
+                                       const std::vector<std::optional<double>>& simulated,
+                                       const PlotWording& wording) {
   presentation::HistogramPanel panel;
-  panel.axis = axis;
+  panel.axis = wording.HistogramAxis(statistic);
   for (const std::optional<double>& value : simulated) {
     if (value) {
       panel.simulated.push_back(*value);
     }
   }
   if (!test) {
-    panel.title = name + ": undefined for the colony";
+    panel.title = wording.UndefinedHistogramTitle(statistic);
     return panel;
   }
-  panel.title = name + ":  p less = " + P(test->pLess) + ",  p greater = " + P(test->pGreater);
+  panel.title = wording.HistogramTitle(statistic, *test);
   panel.observed = test->observed;
   panel.lo = test->simLo;
   panel.hi = test->simHi;
   return panel;
-}
-
-std::string TestName(FitTest test) {
-  return comparison::NamesOf(test).english;
 }
 
 // Half-way between two values of G on the log scale.
@@ -134,20 +76,15 @@ double Between(long double a, long double b) {
   return static_cast<double>(std::sqrt(a * b));
 }
 
-presentation::FitPanel FitPanelOf(const Fit& fit) {
+presentation::FitPanel FitPanelOf(const Fit& fit, const PlotWording& wording) {
   presentation::FitPanel panel;
   const double alpha = 1 - fit.level;
-  const std::string test = TestName(fit.test);
-  panel.heading = "Fit of G: " + test + " at level " + Readable(fit.level) +
-                  " (G is accepted where p > " + Readable(alpha, 4) +
-                  "; the best G has the largest p)";
-  panel.pTitle = "p-value: " + test;
-  panel.contrastTitle = "Contrast D: the simulations' distance from the colony";
-  panel.gAxis = "G (places per m^2)";
-  panel.pAxis = "p-value";
-  // Built, not assigned from the literal: GCC 12 at -O3 warns falsely about assigning a short
-  // literal to a string (its bug 105329).
-  panel.contrastAxis = std::string("D");
+  panel.heading = wording.FitHeading(fit);
+  panel.pTitle = wording.FitPTitle(fit.test);
+  panel.contrastTitle = wording.FitContrastTitle();
+  panel.gAxis = wording.FitGAxis();
+  panel.pAxis = wording.FitPAxis();
+  panel.contrastAxis = wording.FitContrastAxis();
   panel.alpha = alpha;
   for (const FitRow& row : fit.rows) {
     panel.G.push_back(static_cast<double>(row.G));
@@ -171,43 +108,16 @@ presentation::FitPanel FitPanelOf(const Fit& fit) {
         {first == 0 ? panel.G.front() : Between(rows[first - 1].G, rows[first].G),
          last + 1 == rows.size() ? panel.G.back() : Between(rows[last].G, rows[last + 1].G)});
   }
-  // Short: the legend shares the panel's width with three more, and the heading says the rest.
-  panel.pName = "p-value";
-  panel.contrastName = std::string("D");
-  panel.alphaName = "p = " + Readable(alpha, 4);
-  panel.acceptedName = "accepted";
-  panel.undecidedName = "undecided";
+  panel.pName = wording.FitPName();
+  panel.contrastName = wording.FitContrastName();
+  panel.alphaName = wording.FitAlphaName(alpha);
+  panel.acceptedName = wording.FitAcceptedName();
+  panel.undecidedName = wording.FitUndecidedName();
   if (fit.best) {
     panel.best = static_cast<double>(rows[*fit.best].G);
-    panel.bestName = "best G = " + sampling::Shortest(*panel.best);
+    panel.bestName = wording.FitBestName(*panel.best);
   }
   return panel;
-}
-
-// "the best G; the accepted set's largest G"
-std::string Roles(const ShownRow& row) {
-  std::vector<std::string> roles;
-  if (row.best) {
-    roles.push_back("the best G");
-  }
-  if (row.lowestAccepted && row.highestAccepted) {
-    roles.push_back("the only accepted G");
-  } else if (row.lowestAccepted) {
-    roles.push_back("the accepted set's smallest G");
-  } else if (row.highestAccepted) {
-    roles.push_back("the accepted set's largest G");
-  }
-  if (row.lowestCompared) {
-    roles.push_back("the smallest G compared");
-  }
-  if (row.highestCompared) {
-    roles.push_back("the largest G compared");
-  }
-  std::string text;
-  for (const std::string& role : roles) {
-    text += (text.empty() ? "" : "; ") + role;
-  }
-  return text;
 }
 
 }  // namespace
@@ -271,52 +181,35 @@ ShownRows ChooseRows(const ComparisonResult& report, const Fit& fit) {
   return shown;
 }
 
-presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report, const PlotNote& note,
-                                            FitTest test) {
+presentation::ComparisonPlotInput PlotInput(const ComparisonResult& report,
+                                            const PlotWording& wording, FitTest test) {
   presentation::ComparisonPlotInput input;
-  const std::size_t slash = report.colonyName.find_last_of('/');
-  const std::string file =
-      slash == std::string::npos ? report.colonyName : report.colonyName.substr(slash + 1);
-  input.title =
-      "Colony " + file + " (" + std::to_string(report.colony.nests.size()) +
-      " nests) against the model: M = " + Readable(static_cast<double>(report.model.M.value)) +
-      " m, sigma2 = " + Readable(static_cast<double>(report.model.sigma2.value)) + " m^2, seed " +
-      std::to_string(report.seed);
-  input.levelText = Readable(report.level * 100, 4) + "%";
+  input.title = wording.Title(report);
+  input.levelText = wording.LevelText(report.level);
+  input.warnings = wording.ColonyWarnings(report);
   const Fit fit = FitG(report, test);
   if (fit.rows.size() >= 2) {
-    input.fit = FitPanelOf(fit);
+    input.fit = FitPanelOf(fit, wording);
   }
   const ShownRows shown = ChooseRows(report, fit);
   if (!shown.all) {
-    input.rowsNote = "Envelopes and histograms below for " + std::to_string(shown.rows.size()) +
-                     " of the " + std::to_string(shown.values) +
-                     " values of G, named in their headings; the report has every value.";
+    input.rowsNote = wording.RowsNote(shown.rows.size(), shown.values);
   }
   for (const ShownRow& shownRow : shown.rows) {
     const GResult& result = report.results[shownRow.result];
     const analysis::Comparison& tests = *result.tests;
     presentation::ComparisonPlotRow row;
-    row.heading = "G = " + sampling::Shortest(static_cast<double>(result.G)) + ": " +
-                  std::to_string(result.simulations.runs) + " simulations";
-    if (const long long aside = result.simulations.SetAside(); aside > 0) {
-      row.heading += " of " + std::to_string(result.simulations.drawn) + " model colonies, " +
-                     std::to_string(aside) + " set aside";
-    }
-    if (const std::string roles = Roles(shownRow); !roles.empty()) {
-      row.heading += " (" + roles + ")";
-    }
-    if (note) {
-      row.note = note(result);
-    }
+    row.heading = wording.RowHeading(result, shownRow);
+    row.note = wording.RowNote(report, result);
     const std::optional<GlobalTest> global = GlobalTestOf(report, result);
-    row.verdict = Verdict(report, global);
-    row.G = Envelope(analysis::SummaryFunction::G, report, result, global);
-    row.L = Envelope(analysis::SummaryFunction::L, report, result, global);
-    row.meanNN = Histogram("Mean NN distance", "mean nearest-neighbour distance (m)", tests.meanNN,
-                           result.simulations.scalars.meanNN);
-    row.clarkEvans = Histogram("Clark-Evans index", "Clark-Evans index", tests.clarkEvans,
-                               result.simulations.scalars.clarkEvans);
+    row.verdict = global ? wording.Verdict(report, *global) : wording.UncomputedVerdict();
+    for (const analysis::SummaryFunction function : report.Functions().List()) {
+      row.envelopes.push_back(Envelope(function, report, result, global, wording));
+    }
+    row.meanNN =
+        Histogram(PlotStatistic::MeanNN, tests.meanNN, result.simulations.scalars.meanNN, wording);
+    row.clarkEvans = Histogram(PlotStatistic::ClarkEvans, tests.clarkEvans,
+                               result.simulations.scalars.clarkEvans, wording);
     input.rows.push_back(std::move(row));
   }
   return input;

@@ -1,19 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "comparison/fit.h"
 #include "comparison/result.h"
 #include "presentation/comparison_plot.h"
+#include "presentation/plot_wording.h"
 
 // The comparison plot's panels from a comparison's result.
 namespace presentation {
-
-// A warning about one G's simulations, shown under its heading; empty for none.
-using PlotNote = std::function<std::string(const comparison::GResult& result)>;
 
 // Rows of panels for more values of G than this make a picture too large to read: a longer scan
 // shows the fit's panel and the rows of the values it names.
@@ -40,9 +36,10 @@ struct ShownRows {
 // the smallest and largest G compared.
 ShownRows ChooseRows(const comparison::ComparisonResult& report, const comparison::Fit& fit);
 
-// The plot with the batch tool's words: with 2 or more values of G the fit's panels for `test` on
-// top, then the panels of the values ChooseRows gives; `note` gives each row's warning.
-ComparisonPlotInput PlotInput(const comparison::ComparisonResult& result, const PlotNote& note,
+// The plot in `wording`'s words: with 2 or more values of G the fit's panels for `test` on top,
+// then the panels of the values ChooseRows gives. Every text comes from `wording`.
+ComparisonPlotInput PlotInput(const comparison::ComparisonResult& result,
+                              const PlotWording& wording,
                               comparison::FitTest test = comparison::kHeadlineTest);
 
 }  // namespace presentation

@@ -151,6 +151,42 @@ ComparisonResult MakeResult(const Shape& shape) {
   return result;
 }
 
+// Six values of G with the same simulations, the largest p at G = 0.2: the best. The same p at
+// all six would name none.
+ComparisonResult SixValueScan() {
+  ComparisonResult scan = MakeResult({false, false, false});
+  for (const long double g : {0.2L, 0.4L, 0.8L, 1.6L}) {
+    comparison::GResult more = scan.results[1];
+    more.G = g;
+    if (g == 0.2L) {
+      more.tests->deviationJoined->p = 0.9;
+    }
+    scan.results.push_back(std::move(more));
+  }
+  return scan;
+}
+
+// The colony of MakeResult with no L and no Clark-Evans index, as nests on a line have them: no
+// test of G and L together either.
+ComparisonResult ColonyWithoutL() {
+  ComparisonResult result = MakeResult({false, false, false});
+  result.colonyMeasures.curves[analysis::SummaryFunction::L].reset();
+  for (comparison::GResult& g : result.results) {
+    for (std::optional<analysis::Comparison>* tests : {&g.tests, &g.simulations.tests}) {
+      if (*tests) {
+        (*tests)->function[analysis::SummaryFunction::L].reset();
+        (*tests)->functions.Remove(analysis::SummaryFunction::L);
+        (*tests)->joined = {};
+        (*tests)->erl[analysis::SummaryFunction::L].reset();
+        (*tests)->erlJoined.reset();
+        (*tests)->deviationJoined.reset();
+        (*tests)->clarkEvans.reset();
+      }
+    }
+  }
+  return result;
+}
+
 // A colony the model makes with M 1 (100 nests at G 1, or the middle 18 m of 400), its coordinates
 // times `scale`, compared by the engine with the model at G 0.5, 1 and 2.
 ComparisonResult ModelColonyResult(bool cut, double scale) {
@@ -977,17 +1013,7 @@ class ComparisonResultsTest : public QObject {
     QCOMPARE(QString::fromStdString(two.fit->gAxis), QString("G, мест на м²"));
     QCOMPARE(QString::fromStdString(two.fit->alphaName), Local("p = 0.05"));
 
-    // Six values of G with the same simulations, the largest p at G = 0.2: the best. The same p
-    // at all six would name none.
-    ComparisonResult scan = MakeResult({false, false, false});
-    for (const long double g : {0.2L, 0.4L, 0.8L, 1.6L}) {
-      comparison::GResult more = scan.results[1];
-      more.G = g;
-      if (g == 0.2L) {
-        more.tests->deviationJoined->p = 0.9;
-      }
-      scan.results.push_back(std::move(more));
-    }
+    const ComparisonResult scan = SixValueScan();
     const presentation::ComparisonPlotInput plot = app::RussianPlotInput(scan);
     QVERIFY(plot.fit);
     QCOMPARE(plot.fit->G.size(), std::size_t{6});
@@ -1296,9 +1322,28 @@ class ComparisonResultsTest : public QObject {
     QVERIFY2(!summary.contains("расхождение"), qPrintable(summary));
   }
 
-  // The window's plot is in Russian: of Latin words, only the symbols and the tests' abbreviations.
+  // The window's plot is in Russian: of Latin words, only the symbols and the tests' abbreviations,
+  // in every part a plot may have: notes on set-aside simulations, the fit, the rows a long scan
+  // keeps, panels undefined for the colony, warnings about the colony as a whole.
+  void plotHasNoEnglishWords_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("two values, nests set aside at one") << "two values";
+    QTest::newRow("a long scan") << "long scan";
+    QTest::newRow("a colony without L") << "without L";
+    QTest::newRow("a colony in decimetres") << "decimetres";
+  }
   void plotHasNoEnglishWords() {
-    const presentation::ComparisonPlotInput plot = app::RussianPlotInput(MakeResult({}));
+    QFETCH(QString, kind);
+    const ComparisonResult result = kind == "long scan"    ? SixValueScan()
+                                    : kind == "without L"  ? ColonyWithoutL()
+                                    : kind == "decimetres" ? ModelColonyResult(false, 10)
+                                                           : MakeResult({});
+    const presentation::ComparisonPlotInput plot = app::RussianPlotInput(result);
+    // Each kind has the part it is for.
+    QVERIFY(kind != "two values" || !plot.rows[0].note.empty());
+    QVERIFY(kind != "long scan" || !plot.rowsNote.empty());
+    QVERIFY(kind != "without L" || !plot.rows[0].envelopes[1].defined);
+    QVERIFY(kind != "decimetres" || !plot.warnings.empty());
     const presentation::PlotWords words = app::RussianPlotWords();
     std::vector<std::string> texts = {plot.title,    plot.rowsNote,    words.distanceAxis,
                                       words.lAxis,   words.pointwise,  words.global,
@@ -1309,15 +1354,16 @@ class ComparisonResultsTest : public QObject {
       for (const std::string* text :
            {&plot.fit->heading, &plot.fit->pTitle, &plot.fit->contrastTitle, &plot.fit->gAxis,
             &plot.fit->pAxis, &plot.fit->contrastAxis, &plot.fit->pName, &plot.fit->contrastName,
-            &plot.fit->alphaName, &plot.fit->acceptedName, &plot.fit->bestName}) {
+            &plot.fit->alphaName, &plot.fit->acceptedName, &plot.fit->bestName,
+            &plot.fit->undecidedName}) {
         texts.push_back(*text);
       }
     }
     for (const presentation::ComparisonPlotRow& row : plot.rows) {
       for (const std::string* text :
-           {&row.heading, &row.verdict, &row.note, &row.G.title, &row.G.note, &row.L.title,
-            &row.L.note, &row.meanNN.title, &row.meanNN.axis, &row.clarkEvans.title,
-            &row.clarkEvans.axis}) {
+           {&row.heading, &row.verdict, &row.note, &row.envelopes[0].title, &row.envelopes[0].note,
+            &row.envelopes[1].title, &row.envelopes[1].note, &row.meanNN.title, &row.meanNN.axis,
+            &row.clarkEvans.title, &row.clarkEvans.axis}) {
         texts.push_back(*text);
       }
     }
@@ -1330,10 +1376,12 @@ class ComparisonResultsTest : public QObject {
         QVERIFY2(symbols.contains(word.captured()), qPrintable(shown));
       }
     }
-    QVERIFY2(QString::fromStdString(plot.rows[0].G.title).startsWith("G(r): ERL p = "),
-             plot.rows[0].G.title.c_str());
-    QVERIFY2(QString::fromStdString(plot.rows[0].L.title).contains("(G и L вместе: "),
-             plot.rows[0].L.title.c_str());
+    if (kind == "two values") {
+      QVERIFY2(QString::fromStdString(plot.rows[0].envelopes[0].title).startsWith("G(r): ERL p = "),
+               plot.rows[0].envelopes[0].title.c_str());
+      QVERIFY2(QString::fromStdString(plot.rows[0].envelopes[1].title).contains("(G и L вместе: "),
+               plot.rows[0].envelopes[1].title.c_str());
+    }
   }
 
   // An outcome that is no result leaves the placeholder, and nothing to export.

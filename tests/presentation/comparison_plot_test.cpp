@@ -30,21 +30,22 @@ namespace {
 ComparisonPlotRow SampleRow() {
   ComparisonPlotRow row;
   row.heading = "G = 0.05: 99 simulations";
-  row.G.function = "G";
-  row.G.title = "G(r): ERL p = 0.03 (joined: 0.02), DCLF p = 0.01";
-  row.L.function = "L";
-  row.L.title = "L(r): ERL p = 0.2 (joined: 0.02), DCLF p = 0.1";
-  for (EnvelopePanel* panel : {&row.G, &row.L}) {
+  row.envelopes.resize(2);
+  row.envelopes[0].function = "G";
+  row.envelopes[0].title = "G(r): ERL p = 0.03 (joined: 0.02), DCLF p = 0.01";
+  row.envelopes[1].function = "L";
+  row.envelopes[1].title = "L(r): ERL p = 0.2 (joined: 0.02), DCLF p = 0.1";
+  for (EnvelopePanel* panel : {&row.envelopes[0], &row.envelopes[1]}) {
     for (int i = 0; i < 513; ++i) {
       const double r = 2.5 * i / 512;
-      const double mean = panel == &row.G ? 1 - std::exp(-r * r / 2) : r;
+      const double mean = panel == &row.envelopes[0] ? 1 - std::exp(-r * r / 2) : r;
       panel->r.push_back(r);
       panel->mean.push_back(mean);
       panel->lo.push_back(mean * 0.85);
       panel->hi.push_back(mean * 1.1);
       panel->globalLo.push_back(mean - 0.08);
       panel->globalHi.push_back(mean + 0.08);
-      panel->observed.push_back(panel == &row.G ? 1 - std::exp(-r * r) : r * 1.2);
+      panel->observed.push_back(panel == &row.envelopes[0] ? 1 - std::exp(-r * r) : r * 1.2);
     }
   }
   for (HistogramPanel* panel : {&row.meanNN, &row.clarkEvans}) {
@@ -284,8 +285,9 @@ TEST(ComparisonPlot, WritesPngAndSvgByTheFileName) {
 
 TEST(ComparisonPlot, UndefinedStatisticsStillDraw) {
   ComparisonPlotRow row = SampleRow();
-  row.L = {"L", "L(r)", false, "undefined: the colony's convex hull has no area", {}, {}, {}, {},
-           {},  {},     {}};
+  row.envelopes[1] = {"L", "L(r)", false, "undefined: the colony's convex hull has no area",
+                      {},  {},     {},    {},
+                      {},  {},     {}};
   row.clarkEvans.observed.reset();
   row.clarkEvans.simulated.clear();
   ComparisonPlotInput input{"Degenerate colony", "95%", {row, row}};
@@ -336,21 +338,21 @@ TEST(ComparisonPlot, SvgKeepsEachTextWholeAtThePngsSize) {
 // panel's plot area in the SVG too, where nothing clips them.
 TEST(ComparisonPlot, SvgSeriesStayInsideTheirPlotAreas) {
   ComparisonPlotRow row = SampleRow();
-  for (std::size_t i = 0; i < row.G.r.size(); ++i) {
-    row.G.hi[i] = 1.3 * row.G.hi[i] + 0.05;  // the band above G = 1
-    row.G.globalHi[i] += 0.3;                // a line leaving through the top
-    row.G.globalLo[i] -= 0.3;                // and one coming up from below the axis
-    row.L.globalLo[i] = row.L.r[i] - 1;      // L below 0
-    row.L.lo[i] = row.L.r[i] - 0.5;          // the band's lower edge below 0
+  for (std::size_t i = 0; i < row.envelopes[0].r.size(); ++i) {
+    row.envelopes[0].hi[i] = 1.3 * row.envelopes[0].hi[i] + 0.05;  // the band above G = 1
+    row.envelopes[0].globalHi[i] += 0.3;                           // a line leaving through the top
+    row.envelopes[0].globalLo[i] -= 0.3;  // and one coming up from below the axis
+    row.envelopes[1].globalLo[i] = row.envelopes[1].r[i] - 1;  // L below 0
+    row.envelopes[1].lo[i] = row.envelopes[1].r[i] - 0.5;      // the band's lower edge below 0
     // Lifted off the bottom edge, which they would otherwise touch at r = 0.
-    row.G.observed[i] += 0.05;
-    row.G.mean[i] += 0.05;
-    row.L.observed[i] += 0.3;
-    row.L.mean[i] += 0.3;
+    row.envelopes[0].observed[i] += 0.05;
+    row.envelopes[0].mean[i] += 0.05;
+    row.envelopes[1].observed[i] += 0.3;
+    row.envelopes[1].mean[i] += 0.3;
   }
   // The observed G dips below the axis and comes back: two pieces, not a line along the edge.
   for (int i = 190; i < 210; ++i) {
-    row.G.observed[i] = -0.2;
+    row.envelopes[0].observed[i] = -0.2;
   }
   row.meanNN.lo = 0.2;  // a quantile line left of the whole axis
   ComparisonPlotInput input{"Curves beyond the axes", "95%", {row}};
@@ -431,7 +433,7 @@ TEST(ComparisonPlot, EachEnvelopePanelHasItsOwnDistanceAxis) {
     int n;
     double top;
   };
-  const Case cases[] = {{&row.G, 3, 301, 1}, {&row.L, 12, 241, 10}};
+  const Case cases[] = {{&row.envelopes[0], 3, 301, 1}, {&row.envelopes[1], 12, 241, 10}};
   for (const Case& c : cases) {
     fill(*c.panel, c.rmax, c.n, c.top);
   }
@@ -478,11 +480,11 @@ TEST(ComparisonPlot, EachEnvelopePanelHasItsOwnDistanceAxis) {
 // neither band nor name.
 TEST(ComparisonPlot, GlobalEnvelopeAndWhereTheColonyLeavesItAreDrawnAndNamed) {
   ComparisonPlotRow row = SampleRow();
-  const std::vector<double>& r = row.G.r;
-  const std::vector<double>& observed = row.G.observed;
-  row.G.outside = {{r[100], r[120]}, {r[300], r[300]}};
-  row.L.globalLo.clear();
-  row.L.globalHi.clear();
+  const std::vector<double>& r = row.envelopes[0].r;
+  const std::vector<double>& observed = row.envelopes[0].observed;
+  row.envelopes[0].outside = {{r[100], r[120]}, {r[300], r[300]}};
+  row.envelopes[1].globalLo.clear();
+  row.envelopes[1].globalHi.clear();
   const ComparisonPlotInput input{"Colony", "95%", {row}};
   const std::string svg = TempPath("comparison_plot_global.svg");
   std::string error;
@@ -513,7 +515,7 @@ TEST(ComparisonPlot, GlobalEnvelopeAndWhereTheColonyLeavesItAreDrawnAndNamed) {
   ASSERT_EQ(fills.count(global), 1u);
   ASSERT_EQ(fills.count(pointwise), 1u);
   for (const std::size_t i : {std::size_t{150}, std::size_t{250}}) {
-    for (const double edge : {row.G.globalLo[i], row.G.globalHi[i]}) {
+    for (const double edge : {row.envelopes[0].globalLo[i], row.envelopes[0].globalHi[i]}) {
       const QPointF expected = onPage(r[i], edge);
       EXPECT_TRUE(std::any_of(fills[global].begin(), fills[global].end(),
                               [&](QPointF p) { return QLineF(p, expected).length() < 0.1; }))
@@ -528,7 +530,7 @@ TEST(ComparisonPlot, GlobalEnvelopeAndWhereTheColonyLeavesItAreDrawnAndNamed) {
       edges.insert(edges.end(), points.begin(), points.end());
     }
   }
-  for (const double edge : {row.G.globalLo[250], row.G.globalHi[250]}) {
+  for (const double edge : {row.envelopes[0].globalLo[250], row.envelopes[0].globalHi[250]}) {
     const QPointF expected = onPage(r[250], edge);
     EXPECT_TRUE(std::any_of(edges.begin(), edges.end(),
                             [&](QPointF p) { return QLineF(p, expected).length() < 0.1; }))

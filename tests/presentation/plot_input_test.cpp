@@ -2,325 +2,248 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-#include <optional>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "analysis/deviation_test.h"
 #include "analysis/distance_grid.h"
-#include "analysis/sequential_test.h"
 #include "sampling/number_text.h"
+#include "tests/presentation/plot_results.h"
 
 namespace presentation {
 namespace {
 
 using namespace comparison;
+using plot_results::At;
+using plot_results::kNaN;
+using plot_results::Report;
+using sampling::Shortest;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+std::string Mark(const std::string& what) {
+  return "<" + what + ">";
+}
 
-// A colony whose L is 1 at every distance, L's rmax 2, at level 0.95.
-ComparisonResult Report(std::vector<GResult> results) {
-  ComparisonResult report;
-  report.level = 0.95;
-  report.runs = 19;
-  report.grids[analysis::SummaryFunction::L] = analysis::MakeGrid(2);
-  report.grids[analysis::SummaryFunction::G] = analysis::MakeGrid(1);
-  report.colonyMeasures.curves[analysis::SummaryFunction::L] =
-      std::vector<double>(analysis::DistanceGrid::kGridSize, 1.0);
-  report.colonyMeasures.curves[analysis::SummaryFunction::G] =
-      std::vector<double>(analysis::DistanceGrid::kGridSize, 0.5);
-  report.results = std::move(results);
+std::string Of(analysis::SummaryFunction function) {
+  return std::string(analysis::InfoOf(function).name);
+}
+
+std::string Of(PlotStatistic statistic) {
+  return statistic == PlotStatistic::MeanNN ? "meanNN" : "clarkEvans";
+}
+
+// Says of each text only which method made it and the facts it was handed, so that a text of the
+// plot shows where it came from, and one the plot made itself shows as no mark.
+class MarkingWording : public PlotWording {
+ public:
+  std::string Title(const ComparisonResult& report) const override {
+    return Mark("Title " + std::to_string(report.results.size()));
+  }
+  std::string LevelText(double level) const override { return Mark("Level " + Shortest(level)); }
+  std::vector<std::string> ColonyWarnings(const ComparisonResult&) const override {
+    return {Mark("Warning")};
+  }
+  std::string RowsNote(std::size_t rows, std::size_t values) const override {
+    return Mark("RowsNote " + std::to_string(rows) + " of " + std::to_string(values));
+  }
+  std::string FitHeading(const Fit& fit) const override {
+    return Mark(std::string("FitHeading ") + NamesOf(fit.test).csv + " " + Shortest(fit.level));
+  }
+  std::string FitPTitle(FitTest test) const override {
+    return Mark(std::string("FitPTitle ") + NamesOf(test).csv);
+  }
+  std::string FitContrastTitle() const override { return Mark("FitContrastTitle"); }
+  std::string FitGAxis() const override { return Mark("FitGAxis"); }
+  std::string FitPAxis() const override { return Mark("FitPAxis"); }
+  std::string FitContrastAxis() const override { return Mark("FitContrastAxis"); }
+  std::string FitPName() const override { return Mark("FitPName"); }
+  std::string FitContrastName() const override { return Mark("FitContrastName"); }
+  std::string FitAlphaName(double alpha) const override {
+    return Mark("FitAlphaName " + sampling::Readable(alpha));
+  }
+  std::string FitAcceptedName() const override { return Mark("FitAcceptedName"); }
+  std::string FitUndecidedName() const override { return Mark("FitUndecidedName"); }
+  std::string FitBestName(double bestG) const override {
+    return Mark("FitBestName " + Shortest(bestG));
+  }
+  std::string RowHeading(const GResult& result, const ShownRow& row) const override {
+    std::string roles;
+    for (const auto& [role, name] :
+         {std::pair{row.best, "best"}, std::pair{row.lowestAccepted, "lowestAccepted"},
+          std::pair{row.highestAccepted, "highestAccepted"},
+          std::pair{row.lowestCompared, "lowestCompared"},
+          std::pair{row.highestCompared, "highestCompared"}}) {
+      roles += role ? std::string(" ") + name : "";
+    }
+    return Mark("RowHeading " + Shortest(static_cast<double>(result.G)) + roles);
+  }
+  std::string RowNote(const ComparisonResult&, const GResult& result) const override {
+    return Mark("RowNote " + Shortest(static_cast<double>(result.G)));
+  }
+  std::string Verdict(const ComparisonResult&, const GlobalTest& global) const override {
+    return Mark("Verdict " + Shortest(global.HeadlineP()));
+  }
+  std::string UncomputedVerdict() const override { return Mark("UncomputedVerdict"); }
+  std::string EnvelopeTitle(analysis::SummaryFunction function, const analysis::FunctionTest& test,
+                            const std::optional<analysis::ErlTest>& erl,
+                            const std::optional<GlobalTest>& global) const override {
+    return Mark("EnvelopeTitle " + Of(function) + " dclf " + Shortest(test.dclfP) +
+                (erl ? " erl " + Shortest(erl->p) : "") +
+                (global && global->joined ? " joined " + Shortest(global->test.p) : ""));
+  }
+  std::string UndefinedEnvelopeTitle(analysis::SummaryFunction function) const override {
+    return Mark("UndefinedEnvelopeTitle " + Of(function));
+  }
+  std::string UndefinedEnvelopeNote(analysis::SummaryFunction function) const override {
+    return Mark("UndefinedEnvelopeNote " + Of(function));
+  }
+  std::string HistogramTitle(PlotStatistic statistic,
+                             const analysis::ScalarTest& test) const override {
+    return Mark("HistogramTitle " + Of(statistic) + " " + Shortest(test.pLess));
+  }
+  std::string UndefinedHistogramTitle(PlotStatistic statistic) const override {
+    return Mark("UndefinedHistogramTitle " + Of(statistic));
+  }
+  std::string HistogramAxis(PlotStatistic statistic) const override {
+    return Mark("HistogramAxis " + Of(statistic));
+  }
+};
+
+// Texts of a plot, each with where it stands.
+using Texts = std::vector<std::pair<std::string, std::string>>;
+
+// Every text the plot shows, in the order the plot has them; those that may be empty (a defined
+// panel's note, a fit without a best G) among them.
+Texts TextsOf(const ComparisonPlotInput& input) {
+  Texts texts = {{"title", input.title}, {"level", input.levelText}};
+  for (const std::string& warning : input.warnings) {
+    texts.emplace_back("warning", warning);
+  }
+  if (input.fit) {
+    const FitPanel& fit = *input.fit;
+    for (const auto& [where, text] :
+         {std::pair{"fit heading", &fit.heading}, std::pair{"fit p title", &fit.pTitle},
+          std::pair{"fit contrast title", &fit.contrastTitle}, std::pair{"fit G axis", &fit.gAxis},
+          std::pair{"fit p axis", &fit.pAxis}, std::pair{"fit contrast axis", &fit.contrastAxis},
+          std::pair{"fit p name", &fit.pName}, std::pair{"fit contrast name", &fit.contrastName},
+          std::pair{"fit alpha name", &fit.alphaName},
+          std::pair{"fit accepted name", &fit.acceptedName},
+          std::pair{"fit best name", &fit.bestName},
+          std::pair{"fit undecided name", &fit.undecidedName}}) {
+      texts.emplace_back(where, *text);
+    }
+  }
+  texts.emplace_back("rows note", input.rowsNote);
+  for (const ComparisonPlotRow& row : input.rows) {
+    for (const auto& [where, text] :
+         {std::pair{"heading", &row.heading}, std::pair{"verdict", &row.verdict},
+          std::pair{"note", &row.note}, std::pair{"G title", &row.envelopes[0].title},
+          std::pair{"G note", &row.envelopes[0].note},
+          std::pair{"L title", &row.envelopes[1].title},
+          std::pair{"L note", &row.envelopes[1].note},
+          std::pair{"mean NN title", &row.meanNN.title},
+          std::pair{"mean NN axis", &row.meanNN.axis},
+          std::pair{"Clark-Evans title", &row.clarkEvans.title},
+          std::pair{"Clark-Evans axis", &row.clarkEvans.axis}}) {
+      texts.emplace_back(where, *text);
+    }
+  }
+  return texts;
+}
+
+// `result` with an envelope of its joined test over both functions' distances, so that the test
+// gives the row's verdict.
+GResult Judged(GResult result) {
+  const std::size_t n = 2 * analysis::DistanceGrid::kGridSize;
+  result.tests->erlJoined->lo.assign(n, 0);
+  result.tests->erlJoined->hi.assign(n, 2);
+  return result;
+}
+
+// A colony on a line: no L, no Clark-Evans index, and so no test of G and L together.
+ComparisonResult OnALine(std::vector<GResult> results) {
+  ComparisonResult report = Report(std::move(results));
+  report.colonyMeasures.curves[analysis::SummaryFunction::L].reset();
+  // As the builder makes it for such a colony: G alone compared, nothing joined.
+  for (GResult& result : report.results) {
+    if (result.tests) {
+      result.tests->functions = {analysis::SummaryFunction::G};
+      result.tests->joined = {};
+    }
+  }
   return report;
 }
 
-// G's comparison with the L DCLF and the joined extreme rank p-value `p` and D = 2 x offset^2; a
-// NaN p stands for a comparison whose simulations were made but whose L is undefined (no p-value,
-// no contrast), `stopped` for one that stopped.
-GResult At(long double g, double p, double offset = 1, bool stopped = false) {
-  GResult result;
-  result.G = g;
-  if (stopped) {
-    result.simulations.runStop = RunStop{.run = 1};
-    return result;
-  }
-  result.simulations.complete = true;
-  result.simulations.runs = 19;
-  result.simulations.unplacedNests.assign(19, 0);
-  analysis::Comparison tests{};
-  tests.function[analysis::SummaryFunction::G].emplace();
-  tests.function[analysis::SummaryFunction::G]->used = 19;
-  if (!std::isnan(p)) {
-    analysis::FunctionTest L{};
-    L.used = 19;
-    L.mean.assign(analysis::DistanceGrid::kGridSize, 1 + offset);
-    L.dclfP = p;
-    L.madP = p;
-    tests.function[analysis::SummaryFunction::L] = L;
-    tests.erlJoined = analysis::ErlTest{};
-    tests.erlJoined->p = p;
-    tests.deviationJoined = analysis::DeviationTest{};
-    tests.deviationJoined->p = p;
-  }
-  result.tests = tests;
-  return result;
-}
-
-// The values of G of the rows, read back from their headings.
-std::vector<std::string> RowGs(const presentation::ComparisonPlotInput& input) {
-  std::vector<std::string> gs;
-  for (const presentation::ComparisonPlotRow& row : input.rows) {
-    gs.push_back(row.heading.substr(4, row.heading.find(':') - 4));
-  }
-  return gs;
-}
-
-TEST(PlotOfAScan, RowsAreEveryGUpToFourElseTheOnesTheFitNames) {
+// Each text of the plot is one of the wording's, whole, about the fact it stands beside: a text
+// the plot made or finished itself, or one about another G or panel, stays in one language
+// whatever the front end.
+TEST(PlotInput, EveryTextIsTheWordingsAboutItsOwnFact) {
   const struct {
     const char* what;
-    std::vector<GResult> results;
-    std::vector<std::string> rows;  // the rows' values of G, in the plot's order
-    bool fit;
-    std::vector<std::string> roles;  // the rows' roles, in the headings; empty: none named
+    ComparisonResult report;
+    FitTest test;
+    Texts texts;  // those the case is about, in the plot's order
   } cases[] = {
-      {"one G: no fit", {At(0.1L, 0.5)}, {"0.1"}, false, {}},
-      {"two values: the report's order, and the fit",
-       {At(0.2L, 0.5, 0.3), At(0.1L, 0.01, 0.2)},
-       {"0.2", "0.1"},
-       true,
-       {}},
-      {"one G twice: rows for both, and a fit of one value",
-       {At(0.1L, 0.5), At(0.1L, 0.5)},
-       {"0.1", "0.1"},
-       false,
-       {}},
-      {"four compared and one stopped: every compared G",
-       {At(1, 0.5), At(2, 0.5), At(3, 0.5, 1, true), At(4, 0.5), At(5, 0.5)},
-       {"1", "2", "4", "5"},
-       true,
-       {}},
-      {"a long scan with gaps: the set's ends and the best G, in order of G",
-       {At(8, 0.01, 0.2), At(1, 0.01, 0.9), At(2, 0.2, 0.5), At(3, 0.3, 0.4), At(4, 0.01, 0.6),
-        At(5, 0.01, 0.6), At(6, 0.2, 0.5), At(7, 0.01, 0.7)},
-       {"2", "3", "6"},
-       true,
-       {"the accepted set's smallest G", "the best G", "the accepted set's largest G"}},
-      {"the best G at an end of the set: one row for both",
-       {At(1, 0.01), At(2, 0.4, 0.1), At(3, 0.3, 0.5), At(4, 0.3), At(5, 0.01), At(6, 0.01)},
-       {"2", "4"},
-       true,
-       {"the best G; the accepted set's smallest G", "the accepted set's largest G"}},
-      {"one accepted value",
-       {At(1, 0.01), At(2, 0.01, 0.1), At(3, 0.3, 0.5), At(4, 0.01), At(5, 0.01), At(6, 0.01)},
-       {"3"},
-       true,
-       {"the best G; the only accepted G"}},
-      {"neither a p-value nor a contrast anywhere: the scan's ends",
-       {At(3, kNaN), At(1, kNaN), At(2, kNaN), At(5, kNaN), At(4, kNaN)},
-       {"1", "5"},
-       true,
-       {"the smallest G compared", "the largest G compared"}},
+      {"one G",
+       Report({Judged(At(0.1L, 0.5))}),
+       kHeadlineTest,
+       {{"title", "<Title 1>"},
+        {"level", "<Level 0.95>"},
+        {"warning", "<Warning>"},
+        {"rows note", ""},
+        {"heading", "<RowHeading 0.1>"},
+        {"verdict", "<Verdict 0.5>"},
+        {"note", "<RowNote 0.1>"},
+        {"L title", "<EnvelopeTitle L dclf 0.5 joined 0.5>"},
+        {"mean NN title", "<HistogramTitle meanNN 0>"},
+        {"mean NN axis", "<HistogramAxis meanNN>"},
+        {"Clark-Evans title", "<UndefinedHistogramTitle clarkEvans>"},
+        {"Clark-Evans axis", "<HistogramAxis clarkEvans>"}}},
+      {"a scan fitted by G's DCLF test",
+       Report({At(1, 0.4), At(2, 0.01)}),
+       FitTest::GDclf,
+       {{"fit heading", "<FitHeading G_dclf 0.95>"},
+        {"fit p title", "<FitPTitle G_dclf>"},
+        {"fit alpha name", "<FitAlphaName 0.05>"},
+        {"fit best name", ""},
+        {"heading", "<RowHeading 1>"},
+        {"heading", "<RowHeading 2>"}}},
+      {"a long scan: the rows the fit names, and why",
+       Report(
+           {At(1, 0.01), At(2, 0.4, 0.1), At(3, 0.3, 0.5), At(4, 0.3), At(5, 0.01), At(6, 0.01)}),
+       kHeadlineTest,
+       {{"fit best name", "<FitBestName 2>"},
+        {"rows note", "<RowsNote 2 of 6>"},
+        {"heading", "<RowHeading 2 best lowestAccepted>"},
+        {"note", "<RowNote 2>"},
+        {"heading", "<RowHeading 4 highestAccepted>"},
+        {"note", "<RowNote 4>"}}},
+      {"a colony without L",
+       OnALine({At(0.1L, kNaN)}),
+       kHeadlineTest,
+       {{"verdict", "<UncomputedVerdict>"},
+        {"G title", "<EnvelopeTitle G dclf 0>"},
+        {"G note", ""},
+        {"L title", "<UndefinedEnvelopeTitle L>"},
+        {"L note", "<UndefinedEnvelopeNote L>"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ComparisonResult report = Report(c.results);
-    const presentation::ComparisonPlotInput input = PlotInput(report, nullptr);
-    EXPECT_EQ(RowGs(input), c.rows);
-    EXPECT_EQ(input.fit.has_value(), c.fit);
-    // Every row is there, or the plot says that some are not.
-    EXPECT_EQ(input.rowsNote.empty(), c.roles.empty()) << input.rowsNote;
-    if (!c.roles.empty()) {
-      EXPECT_NE(
-          input.rowsNote.find(std::to_string(c.rows.size()) + " of the " +
-                              std::to_string(FitG(report, comparison::kHeadlineTest).rows.size())),
-          std::string::npos)
-          << input.rowsNote;
-      ASSERT_EQ(input.rows.size(), c.roles.size());
-      for (std::size_t i = 0; i < c.roles.size(); ++i) {
-        EXPECT_EQ(input.rows[i].heading,
-                  "G = " + c.rows[i] + ": 19 simulations (" + c.roles[i] + ")");
-      }
-    } else {
-      for (const presentation::ComparisonPlotRow& row : input.rows) {
-        EXPECT_EQ(row.heading.find('('), std::string::npos) << row.heading;
-      }
+    const Texts texts = TextsOf(PlotInput(c.report, MarkingWording(), c.test));
+    for (const auto& [where, text] : texts) {
+      const bool whole = text.size() > 2 && text.front() == '<' && text.back() == '>' &&
+                         text.find('<', 1) == std::string::npos;
+      EXPECT_TRUE(text.empty() || whole) << where << ": " << text;
+    }
+    auto next = texts.begin();
+    for (const auto& expected : c.texts) {
+      next = std::find_if(next, texts.end(),
+                          [&expected](const auto& t) { return t.first == expected.first; });
+      ASSERT_NE(next, texts.end()) << "no " << expected.first << " " << expected.second;
+      EXPECT_EQ(next->second, expected.second) << expected.first;
+      ++next;
     }
   }
-}
-
-// The fit's panel for a scan doubling G from 1 to 64: each accepted run shaded from half-way (on
-// the log scale) to its neighbours outside, at the scan's ends from the end itself; an undefined
-// p-value stays undefined; the level's line and the best G as the fit has them.
-TEST(PlotOfAScan, FitPanelShadesTheAcceptedRunsOnTheLogScale) {
-  const ComparisonResult report =
-      Report({At(1, 0.3, 0.9), At(2, 0.01, 0.8), At(4, 0.2, 0.2), At(8, 0.4, 0.3), At(16, kNaN),
-              At(32, 0.01, 0.5), At(64, 0.9, 0.7)});
-  const presentation::ComparisonPlotInput input = PlotInput(report, nullptr);
-  ASSERT_TRUE(input.fit);
-  const presentation::FitPanel& fit = *input.fit;
-  EXPECT_EQ(fit.G, (std::vector<double>{1, 2, 4, 8, 16, 32, 64}));
-  ASSERT_EQ(fit.p.size(), 7u);
-  EXPECT_EQ(fit.p[2], 0.2);
-  EXPECT_TRUE(std::isnan(fit.p[4]));
-  EXPECT_TRUE(std::isnan(fit.contrast[4]));
-  EXPECT_DOUBLE_EQ(fit.contrast[2], 2 * 0.2 * 0.2);  // rmax x (1 - 1.2)^2
-  EXPECT_NEAR(fit.alpha, 0.05, 1e-12);
-  const double bands[][2] = {
-      {1, std::sqrt(2.0)}, {std::sqrt(8.0), std::sqrt(128.0)}, {std::sqrt(2048.0), 64}};
-  ASSERT_EQ(fit.accepted.size(), std::size(bands));
-  for (std::size_t i = 0; i < std::size(bands); ++i) {
-    EXPECT_DOUBLE_EQ(fit.accepted[i].from, bands[i][0]) << i;
-    EXPECT_DOUBLE_EQ(fit.accepted[i].to, bands[i][1]) << i;
-  }
-  ASSERT_TRUE(fit.best);
-  EXPECT_EQ(*fit.best, 64);  // the largest p
-  EXPECT_NE(fit.bestName.find("64"), std::string::npos);
-  // The test under the name the report gives it.
-  EXPECT_NE(fit.heading.find("Fit of G: G(r) and L(r) deviation at level"), std::string::npos)
-      << fit.heading;
-  EXPECT_NE(fit.heading.find("the best G has the largest p"), std::string::npos) << fit.heading;
-  // The test asked for names the panel.
-  const presentation::ComparisonPlotInput byG = PlotInput(report, nullptr, FitTest::GDclf);
-  ASSERT_TRUE(byG.fit);
-  EXPECT_NE(byG.fit->heading.find("G(r) DCLF"), std::string::npos) << byG.fit->heading;
-}
-
-// A comparison whose joined extreme rank test has the envelope 0.4 to 0.6 over G's distances and
-// 0.8 to 1.2 over L's, about the colony's G of 0.5 and L of 1, with p `p`; `leave` moves the
-// envelope off the colony where it should leave it: above it in G at grid points 10 to 12 and
-// below it in L at 100 and 101.
-GResult Enveloped(double p, bool leave) {
-  GResult result = At(0.1L, p);
-  analysis::ErlTest joined;
-  joined.used = 19;
-  joined.p = p;
-  const std::size_t n = analysis::DistanceGrid::kGridSize;
-  joined.lo.assign(n, 0.4);
-  joined.hi.assign(n, 0.6);
-  joined.lo.resize(2 * n, 0.8);
-  joined.hi.resize(2 * n, 1.2);
-  if (leave) {
-    for (const std::size_t k : {10u, 11u, 12u}) {
-      joined.hi[k] = 0.45;
-    }
-    for (const std::size_t k : {100u, 101u}) {
-      joined.lo[n + k] = 1.1;
-    }
-  }
-  result.tests->erlJoined = joined;
-  analysis::DeviationTest deviation;
-  deviation.p = p;
-  deviation.pLo = p / 2;
-  deviation.pHi = 2 * p;
-  result.tests->deviationJoined = deviation;
-  analysis::ErlTest alone;
-  alone.p = 0.2;
-  result.tests->erl[analysis::SummaryFunction::G] = alone;
-  alone.p = 0.3;
-  result.tests->erl[analysis::SummaryFunction::L] = alone;
-  result.tests->function[analysis::SummaryFunction::G]->dclfP = 0.04;
-  return result;
-}
-
-// Each function's panel draws the part of the joined test's envelope over its own distances, with
-// the stretches where the colony leaves it; the titles lead with the function's own extreme rank
-// p-value, then the joined test's, and the row says the deviation test's verdict, with its
-// interval, and whether that interval leaves the verdict unsettled.
-TEST(PlotOfAComparison, EnvelopePanelsDrawTheGlobalTestsEnvelopeAndWhereTheColonyLeavesIt) {
-  const struct {
-    const char* what;
-    double p;
-    bool leave;
-    std::string verdict;
-    std::optional<analysis::SequentialRule::Decision> sequential = std::nullopt;
-  } cases[] = {
-      {"rejected, leaving the envelope", 0.01, true,
-       "Global deviation test of G(r) and L(r) together: p = 0.01 (Monte Carlo 95 % interval "
-       "0.005-0.02) <= 0.05, the model is rejected; their envelope (ERL): p = 0.01"},
-      {"not rejected, within it", 0.5, false,
-       "Global deviation test of G(r) and L(r) together: p = 0.5 (Monte Carlo 95 % interval "
-       "0.25-1) > 0.05, the model is not rejected; their envelope (ERL): p = 0.5"},
-      {"rejected, but another seed may well not", 0.04, true,
-       "Global deviation test of G(r) and L(r) together: p = 0.04 (Monte Carlo 95 % interval "
-       "0.02-0.08) <= 0.05, the model is rejected (not settled: the interval reaches across the "
-       "level); their envelope (ERL): p = 0.04"},
-      {"decided sequentially", 0.01, true,
-       "Global deviation test of G(r) and L(r) together, tested sequentially (resampling risk at "
-       "most 0.001): p = 0.01 (Monte Carlo 95 % interval 0.005-0.02) <= 0.05, the model is "
-       "rejected; their envelope (ERL): p = 0.01",
-       analysis::SequentialRule::Decision::Rejected},
-      {"left open by the sequential test", 0.04, true,
-       "Global deviation test of G(r) and L(r) together, tested sequentially (resampling risk at "
-       "most 0.001): p = 0.04 (Monte Carlo 95 % interval 0.02-0.08), undecided at the cap: "
-       "neither rejected nor accepted; their envelope (ERL): p = 0.04",
-       analysis::SequentialRule::Decision::Open},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    GResult compared = Enveloped(c.p, c.leave);
-    if (c.sequential) {
-      compared.tests->deviationJoined->sequential =
-          analysis::DeviationTest::Sequential{*c.sequential, 9800, analysis::kSequentialRisk};
-    }
-    const ComparisonResult report = Report({compared});
-    const presentation::ComparisonPlotInput input = PlotInput(report, nullptr);
-    ASSERT_EQ(input.rows.size(), 1u);
-    const presentation::ComparisonPlotRow& row = input.rows[0];
-    EXPECT_EQ(row.verdict, c.verdict);
-    const analysis::ErlTest& joined = *report.results[0].tests->erlJoined;
-    const auto n = static_cast<std::ptrdiff_t>(analysis::DistanceGrid::kGridSize);
-    EXPECT_EQ(row.G.globalLo, std::vector<double>(joined.lo.begin(), joined.lo.begin() + n));
-    EXPECT_EQ(row.G.globalHi, std::vector<double>(joined.hi.begin(), joined.hi.begin() + n));
-    EXPECT_EQ(row.L.globalLo, std::vector<double>(joined.lo.begin() + n, joined.lo.end()));
-    EXPECT_EQ(row.L.globalHi, std::vector<double>(joined.hi.begin() + n, joined.hi.end()));
-    const std::string p = sampling::Readable(c.p, 3);
-    EXPECT_EQ(row.G.title, "G(r): ERL p = 0.2 (joined: " + p + "), DCLF p = 0.04");
-    EXPECT_EQ(row.L.title, "L(r): ERL p = 0.3 (joined: " + p + "), DCLF p = " + p);
-    ASSERT_EQ(row.G.outside.size(), c.leave ? 1u : 0u);
-    ASSERT_EQ(row.L.outside.size(), c.leave ? 1u : 0u);
-    if (c.leave) {
-      EXPECT_EQ(row.G.outside[0].from, report.GridOf(analysis::SummaryFunction::G).r[10]);
-      EXPECT_EQ(row.G.outside[0].to, report.GridOf(analysis::SummaryFunction::G).r[12]);
-      EXPECT_EQ(row.L.outside[0].from, report.GridOf(analysis::SummaryFunction::L).r[100]);
-      EXPECT_EQ(row.L.outside[0].to, report.GridOf(analysis::SummaryFunction::L).r[101]);
-    }
-  }
-}
-
-// A colony without L is judged by the test of G alone: its envelope is G's band, the title has no
-// joined p-value, and the verdict says which test it is; without any extreme rank test there is no
-// global band, and the verdict says it was not computed.
-TEST(PlotOfAComparison, AColonyWithoutLIsJudgedByGAlone) {
-  ComparisonResult report = Report({At(0.1L, kNaN)});
-  report.colonyMeasures.curves[analysis::SummaryFunction::L].reset();
-  // As the builder makes it for such a colony: G alone compared, nothing joined.
-  report.results[0].tests->functions = {analysis::SummaryFunction::G};
-  report.results[0].tests->joined = {};
-  const presentation::ComparisonPlotInput untested = PlotInput(report, nullptr);
-  EXPECT_TRUE(untested.rows[0].G.globalLo.empty());
-  EXPECT_EQ(untested.rows[0].verdict, "Global test (ERL): not computed");
-
-  analysis::ErlTest alone;
-  alone.used = 19;
-  alone.p = 0.05;
-  alone.lo.assign(analysis::DistanceGrid::kGridSize, 0.6);
-  alone.hi.assign(analysis::DistanceGrid::kGridSize, 0.7);
-  report.results[0].tests->erl[analysis::SummaryFunction::G] = alone;
-  const presentation::ComparisonPlotInput input = PlotInput(report, nullptr);
-  const presentation::ComparisonPlotRow& row = input.rows[0];
-  EXPECT_EQ(row.verdict,
-            "Global test of G(r) alone (the colony has no L(r)) (ERL): p = 0.05 <= 0.05, the "
-            "model is rejected");
-  EXPECT_EQ(row.G.title.rfind("G(r): ERL p = 0.05, DCLF p = ", 0), 0u) << row.G.title;
-  EXPECT_EQ(row.G.globalLo, alone.lo);
-  EXPECT_EQ(row.G.globalHi, alone.hi);
-  // The colony's G of 0.5 lies below the band everywhere: one stretch, over the whole grid.
-  ASSERT_EQ(row.G.outside.size(), 1u);
-  EXPECT_EQ(row.G.outside[0].from, report.GridOf(analysis::SummaryFunction::G).r.front());
-  EXPECT_EQ(row.G.outside[0].to, report.GridOf(analysis::SummaryFunction::G).r.back());
-  EXPECT_FALSE(row.L.defined);
-  EXPECT_TRUE(row.L.outside.empty());
 }
 
 }  // namespace

@@ -1,26 +1,14 @@
-#include "presentation/comparison_plot.h"
-#include "presentation/axis_ticks.h"
-#include "presentation/svg_text_runs.h"
+#include "presentation/plot_panels.h"
 
-#include "presentation/comparison_plot_scene.h"
-
-#include <QApplication>
-#include <QBuffer>
-#include <QFont>
+#include <QColor>
 #include <QFontMetrics>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
-#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
-#include <QImage>
 #include <QLocale>
-#include <QPainter>
-#include <QSvgGenerator>
-#include <QTextDocument>
+#include <QPen>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QCategoryAxis>
-#include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
@@ -29,19 +17,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <vector>
 
+#include "presentation/axis_ticks.h"
+#include "presentation/plot_geometry.h"
+
 namespace presentation {
 namespace {
-
-constexpr int kPanelWidth = 620;
-constexpr int kPanelHeight = 460;
-constexpr int kMargin = 16;
-constexpr int kTitleHeight = 44;
-constexpr int kNoteGap = 8;  // between a row's note and its panels
-constexpr int kFitPanelHeight = 400;
 
 const QColor kGlobalBand(190, 190, 190);
 const QColor kGlobalEdge(140, 140, 140);
@@ -51,145 +34,9 @@ const QColor kOutsideOrange(230, 81, 0);
 const QColor kMeanRed(200, 30, 30);
 const QColor kBarFill(170, 190, 215);
 const QColor kBarEdge(70, 90, 120);
-// A row's note is a caution about its simulations, not an error: dark red, not bright.
-const QColor kNoteRed(150, 20, 20);
 const QColor kAcceptedGreen(200, 230, 201);
 const QColor kBestBlue(30, 80, 170);
 const QColor kContrastBrown(120, 60, 20);
-const QColor kRowsNoteGrey(70, 70, 70);
-
-QFont Font(int pointSize, bool bold = false) {
-  QFont font("DejaVu Sans");
-  font.setPointSizeF(pointSize);
-  font.setBold(bold);
-  return font;
-}
-
-// The finite (x, y) pairs, in order.
-QList<QPointF> Points(const std::vector<double>& x, const std::vector<double>& y) {
-  const std::size_t n = std::min(x.size(), y.size());
-  QList<QPointF> points;
-  points.reserve(static_cast<qsizetype>(n));
-  for (std::size_t i = 0; i < n; ++i) {
-    if (std::isfinite(x[i]) && std::isfinite(y[i])) {
-      points.append(QPointF(x[i], y[i]));
-    }
-  }
-  return points;
-}
-
-// The part of the plane a panel shows, in data units. Series are cut to it before they reach the
-// chart: the chart clips them when it paints, but the SVG writer drops clipping, so uncut curves
-// would run over the titles and below the axes there.
-struct Window {
-  double x0, x1, y0, y1;
-
-  QPointF Clamp(QPointF p) const {
-    return QPointF(std::clamp(p.x(), x0, x1), std::clamp(p.y(), y0, y1));
-  }
-};
-
-Window WindowOf(const QValueAxis& x, const QValueAxis& y) {
-  return {x.min(), x.max(), y.min(), y.max()};
-}
-
-// The pieces of a polyline inside the window, by Liang and Barsky's segment clipping; a curve that
-// leaves the window and comes back gives two pieces, with no line drawn along the edge.
-std::vector<QList<QPointF>> InsidePieces(const QList<QPointF>& points, const Window& w) {
-  std::vector<QList<QPointF>> pieces;
-  if (points.size() == 1) {
-    if (w.Clamp(points[0]) == points[0]) {
-      pieces.push_back(points);
-    }
-    return pieces;
-  }
-  bool open = false;  // the last piece ends at the current point, so the next segment extends it
-  for (qsizetype i = 1; i < points.size(); ++i) {
-    const QPointF a = points[i - 1];
-    const QPointF b = points[i];
-    const QPointF d = b - a;
-    double t0 = 0;
-    double t1 = 1;
-    // Keeps the part of the segment where p t <= q.
-    const auto keep = [&](double p, double q) {
-      if (p == 0) {
-        return q >= 0;
-      }
-      const double t = q / p;
-      if (p < 0) {
-        t0 = std::max(t0, t);
-      } else {
-        t1 = std::min(t1, t);
-      }
-      return t0 <= t1;
-    };
-    if (!(keep(-d.x(), a.x() - w.x0) && keep(d.x(), w.x1 - a.x()) && keep(-d.y(), a.y() - w.y0) &&
-          keep(d.y(), w.y1 - a.y()))) {
-      open = false;
-      continue;
-    }
-    const QPointF start = t0 > 0 ? w.Clamp(a + t0 * d) : a;
-    const QPointF end = t1 < 1 ? w.Clamp(a + t1 * d) : b;
-    if (!open) {
-      pieces.push_back({start});
-    }
-    pieces.back().append(end);
-    open = t1 >= 1;
-  }
-  return pieces;
-}
-
-// The edge of a filled area, cut at the window's sides and held between its bottom and top, with a
-// point added wherever it crosses either: the area under such an edge, or between two, is then
-// exactly the part of the original area inside the window. The edge runs left to right.
-// Complexity: each case of an edge against the window, as the geometry has them.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
-QList<QPointF> ClampedEdge(const QList<QPointF>& points, const Window& w) {
-  QList<QPointF> edge;
-  const auto add = [&](QPointF p) {
-    p = w.Clamp(p);
-    if (edge.isEmpty() || edge.back() != p) {
-      edge.append(p);
-    }
-  };
-  if (points.size() == 1 && points[0].x() >= w.x0 && points[0].x() <= w.x1) {
-    add(points[0]);
-  }
-  for (qsizetype i = 1; i < points.size(); ++i) {
-    const QPointF a = points[i - 1];
-    const QPointF d = points[i] - a;
-    double t0 = 0;
-    double t1 = 1;
-    if (d.x() == 0) {
-      if (a.x() < w.x0 || a.x() > w.x1) {
-        continue;
-      }
-    } else {
-      const double ta = (w.x0 - a.x()) / d.x();
-      const double tb = (w.x1 - a.x()) / d.x();
-      t0 = std::max(t0, std::min(ta, tb));
-      t1 = std::min(t1, std::max(ta, tb));
-      if (t0 > t1) {
-        continue;
-      }
-    }
-    std::vector<double> at = {t0};
-    if (d.y() != 0) {
-      for (const double level : {w.y0, w.y1}) {
-        const double t = (level - a.y()) / d.y();
-        if (t > t0 && t < t1) {
-          at.push_back(t);
-        }
-      }
-    }
-    std::sort(at.begin(), at.end());
-    at.push_back(t1);
-    for (const double t : at) {
-      add(a + t * d);
-    }
-  }
-  return edge;
-}
 
 void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y) {
   chart.addSeries(series);
@@ -289,31 +136,6 @@ QString Word(const std::string& word) {
   return QString::fromStdString(word);
 }
 
-// The largest magnitude among the finite values of the lists.
-double LargestMagnitude(std::initializer_list<const std::vector<double>*> lists) {
-  double largest = 0;
-  for (const std::vector<double>* values : lists) {
-    for (const double v : *values) {
-      if (std::isfinite(v)) {
-        largest = std::max(largest, std::fabs(v));
-      }
-    }
-  }
-  return largest;
-}
-
-void Multiply(std::vector<double>& values, double factor) {
-  for (double& v : values) {
-    v *= factor;
-  }
-}
-
-void Multiply(std::optional<double>& value, double factor) {
-  if (value) {
-    *value *= factor;
-  }
-}
-
 QString TitleIn(const QString& title, const AxisScale& scale) {
   return title + QString::fromStdString(scale.Suffix());
 }
@@ -396,28 +218,6 @@ QValueAxis* LogAxis(const QString& title, double lo, double hi, const QLocale& l
   return axis;
 }
 
-// The finite points of a curve in runs between its undefined values: a gap in the data is a gap in
-// the line. x on the log scale.
-std::vector<QList<QPointF>> LogXRuns(const std::vector<double>& x, const std::vector<double>& y,
-                                     bool logY) {
-  std::vector<QList<QPointF>> runs(1);
-  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-    const bool defined =
-        std::isfinite(x[i]) && x[i] > 0 && std::isfinite(y[i]) && (!logY || y[i] > 0);
-    if (!defined) {
-      if (!runs.back().isEmpty()) {
-        runs.emplace_back();
-      }
-      continue;
-    }
-    runs.back().append(QPointF(std::log10(x[i]), logY ? std::log10(y[i]) : y[i]));
-  }
-  if (runs.size() > 1 && runs.back().isEmpty()) {
-    runs.pop_back();
-  }
-  return runs;
-}
-
 // The accepted set's bands from the bottom of the y axis to its top, and the best G's line.
 void AddFitMarks(QChart& chart, QValueAxis* x, QValueAxis* y, const FitPanel& panel,
                  bool inLegend) {
@@ -453,18 +253,6 @@ QLocale NumberLocale(const PlotWords& words) {
   return locale;
 }
 
-// The smallest and largest of the positive finite values, or nullopt.
-std::optional<std::pair<double, double>> PositiveRange(const std::vector<double>& values) {
-  std::optional<std::pair<double, double>> range;
-  for (const double v : values) {
-    if (std::isfinite(v) && v > 0) {
-      range = range ? std::make_pair(std::min(range->first, v), std::max(range->second, v))
-                    : std::make_pair(v, v);
-    }
-  }
-  return range;
-}
-
 // A ring round each undecided value's p-value.
 void AddUndecided(QChart& chart, QValueAxis* x, QValueAxis* y, const FitPanel& panel) {
   std::vector<double> p(panel.p.size(), std::numeric_limits<double>::quiet_NaN());
@@ -489,79 +277,6 @@ void AddUndecided(QChart& chart, QValueAxis* x, QValueAxis* y, const FitPanel& p
   }
   rings->setName(QString::fromStdString(panel.undecidedName));
   Attach(chart, rings, x, y);
-}
-
-std::unique_ptr<QChart> FitPChart(const FitPanel& panel, const PlotWords& words) {
-  auto chart = std::make_unique<QChart>();
-  StyleChart(*chart, panel.pTitle, words);
-  const auto gRange = PositiveRange(panel.G).value_or(std::make_pair(1.0, 10.0));
-  auto* x = LogAxis(QString::fromStdString(panel.gAxis), gRange.first, gRange.second,
-                    NumberLocale(words));
-  double highest = panel.alpha;
-  for (const double p : panel.p) {
-    if (std::isfinite(p)) {
-      highest = std::max(highest, p);
-    }
-  }
-  // Monte Carlo p-values of a scan are often all small: the axis ends a little above the largest,
-  // so that the level's line stands clear of the bottom. Past 1 it stops a little above 1, where a
-  // p-value of 1 is not drawn on the frame.
-  auto* y = 1.1 * highest > 1 ? Axis(QString::fromStdString(panel.pAxis), 0, 1.05, true)
-                              : Axis(QString::fromStdString(panel.pAxis), 0, 1.1 * highest);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  AddFitMarks(*chart, x, y, panel, true);
-  AddLine(*chart, x, y, {{x->min(), panel.alpha}, {x->max(), panel.alpha}},
-          QPen(kMeanRed, 1.4, Qt::DashLine), QString::fromStdString(panel.alphaName));
-  const std::vector<QList<QPointF>> runs = LogXRuns(panel.G, panel.p, false);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    AddLine(*chart, x, y, runs[i], QPen(Qt::black, 2),
-            i == 0 ? QString::fromStdString(panel.pName) : QString());
-  }
-  AddUndecided(*chart, x, y, panel);
-  return chart;
-}
-
-std::unique_ptr<QChart> FitContrastChart(const FitPanel& panel, const PlotWords& words) {
-  auto chart = std::make_unique<QChart>();
-  StyleChart(*chart, panel.contrastTitle, words);
-  const QLocale locale = NumberLocale(words);
-  const auto gRange = PositiveRange(panel.G).value_or(std::make_pair(1.0, 10.0));
-  auto* x = LogAxis(QString::fromStdString(panel.gAxis), gRange.first, gRange.second, locale);
-  // D falls by orders of magnitude towards the best G: on a log scale unless some D is 0 or less.
-  bool logY = true;
-  double lowest = INFINITY;
-  double highest = -INFINITY;
-  for (const double d : panel.contrast) {
-    if (std::isfinite(d)) {
-      logY = logY && d > 0;
-      lowest = std::min(lowest, d);
-      highest = std::max(highest, d);
-    }
-  }
-  QValueAxis* y = nullptr;
-  std::vector<double> contrast = panel.contrast;
-  if (!std::isfinite(lowest)) {
-    logY = false;
-    y = Axis(QString::fromStdString(panel.contrastAxis), 0, 1);
-  } else if (logY) {
-    y = LogAxis(QString::fromStdString(panel.contrastAxis), lowest, highest, locale);
-  } else {
-    const AxisScale scale = ScaleFor(std::max(std::fabs(lowest), std::fabs(highest)));
-    Multiply(contrast, scale.Factor());
-    y = Axis(TitleIn(QString::fromStdString(panel.contrastAxis), scale),
-             std::min(0.0, lowest * scale.Factor()), highest * scale.Factor());
-  }
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  // The p-value's panel names the shading and the line.
-  AddFitMarks(*chart, x, y, panel, false);
-  const std::vector<QList<QPointF>> runs = LogXRuns(panel.G, contrast, logY);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    AddLine(*chart, x, y, runs[i], QPen(kContrastBrown, 2),
-            i == 0 ? QString::fromStdString(panel.contrastName) : QString());
-  }
-  return chart;
 }
 
 // The chart's legend drawn here, under the plot area in as many centred lines as its names need
@@ -676,6 +391,88 @@ void AddOutside(QChart& chart, QValueAxis* x, QValueAxis* y, const EnvelopePanel
   for (QLegendMarker* marker : chart.legend()->markers(rings)) {
     marker->setVisible(false);
   }
+}
+
+}  // namespace
+
+QFont Font(int pointSize, bool bold) {
+  QFont font("DejaVu Sans");
+  font.setPointSizeF(pointSize);
+  font.setBold(bold);
+  return font;
+}
+
+std::unique_ptr<QChart> FitPChart(const FitPanel& panel, const PlotWords& words) {
+  auto chart = std::make_unique<QChart>();
+  StyleChart(*chart, panel.pTitle, words);
+  const auto gRange = PositiveRange(panel.G).value_or(std::make_pair(1.0, 10.0));
+  auto* x = LogAxis(QString::fromStdString(panel.gAxis), gRange.first, gRange.second,
+                    NumberLocale(words));
+  double highest = panel.alpha;
+  for (const double p : panel.p) {
+    if (std::isfinite(p)) {
+      highest = std::max(highest, p);
+    }
+  }
+  // Monte Carlo p-values of a scan are often all small: the axis ends a little above the largest,
+  // so that the level's line stands clear of the bottom. Past 1 it stops a little above 1, where a
+  // p-value of 1 is not drawn on the frame.
+  auto* y = 1.1 * highest > 1 ? Axis(QString::fromStdString(panel.pAxis), 0, 1.05, true)
+                              : Axis(QString::fromStdString(panel.pAxis), 0, 1.1 * highest);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  AddFitMarks(*chart, x, y, panel, true);
+  AddLine(*chart, x, y, {{x->min(), panel.alpha}, {x->max(), panel.alpha}},
+          QPen(kMeanRed, 1.4, Qt::DashLine), QString::fromStdString(panel.alphaName));
+  const std::vector<QList<QPointF>> runs = LogXRuns(panel.G, panel.p, false);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    AddLine(*chart, x, y, runs[i], QPen(Qt::black, 2),
+            i == 0 ? QString::fromStdString(panel.pName) : QString());
+  }
+  AddUndecided(*chart, x, y, panel);
+  return chart;
+}
+
+std::unique_ptr<QChart> FitContrastChart(const FitPanel& panel, const PlotWords& words) {
+  auto chart = std::make_unique<QChart>();
+  StyleChart(*chart, panel.contrastTitle, words);
+  const QLocale locale = NumberLocale(words);
+  const auto gRange = PositiveRange(panel.G).value_or(std::make_pair(1.0, 10.0));
+  auto* x = LogAxis(QString::fromStdString(panel.gAxis), gRange.first, gRange.second, locale);
+  // D falls by orders of magnitude towards the best G: on a log scale unless some D is 0 or less.
+  bool logY = true;
+  double lowest = INFINITY;
+  double highest = -INFINITY;
+  for (const double d : panel.contrast) {
+    if (std::isfinite(d)) {
+      logY = logY && d > 0;
+      lowest = std::min(lowest, d);
+      highest = std::max(highest, d);
+    }
+  }
+  QValueAxis* y = nullptr;
+  std::vector<double> contrast = panel.contrast;
+  if (!std::isfinite(lowest)) {
+    logY = false;
+    y = Axis(QString::fromStdString(panel.contrastAxis), 0, 1);
+  } else if (logY) {
+    y = LogAxis(QString::fromStdString(panel.contrastAxis), lowest, highest, locale);
+  } else {
+    const AxisScale scale = ScaleFor(std::max(std::fabs(lowest), std::fabs(highest)));
+    Multiply(contrast, scale.Factor());
+    y = Axis(TitleIn(QString::fromStdString(panel.contrastAxis), scale),
+             std::min(0.0, lowest * scale.Factor()), highest * scale.Factor());
+  }
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  // The p-value's panel names the shading and the line.
+  AddFitMarks(*chart, x, y, panel, false);
+  const std::vector<QList<QPointF>> runs = LogXRuns(panel.G, contrast, logY);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    AddLine(*chart, x, y, runs[i], QPen(kContrastBrown, 2),
+            i == 0 ? QString::fromStdString(panel.contrastName) : QString());
+  }
+  return chart;
 }
 
 std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& given, const QString& level,
@@ -837,163 +634,6 @@ std::unique_ptr<QChart> HistogramChart(const HistogramPanel& given, const QStrin
     AddLine(*chart, x, y, vertical(*panel.observed), QPen(Qt::black, 2.5), Word(words.colony));
   }
   return chart;
-}
-
-// A running application for the charts: the caller's, or one made here on the offscreen
-// platform.
-class ApplicationGuard {
- public:
-  ApplicationGuard() {
-    if (QCoreApplication::instance() == nullptr) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-      }
-      // Qt's start-up notes (a missing runtime folder, say) are no part of the plot.
-      previous_ =
-          qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-      app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-  }
-  ~ApplicationGuard() {
-    if (app_) {
-      app_.reset();
-      qInstallMessageHandler(previous_);
-    }
-  }
-  ApplicationGuard(const ApplicationGuard&) = delete;
-  ApplicationGuard& operator=(const ApplicationGuard&) = delete;
-
- private:
-  int argc_ = 1;
-  char name_[16] = "nestsampler-cli";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-  QtMessageHandler previous_ = nullptr;
-};
-
-}  // namespace
-
-ComparisonPlotScene::ComparisonPlotScene(const ComparisonPlotInput& input, const PlotWords& words,
-                                         int columns)
-    : title_(QString::fromStdString(input.title)) {
-  columns = std::clamp(columns, 1, 4);
-  const int width = columns * kPanelWidth + (columns + 1) * kMargin;
-  int top = kMargin;
-  auto* title = scene_.addSimpleText(title_, Font(14, true));
-  title->setPos(kMargin, top);
-  // A title of more lines than one pushes the rows down.
-  top += kTitleHeight +
-         static_cast<int>(title_.count(u'\n')) * QFontMetrics(title->font()).lineSpacing();
-  const QString level = QString::fromStdString(input.levelText);
-  const auto place = [&](std::unique_ptr<QChart> panels[], int count, int height) {
-    for (int i = 0; i < count; ++i) {
-      QChart* chart = panels[i].release();
-      scene_.addItem(chart);  // the scene owns it from here
-      const int column = i % columns;
-      const int row = i / columns;
-      chart->setGeometry(QRectF(kMargin + column * (kPanelWidth + kMargin),
-                                top + row * (height + kMargin), kPanelWidth, height));
-    }
-    top += (count + columns - 1) / columns * (height + kMargin);
-  };
-  // Wrapped to the page's width, so that a long text pushes the panels down instead of running off
-  // the side.
-  const auto addWrapped = [&](const std::string& text, const QFont& font, const QColor& colour) {
-    auto* item = new QGraphicsTextItem;
-    item->document()->setDocumentMargin(0);
-    item->setFont(font);
-    item->setDefaultTextColor(colour);
-    item->setTextWidth(width - 2 * kMargin);
-    item->setPlainText(QString::fromStdString(text));
-    item->setPos(kMargin, top);
-    scene_.addItem(item);
-    top += static_cast<int>(std::ceil(item->boundingRect().height())) + kNoteGap;
-  };
-  for (const std::string& warning : input.warnings) {
-    addWrapped(warning, Font(12), kNoteRed);
-  }
-  if (!input.warnings.empty()) {
-    top += kMargin;
-  }
-  if (input.fit) {
-    addWrapped(input.fit->heading, Font(12, true), Qt::black);
-    std::unique_ptr<QChart> panels[2] = {FitPChart(*input.fit, words),
-                                         FitContrastChart(*input.fit, words)};
-    place(panels, 2, kFitPanelHeight);
-  }
-  if (!input.rowsNote.empty()) {
-    addWrapped(input.rowsNote, Font(12), kRowsNoteGrey);
-    top += kMargin;
-  }
-  for (const ComparisonPlotRow& row : input.rows) {
-    addWrapped(row.heading, Font(12, true), Qt::black);
-    if (!row.verdict.empty()) {
-      addWrapped(row.verdict, Font(12), Qt::black);
-    }
-    if (!row.note.empty()) {
-      addWrapped(row.note, Font(12, true), kNoteRed);
-    }
-    std::unique_ptr<QChart> panels[4] = {
-        EnvelopeChart(row.G, level, words), EnvelopeChart(row.L, level, words),
-        HistogramChart(row.meanNN, level, words), HistogramChart(row.clarkEvans, level, words)};
-    place(panels, 4, kPanelHeight);
-  }
-  scene_.setSceneRect(QRectF(0, 0, width, top));
-  scene_.setBackgroundBrush(Qt::white);
-}
-
-QImage ComparisonPlotScene::Image(double scale) {
-  const QRectF area = Area();
-  QImage image(static_cast<int>(std::ceil(area.width() * scale)),
-               static_cast<int>(std::ceil(area.height() * scale)), QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  scene_.render(&painter, QRectF(QPointF(0, 0), area.size() * scale), area);
-  return image;
-}
-
-bool ComparisonPlotScene::Encode(PlotFormat format, std::string& bytes, std::string& error) {
-  const QRectF area = Area();
-  // In memory, where writing cannot fail half-way: the file is written by the caller, every write
-  // checked.
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  if (format == PlotFormat::Svg) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(area.size().toSize());
-    svg.setViewBox(area);
-    // The PNG's resolution, at which its points become the scene's units: the text has the same
-    // size, and the page is the plot's size at so many pixels an inch.
-    svg.setResolution(QImage(1, 1, QImage::Format_ARGB32).logicalDpiY());
-    svg.setTitle(title_);
-    QPainter painter;
-    if (!painter.begin(&svg)) {
-      error = "cannot draw the plot as SVG";
-      return false;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene_.render(&painter, area, area);
-    painter.end();
-    const QByteArray& data = buffer.data();
-    bytes = JoinTextRuns(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
-    return true;
-  } else if (!Image().save(&buffer, "PNG")) {
-    error = "cannot encode the plot as PNG";
-    return false;
-  }
-  const QByteArray& data = buffer.data();
-  bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
-  return true;
-}
-
-bool RenderComparisonPlot(const ComparisonPlotInput& input, PlotFormat format, std::string& bytes,
-                          std::string& error) {
-  ApplicationGuard application;
-  ComparisonPlotScene scene(input);
-  return scene.Encode(format, bytes, error);
 }
 
 }  // namespace presentation
