@@ -26,7 +26,8 @@ std::string Usage(bool russian = false) {
   return std::string(russian ? "Использование: " : "Usage: ") + kProgram +
          " [--help] [--version] [--compare [FILE] [--M X] [--sigma2 X]\n" + indent +
          "[--radii colony|model] [--G X[,X...]|A:B:K|auto] [--runs K]\n" + indent +
-         "[--runs-max K] [--seed STATE] [--level P] [--rmax R]]\n";
+         "[--runs-max K] [--seed STATE] [--level P] [--rmax R]\n" + indent +
+         "[--functions LIST]]\n";
 }
 
 std::string Help() {
@@ -64,7 +65,12 @@ std::string Help() {
          "  --runs-max K    decide the deviation test sequentially, up to K simulations per G\n"
          "                  (\"Последовательно, не больше\", sequentially, at most)\n"
          "  --level P       envelope and quantile level, between 0 and 1 (default 0.95)\n"
-         "  --rmax R        largest distance of G and L in metres (default: each its own)\n"
+         "  --rmax R        largest distance of every function in metres (default: each its\n"
+         "                  own)\n"
+         "  --functions LIST  the summary functions compared, from " +
+         options::FunctionNamesList() +
+         " (G and L\n"
+         "                  always; \"Ещё функции\", more functions)\n"
          "\n"
          "Without a display the window cannot open: the program says so and exits with status 1.\n"
          "nestsampler-cli makes the same samples in bulk for scripts.\n";
@@ -104,8 +110,12 @@ std::string RussianHelp() {
          "                  при каждом G (поле «Последовательно, не больше»)\n"
          "  --level P       уровень огибающих и квантилей, больше 0 и меньше 1 (по умолчанию\n"
          "                  0.95)\n"
-         "  --rmax R        наибольшее расстояние функций G и L в метрах (по умолчанию у каждой\n"
+         "  --rmax R        наибольшее расстояние функций в метрах (по умолчанию у каждой\n"
          "                  своё)\n"
+         "  --functions LIST  сравниваемые функции, из " +
+         options::FunctionNamesList() +
+         " (G и L всегда;\n"
+         "                  поле «Ещё функции»)\n"
          "\n"
          "Без дисплея окно открыться не может: программа так и говорит и завершается с кодом 1.\n"
          "nestsampler-cli делает те же выборки помногу, для сценариев.\n";
@@ -116,8 +126,9 @@ using options::RealParameter;
 using options::WholeNumber;
 
 // The options that take a value; each only with --compare.
-constexpr const char* kComparisonOptions[] = {"--G",      "--seed",  "--runs",  "--runs-max", "--M",
-                                              "--sigma2", "--radii", "--level", "--rmax"};
+constexpr const char* kComparisonOptions[] = {"--G",    "--seed",     "--runs",  "--runs-max",
+                                              "--M",    "--sigma2",   "--radii", "--level",
+                                              "--rmax", "--functions"};
 
 // The arguments of the comparison window, checked in the order given.
 std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& scanned) {
@@ -147,7 +158,7 @@ std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& s
              runs = scanned.Value("--runs"), runsMax = scanned.Value("--runs-max"),
              m = scanned.Value("--M"), sigma2 = scanned.Value("--sigma2"),
              radii = scanned.Value("--radii"), level = scanned.Value("--level"),
-             rmax = scanned.Value("--rmax");
+             rmax = scanned.Value("--rmax"), functions = scanned.Value("--functions");
   if (!compare) {
     return std::nullopt;
   }
@@ -170,6 +181,9 @@ std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& s
   }
   if (rmax) {
     start.rmax = static_cast<double>(RealParameter("rmax", *rmax, false));
+  }
+  if (functions) {
+    start.functions = options::FunctionList(*functions);
   }
   if (seed) {
     start.seed = static_cast<std::uint32_t>(WholeNumber("seed", *seed, 0, sampling::kMaxSeed));

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/summary_function.h"
+
 namespace app {
 
 // What the window program prints and returns instead of opening the window: help or the version
@@ -17,7 +19,8 @@ struct CommandLineExit {
 };
 
 // `--compare [FILE] [--M X] [--sigma2 X] [--radii colony|model] [--G X[,X...]|A:B:K|auto]
-// [--runs K] [--runs-max K] [--seed STATE] [--level P] [--rmax R]`: the comparison window opens
+// [--runs K] [--runs-max K] [--seed STATE] [--level P] [--rmax R] [--functions LIST]`: the
+// comparison window opens
 // beside the main window with these filled in; what is not given keeps the window's own start.
 struct ComparisonStart {
   std::optional<std::string> colonyFile;  // as given, in the file system's encoding
@@ -31,6 +34,7 @@ struct ComparisonStart {
   std::optional<int> runsMax;
   std::optional<double> level;
   std::optional<double> rmax;
+  std::optional<analysis::FunctionSet> functions;  // --functions: the functions compared
 };
 
 // The windows to open.

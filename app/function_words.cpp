@@ -31,6 +31,16 @@ QString FunctionNames(analysis::FunctionSet functions) {
   return names;
 }
 
+QString FunctionTitle(analysis::SummaryFunction function) {
+  switch (function) {
+    case analysis::SummaryFunction::G:
+      return Tr("функция ближайшего соседа G(r)");
+    case analysis::SummaryFunction::L:
+      return Tr("L-функция L(r)");
+  }
+  return {};
+}
+
 QString EnvelopeMeaning(analysis::SummaryFunction function, comparison::EnvelopeSide side) {
   const bool above = side == comparison::EnvelopeSide::Above;
   switch (function) {

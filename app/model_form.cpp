@@ -3,12 +3,12 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QStringList>
-#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
 #include "analysis/deviation_test.h"
 #include "analysis/sequential_test.h"
+#include "app/function_words.h"
 #include "app/locale_number.h"
 #include "comparison/colony_radii.h"
 #include "comparison/g_grid.h"
@@ -94,6 +94,7 @@ ModelForm::ModelForm(QWidget* parent) : QGroupBox(parent) {
                        tr("Наибольшее расстояние функций G(r) и L(r); пусто — у каждой своё, по "
                           "правилу spatstat"));
   rmaxField->setPlaceholderText(tr("автоматически"));
+
   seedField =
       AddField(form, tr("Начальное число генератора"),
                tr("Состояние генератора перед первым моделированием при каждом G, от 0 до "
@@ -105,6 +106,22 @@ ModelForm::ModelForm(QWidget* parent) : QGroupBox(parent) {
   fromMainWindowButton->setToolTip(tr("Скопировать M, σ² и G из полей главного окна"));
   modelButtons->addWidget(fromMainWindowButton);
   modelButtons->addStretch();
+  // G(r) and L(r) are always compared; the others on request, in the buttons' row, which has room
+  // for them.
+  for (const analysis::SummaryFunction function : analysis::kSummaryFunctions) {
+    if (analysis::kHeadlineFunctions.Has(function)) {
+      continue;
+    }
+    const std::string_view name = analysis::InfoOf(function).name;
+    auto* box = new QCheckBox(tr("и %1").arg(FunctionTitle(function)));
+    box->setToolTip(
+        tr("Сравнить и эту функцию: её огибающая, тесты и кривые, рядом с G(r) и "
+           "L(r), которые глобальный тест берёт вместе"));
+    box->setObjectName(QStringLiteral("functionChoice_") +
+                       QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    modelButtons->addWidget(box);
+    functionChoices_.emplace_back(function, box);
+  }
   modelLayout->addLayout(modelButtons);
 
   // The user's own choice of radii outlasts the colony it was made for.
@@ -206,6 +223,11 @@ void ModelForm::Fill(const ComparisonStart& start) {
   }
   if (start.rmax) {
     rmaxField->setText(WriteLocaleNumber(*start.rmax));
+  }
+  if (start.functions) {
+    for (const auto& [function, box] : functionChoices_) {
+      box->setChecked(start.functions->Has(function));
+    }
   }
   if (start.fitG) {
     gField->clear();
@@ -394,6 +416,13 @@ QLineEdit* ModelForm::Read(bool autoG, const comparison::Colony* colony,
       fail(rmaxField, tr("rmax должно быть больше 0 (или пусто: автоматически)"));
     } else {
       request.rmax = static_cast<double>(rmax.value);
+    }
+  }
+
+  request.functions = analysis::kDefaultFunctions;
+  for (const auto& [function, box] : functionChoices_) {
+    if (box->isChecked()) {
+      request.functions.Add(function);
     }
   }
 

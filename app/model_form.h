@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
@@ -10,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "analysis/summary_function.h"
 #include "app/command_line.h"
 #include "app/comparison_job.h"
 #include "comparison/colony_reader.h"
@@ -78,6 +81,8 @@ class ModelForm : public QGroupBox {
   QLineEdit* runsMaxField = nullptr;
   QLineEdit* levelField = nullptr;
   QLineEdit* rmaxField = nullptr;
+  // A box for each summary function beside the headline's G(r) and L(r), compared when ticked.
+  std::vector<std::pair<analysis::SummaryFunction, QCheckBox*>> functionChoices_;
   QLineEdit* seedField = nullptr;
   QPushButton* fromMainWindowButton = nullptr;
   // Each field's label, tooltip and message.

@@ -200,7 +200,7 @@ std::string RussianPlotWording::EnvelopeTitle(
   QString title = Symbol(function) + QStringLiteral("(r): ");
   if (erl) {
     title += QStringLiteral("ERL p = ") + P(erl->p);
-    if (global && global->joined) {
+    if (global && global->joined && global->functions.Has(function)) {
       title += Tr(" (%1 вместе: %2)").arg(Symbols(global->functions), P(global->test.p));
     }
     title += QStringLiteral(", ");

@@ -258,6 +258,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
   request.runs = options.runs;
   request.runsMax = options.runsMax.value_or(0);
   request.rmax = options.rmax;
+  request.functions = options.functions;
   request.level = options.level;
   request.jobs = options.jobs;
 

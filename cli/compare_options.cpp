@@ -14,6 +14,7 @@
 #include "comparison/simulation_set.h"
 #include "presentation/plot_format.h"
 
+#include "cli/function_words.h"
 #include "cli/report_text.h"
 #include "common/argument_scan.h"
 #include "common/option_values.h"
@@ -74,6 +75,57 @@ std::string ScreeningStages() {
 
 // Every number here comes from the constant the engine or the parser uses, so that the help and
 // the manual page made from it cannot drift from what the program does.
+// An entry of the help: `head` (the option, padded to the text's column) and `text` wrapped to the
+// help's width under it.
+std::string HelpEntry(const std::string& head, const std::string& text) {
+  constexpr std::size_t kHelpWidth = 86;
+  const std::string indent(21, ' ');
+  std::string entry;
+  // The text starts in its column, beside the option or under it when the option is too long.
+  std::string line = head.size() + 2 <= indent.size()
+                         ? head + std::string(indent.size() - head.size(), ' ')
+                         : head + "\n" + indent;
+  if (line.size() > indent.size() + 1) {
+    entry = line.substr(0, line.size() - indent.size());
+    line = indent;
+  }
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find(' ', from);
+    to = to == std::string::npos ? text.size() : to;
+    const std::string word = text.substr(from, to - from);
+    if (line.size() > indent.size() && line.size() + 1 + word.size() > kHelpWidth) {
+      entry += line + "\n";
+      line = indent;
+    }
+    line += (line.size() > indent.size() ? " " : "") + word;
+    from = to + 1;
+  }
+  return entry + line + "\n";
+}
+
+// The summary functions --functions takes: "G (the nearest-neighbour function G(r)), ...".
+std::string FunctionChoices() {
+  std::string choices;
+  for (const analysis::SummaryFunctionInfo& info : analysis::kSummaryFunctionInfo) {
+    choices += (choices.empty() ? "" : ", ") + std::string(info.name) + " (" +
+               FunctionTitle(info.function) + ")";
+  }
+  return choices;
+}
+
+// The fit tests of single functions as --fit names them: "G-erl, L-erl, ...".
+std::string FunctionFitTests() {
+  std::string names;
+  for (const comparison::FitTestNames& test : comparison::kFitTestNames) {
+    if (test.kind == comparison::FitTestKind::Erl || test.kind == comparison::FitTestKind::Dclf ||
+        test.kind == comparison::FitTestKind::Mad) {
+      names += (names.empty() ? "" : ", ") + std::string(test.option);
+    }
+  }
+  return names;
+}
+
 std::string Help() {
   const CompareOptions defaults;
   // Another level, to show how the fewest simulations grow with it.
@@ -160,11 +212,17 @@ std::string Help() {
          ", default: as many as the processors;\n"
          "                     at most the processors, and fewer for a huge colony); the output\n"
          "                     is the same for every J\n"
-         "  --rmax R           largest distance of G and L in metres (default: each its own,\n"
-         "                     by spatstat's rule: for G where G of a Poisson pattern of the\n"
-         "                     colony's density reaches 0.99999, for L a quarter of the "
-         "shorter\n"
-         "                     side of the colony's bounding box, or less for a dense colony)\n"
+         "  --rmax R           largest distance of every function in metres (default: each its\n"
+         "                     own, by spatstat's rule: for G where G of a Poisson pattern of\n"
+         "                     the colony's density reaches 0.99999, for L and pcf a quarter of\n"
+         "                     the shorter side of the colony's bounding box, or less for a\n"
+         "                     dense colony)\n" +
+         HelpEntry("  --functions LIST",
+                   "the summary functions compared, with commas between them, from " +
+                       FunctionChoices() +
+                       "; default G,L. The list "
+                       "holds G and L, which the headline test takes together; each function "
+                       "has its envelope, its tests and its curves") +
          "  --level P          envelope and quantile level, between 0 and 1 (default " +
          Shown(defaults.level) +
          ")\n"
@@ -174,18 +232,18 @@ std::string Help() {
          "                     p-value's Monte Carlo interval, where the test gives one)\n"
          "  --decimal-comma    CSV, curves, samples and the fit's CSV with semicolons and\n"
          "                     decimal commas, as a Russian spreadsheet opens them\n"
-         "  --curves FILE      the G and L curves and envelopes as CSV\n"
+         "  --curves FILE      the functions' curves and envelopes as CSV\n"
          "  --plot FILE        envelope plots and histograms, .png or .svg\n"
          "  --samples FILE     the simulated samples in the batch tool's CSV (one G only)\n"
-         "  --run K            the run of a table with a run column (default: its first run)\n"
-         "  --fit TEST         with several values of G, the test whose p-values say which G\n"
-         "                     the colony is consistent with (p above 1 - level), the best G\n"
-         "                     being the one with the largest p: deviation (default, the\n"
-         "                     global deviation test of G(r) and L(r) together), erl (their\n"
-         "                     global extreme rank length test), G-erl,\n"
-         "                     L-erl, L-dclf, L-mad, G-dclf, G-mad, or the two-sided scalar\n"
-         "                     tests clark-evans and mean-nn (p = 2 x the smaller one-sided "
-         "p)\n"
+         "  --run K            the run of a table with a run column (default: its first run)\n" +
+         HelpEntry("  --fit TEST",
+                   "with several values of G, the test whose p-values say which G the colony "
+                   "is consistent with (p above 1 - level), the best G being the one with the "
+                   "largest p: deviation (default, the global deviation test of G(r) and L(r) "
+                   "together), erl (their global extreme rank length test), " +
+                       FunctionFitTests() +
+                       " (those of a function in --functions), or the two-sided scalar tests "
+                       "clark-evans and mean-nn (p = 2 x the smaller one-sided p)") +
          "  --fit-csv FILE     the fit as CSV, one row per G: G,p_value,contrast,\n"
          "                     unplaced_share,accepted and every test's p-value\n"
          "  --xlsx FILE        the table (sheet comparison) and, with several values of G,\n"
@@ -245,7 +303,7 @@ std::string CompareUsage() {
          " compare COLONY --G X[,X...]|A:B:K|auto [--M X] [--sigma2 X]\n"
          "                       [--radii colony|model] [--runs K] [--runs-max K]\n"
          "                       [--seed STATE] [--jobs J]\n"
-         "                       [--rmax R] [--level P]\n"
+         "                       [--rmax R] [--functions LIST] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
          "                       [--plot FILE] [--samples FILE] [--run K] [--fit TEST]\n"
          "                       [--fit-csv FILE] [--xlsx FILE] [--methods] [--help]\n";
@@ -263,6 +321,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
                                                   {"--seed"},
                                                   {"--jobs"},
                                                   {"--rmax"},
+                                                  {"--functions"},
                                                   {"--level"},
                                                   {"--format"},
                                                   {"--curves"},
@@ -295,7 +354,8 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
                format = scanned.Value("--format"), curves = scanned.Value("--curves"),
                plot = scanned.Value("--plot"), samples = scanned.Value("--samples"),
                run = scanned.Value("--run"), fit = scanned.Value("--fit"),
-               fitCsv = scanned.Value("--fit-csv"), xlsx = scanned.Value("--xlsx");
+               fitCsv = scanned.Value("--fit-csv"), xlsx = scanned.Value("--xlsx"),
+               functions = scanned.Value("--functions");
     const bool help = scanned.Has("--help");
     const bool decimalComma = scanned.Has("--decimal-comma");
     const bool methods = scanned.Has("--methods");
@@ -344,6 +404,9 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (jobs) {
       options.jobs = static_cast<int>(WholeNumber("jobs", *jobs, 1, sampling::kMaxJobs));
+    }
+    if (functions) {
+      options.functions = options::FunctionList(*functions);
     }
     if (rmax) {
       options.rmax = static_cast<double>(RealParameter("rmax", *rmax, false));
@@ -409,6 +472,10 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
         throw BadArgument{"--fit: '" + *fit + "' is none of " + names};
       }
       options.fit = *named;
+      if (!comparison::HasFitTest(options.functions, options.fit)) {
+        throw BadArgument{"--fit " + *fit +
+                          ": its function is not compared; add it to --functions"};
+      }
     }
     if (fitCsv) {
       options.fitCsv = FileName("fit-csv", *fitCsv);

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/summary_function.h"
 #include "cli/batch_options.h"
 #include "comparison/fit.h"
 #include "comparison/model_from_colony.h"
@@ -30,7 +31,8 @@ struct CompareOptions {
   std::optional<std::uint32_t> seed;
   int jobs = sampling::DefaultJobs();  // threads; the output does not depend on them
   std::optional<double>
-      rmax;  // both functions' largest distance; each its own default when missing
+      rmax;  // every function's largest distance; each its own default when missing
+  analysis::FunctionSet functions = analysis::kDefaultFunctions;  // --functions
   double level = 0.95;
   ReportFormat format = ReportFormat::Text;
   bool decimalComma = false;  // CSV outputs with semicolons and decimal commas

@@ -567,20 +567,19 @@ void WriteAboutTests(const ComparisonReport& report, std::ostream& out) {
 }
 
 std::string ContrastText(comparison::FitTest test) {
-  switch (test) {
-    case comparison::FitTest::Deviation:
-    case comparison::FitTest::Erl:
-    case comparison::FitTest::LErl:
-    case comparison::FitTest::LDclf:
-    case comparison::FitTest::LMad:
-      return "rmax of L x mean over r of (colony's L(r) - simulations' mean L(r))^2";
-    case comparison::FitTest::GErl:
-    case comparison::FitTest::GDclf:
-    case comparison::FitTest::GMad:
-      return "rmax of G x mean over r of (colony's G(r) - simulations' mean G(r))^2";
-    case comparison::FitTest::ClarkEvans:
+  const comparison::FitTestNames& names = comparison::NamesOf(test);
+  const std::string symbol(analysis::InfoOf(names.function).symbol);
+  switch (names.kind) {
+    case comparison::FitTestKind::JoinedDeviation:
+    case comparison::FitTestKind::JoinedErl:
+    case comparison::FitTestKind::Erl:
+    case comparison::FitTestKind::Dclf:
+    case comparison::FitTestKind::Mad:
+      return "rmax of " + symbol + " x mean over r of (colony's " + symbol +
+             "(r) - simulations' mean " + symbol + "(r))^2";
+    case comparison::FitTestKind::ClarkEvans:
       return "(colony's Clark-Evans index - simulations' mean)^2";
-    case comparison::FitTest::MeanNN:
+    case comparison::FitTestKind::MeanNN:
       return "(colony's mean NN distance - simulations' mean)^2, in m^2";
   }
   return "";

@@ -18,6 +18,16 @@ std::string FunctionNames(analysis::FunctionSet functions) {
   return names;
 }
 
+std::string FunctionTitle(analysis::SummaryFunction function) {
+  switch (function) {
+    case analysis::SummaryFunction::G:
+      return "the nearest-neighbour function G(r)";
+    case analysis::SummaryFunction::L:
+      return "Besag's L-function L(r)";
+  }
+  return "";
+}
+
 const char* EnvelopeMeaning(analysis::SummaryFunction function, comparison::EnvelopeSide side) {
   const bool above = side == comparison::EnvelopeSide::Above;
   switch (function) {

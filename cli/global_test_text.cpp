@@ -148,7 +148,7 @@ void WriteGlobalTest(const comparison::ComparisonResult& report, const compariso
   const analysis::Comparison& tests = *result.tests;
   std::string alone;
   bool everyOne = global->joined;
-  for (const analysis::SummaryFunction function : global->functions.List()) {
+  for (const analysis::SummaryFunction function : tests.functions.List()) {
     everyOne = everyOne && tests.erl[function].has_value();
     if (tests.erl[function]) {
       alone += (alone.empty() ? "" : ", ") + FunctionName(function) +

@@ -220,7 +220,7 @@ std::string EnglishPlotWording::EnvelopeTitle(
   std::string title = FunctionName(function) + "(r): ";
   if (erl) {
     title += "ERL p = " + P(erl->p);
-    if (global && global->joined) {
+    if (global && global->joined && global->functions.Has(function)) {
       title += " (joined: " + P(global->test.p) + ")";
     }
     title += ", ";

@@ -126,4 +126,34 @@ double LevelOf(const std::string& text) {
   return value;
 }
 
+std::string FunctionNamesList() {
+  std::string names;
+  for (const analysis::SummaryFunctionInfo& info : analysis::kSummaryFunctionInfo) {
+    names += (names.empty() ? "" : ", ") + std::string(info.name);
+  }
+  return names;
+}
+
+analysis::FunctionSet FunctionList(const std::string& text) {
+  analysis::FunctionSet functions;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t to = text.find(',', from);
+    to = to == std::string::npos ? text.size() : to;
+    const std::string name = text.substr(from, to - from);
+    analysis::SummaryFunction function{};
+    if (!analysis::SummaryFunctionNamed(name, function)) {
+      throw BadArgument{"--functions: '" + name + "' is none of " + FunctionNamesList()};
+    }
+    functions.Add(function);
+    from = to + 1;
+  }
+  if (!functions.Holds(analysis::kHeadlineFunctions)) {
+    throw BadArgument{
+        "--functions: the list must hold G and L, which the headline test takes "
+        "together (for example G,L,pcf)"};
+  }
+  return functions;
+}
+
 }  // namespace options

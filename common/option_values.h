@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/summary_function.h"
 #include "comparison/model_from_colony.h"
 
 namespace options {
@@ -45,5 +46,10 @@ comparison::RadiiSource RadiiOf(const std::string& text);
 // --level: strictly between 0 and 1 as the tests will use it (a level just below 1 may round to 1
 // as a double).
 double LevelOf(const std::string& text);
+// --functions: summary functions by name (analysis::SummaryFunctionInfo::name, any case) with
+// commas between them, G and L among them. Throws BadArgument naming the functions there are.
+analysis::FunctionSet FunctionList(const std::string& text);
+// The summary functions' names with commas between them: "G, L, pcf".
+std::string FunctionNamesList();
 
 }  // namespace options

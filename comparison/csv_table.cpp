@@ -102,8 +102,11 @@ CellTable FitCsvCells(const Fit& fit) {
   CellTable table;
   table.columns = {"G",        "p_value",     "contrast", "unplaced_share",
                    "accepted", "simulations", "p_lo",     "p_hi"};
+  // The tests of the functions compared.
   for (const FitTest test : kFitTests) {
-    table.columns.push_back("p_" + FitTestCsvName(test));
+    if (HasFitTest(fit.functions, test)) {
+      table.columns.push_back("p_" + FitTestCsvName(test));
+    }
   }
   for (const FitRow& row : fit.rows) {
     std::vector<TableCell> cells = {
@@ -115,8 +118,10 @@ CellTable FitCsvCells(const Fit& fit) {
                                : TableCell(),
         static_cast<double>(row.runs), row.pInterval ? Number(row.pInterval->lo) : TableCell(),
         row.pInterval ? Number(row.pInterval->hi) : TableCell()};
-    for (const double p : row.pOf) {
-      cells.push_back(Number(p));
+    for (std::size_t t = 0; t < kFitTests.size(); ++t) {
+      if (HasFitTest(fit.functions, kFitTests[t])) {
+        cells.push_back(Number(row.pOf[t]));
+      }
     }
     table.rows.push_back(std::move(cells));
   }

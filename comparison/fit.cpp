@@ -111,6 +111,22 @@ const FitTestNames& NamesOf(FitTest test) {
   return kFitTestNames.front();  // never reached: every test has its names (fit_test.cpp)
 }
 
+bool HasFitTest(analysis::FunctionSet functions, FitTest test) {
+  const FitTestNames& names = NamesOf(test);
+  switch (names.kind) {
+    case FitTestKind::Erl:
+    case FitTestKind::Dclf:
+    case FitTestKind::Mad:
+      return functions.Has(names.function);
+    case FitTestKind::JoinedDeviation:
+    case FitTestKind::JoinedErl:
+    case FitTestKind::ClarkEvans:
+    case FitTestKind::MeanNN:
+      break;
+  }
+  return true;
+}
+
 double FitP(const analysis::Comparison& tests, FitTest test) {
   const FitTestNames& names = NamesOf(test);
   const std::optional<analysis::FunctionTest>& function = tests.function[names.function];
@@ -275,6 +291,7 @@ void AcceptEveryTest(Fit& fit, const std::vector<const GResult*>& results, doubl
 Fit FitG(const ComparisonResult& report, FitTest test) {
   Fit fit;
   fit.test = test;
+  fit.functions = report.Functions();
   fit.level = report.level;
   std::vector<const GResult*> results;
   for (const GResult& result : report.results) {

@@ -57,6 +57,9 @@ inline constexpr std::array<FitTestNames, kFitTests.size()> kFitTestNames = {{
     {FitTest::MeanNN, FitTestKind::MeanNN, kG, "mean_nn", "mean-nn", "mean NN distance, two-sided"},
 }};
 const FitTestNames& NamesOf(FitTest test);
+// Whether a comparison of `functions` has the test: a test of one function when it is compared,
+// the joined and scalar tests always.
+bool HasFitTest(analysis::FunctionSet functions, FitTest test);
 
 // The p-value of one test; NaN when the test is undefined (for the colony, or for want of
 // simulations).
@@ -130,6 +133,7 @@ struct AcceptedSet {
 
 struct Fit {
   FitTest test = kHeadlineTest;
+  analysis::FunctionSet functions = analysis::kDefaultFunctions;  // those compared
   double level = 0.95;
   std::vector<FitRow> rows;  // one per distinct G, in order of G
   AcceptedSet accepted;      // the chosen test's

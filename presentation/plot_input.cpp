@@ -36,7 +36,7 @@ presentation::EnvelopePanel Envelope(analysis::SummaryFunction function,
   panel.mean = test->mean;
   panel.lo = test->lo;
   panel.hi = test->hi;
-  if (global) {
+  if (global && global->functions.Has(function)) {
     EnvelopePart part = EnvelopeOver(report, *global, function);
     panel.globalLo = std::move(part.lo);
     panel.globalHi = std::move(part.hi);
@@ -44,6 +44,14 @@ presentation::EnvelopePanel Envelope(analysis::SummaryFunction function,
       if (exit.function == function) {
         panel.outside.push_back({exit.from, exit.to});
       }
+    }
+  } else if (erl && erl->lo.size() == observed->size()) {
+    // A function beside the headline's: its own extreme rank length envelope.
+    panel.globalLo = erl->lo;
+    panel.globalHi = erl->hi;
+    for (const EnvelopeExit& exit :
+         ExitsOf(function, *observed, erl->lo, erl->hi, report.GridOf(function).r)) {
+      panel.outside.push_back({exit.from, exit.to});
     }
   }
   return panel;
