@@ -11,6 +11,7 @@
 
 #include "analysis/cell_index.h"
 #include "analysis/nest_tree.h"
+#include "analysis/pair_correlation.h"
 
 namespace analysis {
 
@@ -491,6 +492,9 @@ void Measure(const Pattern& pattern, const Grids& grids, MeasureWorkspace& works
         break;
       case SummaryFunction::L:
         LFunction(centres, grid->r, measures.hullArea, sharedPlaces, work, *curve);
+        break;
+      case SummaryFunction::Pcf:
+        *curve = *PairCorrelation(pattern, measures.hullArea, *grid);
         break;
     }
   }

@@ -14,8 +14,9 @@ namespace analysis {
 // functions a comparison uses, so a new one is an estimator, a line of the table below and its
 // words in each front end (whose switches over this enum have no default, so the build names
 // every place that must word it).
-enum class SummaryFunction : std::uint8_t { G, L };
-inline constexpr std::array kSummaryFunctions = {SummaryFunction::G, SummaryFunction::L};
+enum class SummaryFunction : std::uint8_t { G, L, Pcf };
+inline constexpr std::array kSummaryFunctions = {SummaryFunction::G, SummaryFunction::L,
+                                                 SummaryFunction::Pcf};
 inline constexpr std::size_t kSummaryFunctionCount = kSummaryFunctions.size();
 
 constexpr std::size_t IndexOf(SummaryFunction function) {
@@ -39,9 +40,9 @@ enum class AboveMeans : std::uint8_t { Closer, Farther };
 
 struct SummaryFunctionInfo {
   SummaryFunction function;
-  // The name in the CSV's function column, the curves file and --functions: "G", "L".
+  // The name in the CSV's function column, the curves file and --functions: "G", "L", "pcf".
   std::string_view name;
-  // As it is written with its argument, in every language: "G" for G(r).
+  // As it is written with its argument, in every language: "G" for G(r), "g" for g(r).
   std::string_view symbol;
   // Undefined for a colony whose convex hull has no area (its estimator divides by it).
   bool needsHullArea;
@@ -54,6 +55,9 @@ inline constexpr std::array<SummaryFunctionInfo, kSummaryFunctionCount> kSummary
     {SummaryFunction::G, "G", "G", false, RmaxRuleKind::NearestNeighbour, AboveMeans::Closer},
     // spatstat Lest, correction "none", the convex hull as window: sqrt(K(r) / pi).
     {SummaryFunction::L, "L", "L", true, RmaxRuleKind::Pairs, AboveMeans::Closer},
+    // spatstat pcf, correction "none", the convex hull as window (pair_correlation.h): the
+    // density of pairs at distance r against a Poisson pattern's.
+    {SummaryFunction::Pcf, "pcf", "g", true, RmaxRuleKind::Pairs, AboveMeans::Closer},
 }};
 
 constexpr const SummaryFunctionInfo& InfoOf(SummaryFunction function) {

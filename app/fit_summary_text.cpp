@@ -57,6 +57,12 @@ QString FitTestName(comparison::FitTest test) {
       return Tr("G(r) DCLF");
     case comparison::FitTest::GMad:
       return Tr("G(r) MAD");
+    case comparison::FitTest::PcfErl:
+      return Tr("глобальный ранговый тест g(r) (ERL)");
+    case comparison::FitTest::PcfDclf:
+      return Tr("g(r) DCLF");
+    case comparison::FitTest::PcfMad:
+      return Tr("g(r) MAD");
     case comparison::FitTest::ClarkEvans:
       return Tr("индекс Кларка–Эванса (двусторонний)");
     case comparison::FitTest::MeanNN:

@@ -37,6 +37,8 @@ QString FunctionTitle(analysis::SummaryFunction function) {
       return Tr("функция ближайшего соседа G(r)");
     case analysis::SummaryFunction::L:
       return Tr("L-функция L(r)");
+    case analysis::SummaryFunction::Pcf:
+      return Tr("функция парной корреляции g(r)");
   }
   return {};
 }
@@ -50,6 +52,10 @@ QString EnvelopeMeaning(analysis::SummaryFunction function, comparison::Envelope
     case analysis::SummaryFunction::L:
       return above ? Tr("соседей в пределах r больше, чем в модели, — там колония скученнее")
                    : Tr("соседей в пределах r меньше, чем в модели, — там колония регулярнее");
+    case analysis::SummaryFunction::Pcf:
+      return above ? Tr("пар гнёзд на расстоянии r больше, чем в модели, — там колония скученнее")
+                   : Tr("пар гнёзд на расстоянии r меньше, чем в модели, — там колония "
+                        "регулярнее");
   }
   return {};
 }

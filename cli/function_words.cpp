@@ -24,6 +24,8 @@ std::string FunctionTitle(analysis::SummaryFunction function) {
       return "the nearest-neighbour function G(r)";
     case analysis::SummaryFunction::L:
       return "Besag's L-function L(r)";
+    case analysis::SummaryFunction::Pcf:
+      return "the pair correlation function g(r)";
   }
   return "";
 }
@@ -37,6 +39,9 @@ const char* EnvelopeMeaning(analysis::SummaryFunction function, comparison::Enve
     case analysis::SummaryFunction::L:
       return above ? "more neighbours within r than in the model, more clustered there"
                    : "fewer neighbours within r than in the model, more regular there";
+    case analysis::SummaryFunction::Pcf:
+      return above ? "more pairs of nests r apart than in the model, more clustered there"
+                   : "fewer pairs of nests r apart than in the model, more regular there";
   }
   return "";
 }

@@ -15,10 +15,25 @@ namespace comparison {
 // analysis/deviation_test.h), the global extreme rank length tests of G and L together (Erl), of
 // G alone and of L alone, then the older ones. The scalar ones are two-sided: p = 2 x the smaller
 // one-sided p-value, at most 1.
-enum class FitTest { Deviation, Erl, GErl, LErl, LDclf, LMad, GDclf, GMad, ClarkEvans, MeanNN };
-inline constexpr std::array<FitTest, 10> kFitTests = {
-    FitTest::Deviation, FitTest::Erl,   FitTest::GErl, FitTest::LErl,       FitTest::LDclf,
-    FitTest::LMad,      FitTest::GDclf, FitTest::GMad, FitTest::ClarkEvans, FitTest::MeanNN};
+enum class FitTest {
+  Deviation,
+  Erl,
+  GErl,
+  LErl,
+  LDclf,
+  LMad,
+  GDclf,
+  GMad,
+  PcfErl,
+  PcfDclf,
+  PcfMad,
+  ClarkEvans,
+  MeanNN
+};
+inline constexpr std::array<FitTest, 13> kFitTests = {
+    FitTest::Deviation, FitTest::Erl,        FitTest::GErl,  FitTest::LErl,   FitTest::LDclf,
+    FitTest::LMad,      FitTest::GDclf,      FitTest::GMad,  FitTest::PcfErl, FitTest::PcfDclf,
+    FitTest::PcfMad,    FitTest::ClarkEvans, FitTest::MeanNN};
 // The test the fit, the scans and the reports follow unless told otherwise.
 inline constexpr FitTest kHeadlineTest = FitTest::Deviation;
 
@@ -42,6 +57,7 @@ struct FitTestNames {
 };
 inline constexpr analysis::SummaryFunction kG = analysis::SummaryFunction::G;
 inline constexpr analysis::SummaryFunction kL = analysis::SummaryFunction::L;
+inline constexpr analysis::SummaryFunction kPcf = analysis::SummaryFunction::Pcf;
 inline constexpr std::array<FitTestNames, kFitTests.size()> kFitTestNames = {{
     {FitTest::Deviation, FitTestKind::JoinedDeviation, kL, "deviation", "deviation",
      "G(r) and L(r) deviation"},
@@ -52,6 +68,9 @@ inline constexpr std::array<FitTestNames, kFitTests.size()> kFitTestNames = {{
     {FitTest::LMad, FitTestKind::Mad, kL, "L_mad", "L-mad", "L(r) MAD"},
     {FitTest::GDclf, FitTestKind::Dclf, kG, "G_dclf", "G-dclf", "G(r) DCLF"},
     {FitTest::GMad, FitTestKind::Mad, kG, "G_mad", "G-mad", "G(r) MAD"},
+    {FitTest::PcfErl, FitTestKind::Erl, kPcf, "pcf_erl", "pcf-erl", "g(r) ERL"},
+    {FitTest::PcfDclf, FitTestKind::Dclf, kPcf, "pcf_dclf", "pcf-dclf", "g(r) DCLF"},
+    {FitTest::PcfMad, FitTestKind::Mad, kPcf, "pcf_mad", "pcf-mad", "g(r) MAD"},
     {FitTest::ClarkEvans, FitTestKind::ClarkEvans, kG, "clark_evans", "clark-evans",
      "Clark-Evans index, two-sided"},
     {FitTest::MeanNN, FitTestKind::MeanNN, kG, "mean_nn", "mean-nn", "mean NN distance, two-sided"},

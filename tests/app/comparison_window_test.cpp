@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -929,9 +930,9 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(request->runs, 50);
 
     // Every model and fit option the window offers.
-    const auto more = app::ReadCommandLine({"--compare", colony, "--M", "1.5", "--sigma2=0.2",
-                                            "--radii", "model", "--G", "0.01:1:3", "--level", "0.9",
-                                            "--rmax", "5", "--runs-max", "4999"});
+    const auto more = app::ReadCommandLine(
+        {"--compare", colony, "--M", "1.5", "--sigma2=0.2", "--radii", "model", "--G", "0.01:1:3",
+         "--level", "0.9", "--rmax", "5", "--runs-max", "4999", "--functions", "G,L,pcf"});
     const auto* filled = std::get_if<app::WindowStart>(&more);
     QVERIFY(filled != nullptr && filled->comparison);
     window->Fill(*filled->comparison);
@@ -948,6 +949,15 @@ class ComparisonWindowTest : public QObject {
     QCOMPARE(asked->rmax, std::optional(5.0));
     QCOMPARE(Ui(window).runsMaxField->text(), QString("4999"));
     QCOMPARE(asked->runsMax, 4999);
+    // --functions ticks the box of g(r), which the request then compares beside G and L; unticked,
+    // the defaults.
+    auto* pcf = window->findChild<QCheckBox*>("functionChoice_pcf");
+    QVERIFY(pcf != nullptr && pcf->isChecked());
+    QVERIFY(asked->functions ==
+            (analysis::FunctionSet{analysis::SummaryFunction::G, analysis::SummaryFunction::L,
+                                   analysis::SummaryFunction::Pcf}));
+    pcf->setChecked(false);
+    QVERIFY(window->ReadRequest()->functions == analysis::kDefaultFunctions);
 
     // --G auto leaves G to "Подобрать G".
     const auto fit = app::ReadCommandLine({"--compare", "--G", "auto"});

@@ -13,13 +13,13 @@ namespace cli {
 namespace {
 
 TEST(CompareOptions, ReadsEveryOption) {
-  const auto parsed =
-      ParseCompareOptions({"colony.csv",      "--G",        "0.05,0.1,2", "--M",    "0.3",
-                           "--sigma2",        "0",          "--runs",     "99",     "--seed",
-                           "4294967295",      "--jobs",     "2",          "--rmax", "2.5",
-                           "--level",         "0.9",        "--format",   "csv",    "--curves",
-                           "c.csv",           "--plot",     "p.SVG",      "--run",  "3",
-                           "--decimal-comma", "--runs-max", "9999"});
+  const auto parsed = ParseCompareOptions(
+      {"colony.csv",      "--G",        "0.05,0.1,2", "--M",         "0.3",
+       "--sigma2",        "0",          "--runs",     "99",          "--seed",
+       "4294967295",      "--jobs",     "2",          "--rmax",      "2.5",
+       "--level",         "0.9",        "--format",   "csv",         "--curves",
+       "c.csv",           "--plot",     "p.SVG",      "--run",       "3",
+       "--decimal-comma", "--runs-max", "9999",       "--functions", "pcf,g,L"});
   ASSERT_TRUE(std::holds_alternative<CompareOptions>(parsed)) << std::get<EarlyExit>(parsed).err;
   const CompareOptions& options = std::get<CompareOptions>(parsed);
   EXPECT_EQ(options.colony, "colony.csv");
@@ -37,6 +37,10 @@ TEST(CompareOptions, ReadsEveryOption) {
   EXPECT_EQ(options.plot, "p.SVG");
   EXPECT_EQ(options.run, 3);
   EXPECT_TRUE(options.decimalComma);
+  EXPECT_TRUE(options.functions ==
+              (analysis::FunctionSet{analysis::SummaryFunction::G, analysis::SummaryFunction::L,
+                                     analysis::SummaryFunction::Pcf}))
+      << "any order and case";
 }
 
 // -- ends the options, so that a colony's name may begin with '-'; a lone - is standard input.
@@ -116,6 +120,12 @@ TEST(CompareOptions, RejectsWithOneReasonAndTheUsage) {
        "--level 0.999999: no test could reject even with 100000 simulations (the most --runs "
        "allows); give a level of at most 0.99999"},
       {{"c", "--G", "1", "--format", "json"}, "--format: 'json' is neither text nor csv"},
+      {{"c", "--G", "1", "--functions", "G,L,F"}, "--functions: 'F' is none of G, L, pcf"},
+      {{"c", "--G", "1", "--functions", "G,,L"}, "--functions: '' is none of G, L, pcf"},
+      {{"c", "--G", "1", "--functions", "G,pcf"},
+       "--functions: the list must hold G and L, which the headline test takes together"},
+      {{"c", "--G", "0.1,0.2", "--fit", "pcf-erl"},
+       "--fit pcf-erl: its function is not compared; add it to --functions"},
       {{"c", "--G", "1", "--plot", "p.pdf"}, "--plot: 'p.pdf' ends neither in .png nor in .svg"},
       {{"c", "--G", "1.0,2", "--samples", "s.csv"}, "--samples: only with a single value of --G"},
       {{"c", "--G", "1", "--run", "0"}, "--run: 0 is out of range"},

@@ -190,10 +190,27 @@ TEST(ColonySection, UnitsLineSaysWhatWasConverted) {
 TEST(FitCsv, OneRowPerGWithEveryTestsP) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   comparison::Fit fit;
-  fit.rows = {
-      {0.05L, 0.25, 1.5, 0.1, true, {0.25, 0.5, nan, 1, 0.02, 0.125, 0.3, 0.4, 0.6, 0.7}, 999},
-      {0.1L, nan, nan, std::nullopt, false, {nan, nan, nan, nan, nan, nan, nan, nan, nan, nan}, 0},
-      {0.2L, 0.01, 3e-20, 0, false, {0.01, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}, 99}};
+  fit.rows = {{0.05L,
+               0.25,
+               1.5,
+               0.1,
+               true,
+               {0.25, 0.5, nan, 1, 0.02, 0.125, 0.3, 0.4, nan, nan, nan, 0.6, 0.7},
+               999},
+              {0.1L,
+               nan,
+               nan,
+               std::nullopt,
+               false,
+               {nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan},
+               0},
+              {0.2L,
+               0.01,
+               3e-20,
+               0,
+               false,
+               {0.01, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.75, 0.76, 0.77, 0.8, 0.9},
+               99}};
   std::ostringstream out;
   WriteFitCsv(fit, out);
   EXPECT_EQ(out.str(),
@@ -202,6 +219,27 @@ TEST(FitCsv, OneRowPerGWithEveryTestsP) {
             "0.05,0.25,1.5,0.1,TRUE,999,NA,NA,0.25,0.5,NA,1,0.02,0.125,0.3,0.4,0.6,0.7\n"
             "0.1,NA,NA,NA,NA,0,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n"
             "0.2,0.01,3e-20,0,FALSE,99,NA,NA,0.01,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9\n");
+
+  // A function beyond the default ones has its tests' columns, in kFitTests' order.
+  fit.functions.Add(analysis::SummaryFunction::Pcf);
+  std::ostringstream withPcf;
+  WriteFitCsv(fit, withPcf);
+  std::istringstream lines(withPcf.str());
+  std::string header;
+  std::string first;
+  std::string second;
+  std::string third;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, third);
+  EXPECT_EQ(header,
+            "G,p_value,contrast,unplaced_share,accepted,simulations,p_lo,p_hi,p_deviation,p_erl,"
+            "p_G_erl,p_L_erl,p_L_dclf,p_L_mad,p_G_dclf,p_G_mad,p_pcf_erl,p_pcf_dclf,p_pcf_mad,"
+            "p_clark_evans,p_mean_nn");
+  EXPECT_EQ(third,
+            "0.2,0.01,3e-20,0,FALSE,99,NA,NA,0.01,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.75,0.76,0.77,0.8,"
+            "0.9");
 }
 
 // A colony the model makes with M 1: N nests at G places per m^2, its coordinates times `scale`

@@ -1,0 +1,101 @@
+// A comparison of the functions asked for: a function beside the headline's has its own curve,
+// tests and rows, and leaves the headline's numbers as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "analysis/pair_correlation.h"
+#include "comparison/csv_table.h"
+#include "comparison/engine.h"
+#include "comparison/fit.h"
+#include "comparison/pattern_of.h"
+#include "comparison/result_table.h"
+
+namespace comparison {
+namespace {
+
+using analysis::SummaryFunction;
+
+// 30 nests, scattered as a field colony might be, each with a radius.
+Colony FieldColony() {
+  Colony colony;
+  colony.form = ColonyForm::Table;
+  colony.hasRadii = true;
+  for (std::size_t i = 0; i < 30; ++i) {
+    const double k = static_cast<double>(i);
+    colony.nests.push_back({std::fmod(k * 7.31, 23.0) + 0.1 * k, std::fmod(k * 4.77, 19.0),
+                            0.4 + 0.02 * std::fmod(k * 3.0, 7.0), i + 2});
+  }
+  return colony;
+}
+
+ComparisonResult Compared(analysis::FunctionSet functions) {
+  ComparisonRequest request;
+  request.colony = FieldColony();
+  request.colonyName = "field";
+  request.G = {3.0L};
+  request.runs = 39;
+  request.functions = functions;
+  auto prepared = PrepareComparison(request);
+  EXPECT_TRUE(std::holds_alternative<ComparisonResult>(prepared));
+  ComparisonResult result = std::get<ComparisonResult>(std::move(prepared));
+  CompareAtG(result, 3.0L, 11u, 2, {});
+  return result;
+}
+
+TEST(SummaryFunctions, APairCorrelationBesideGAndL) {
+  const analysis::FunctionSet all = {SummaryFunction::G, SummaryFunction::L, SummaryFunction::Pcf};
+  const ComparisonResult both = Compared(analysis::kDefaultFunctions);
+  const ComparisonResult three = Compared(all);
+  ASSERT_TRUE(three.results.front().tests && both.results.front().tests);
+  const analysis::Comparison& tests = *three.results.front().tests;
+
+  // Its grid by the rule for functions of pairs, L's; the colony's curve the estimator's.
+  EXPECT_TRUE(three.Functions() == all);
+  EXPECT_EQ(three.GridOf(SummaryFunction::Pcf).r, three.GridOf(SummaryFunction::L).r);
+  const analysis::Pattern colony = PatternOf(three.colony.nests, true);
+  EXPECT_EQ(three.colonyMeasures.curves[SummaryFunction::Pcf],
+            analysis::PairCorrelation(colony, three.colonyMeasures.hullArea,
+                                      three.GridOf(SummaryFunction::Pcf)));
+
+  // Its own tests, outside the joined ones.
+  EXPECT_TRUE(tests.functions == all);
+  EXPECT_TRUE(tests.joined == analysis::kHeadlineFunctions);
+  ASSERT_TRUE(tests.function[SummaryFunction::Pcf] && tests.erl[SummaryFunction::Pcf]);
+  EXPECT_EQ(tests.function[SummaryFunction::Pcf]->used, 39u);
+  for (const FitTest test : {FitTest::PcfErl, FitTest::PcfDclf, FitTest::PcfMad}) {
+    EXPECT_TRUE(std::isfinite(FitP(tests, test))) << NamesOf(test).csv;
+  }
+
+  // The headline and G's and L's tests are those of the comparison without it, bit for bit.
+  const analysis::Comparison& alone = *both.results.front().tests;
+  ASSERT_TRUE(tests.deviationJoined && alone.deviationJoined);
+  EXPECT_EQ(tests.deviationJoined->measure, alone.deviationJoined->measure);
+  EXPECT_EQ(tests.deviationJoined->p, alone.deviationJoined->p);
+  EXPECT_EQ(tests.erlJoined->p, alone.erlJoined->p);
+  EXPECT_EQ(tests.erlJoined->lo, alone.erlJoined->lo);
+  for (const SummaryFunction function : {SummaryFunction::G, SummaryFunction::L}) {
+    EXPECT_EQ(tests.function[function]->dclfObserved, alone.function[function]->dclfObserved);
+    EXPECT_EQ(tests.erl[function]->p, alone.erl[function]->p);
+  }
+
+  // Its rows in the table, named as --functions names it; none without it.
+  const auto rowsOf = [](const ComparisonResult& result) {
+    std::vector<std::string> rows;
+    for (const TableRow& row : TableRows(result)) {
+      if (StatisticCsvName(row) == "pcf") {
+        rows.emplace_back(CsvName(row.test));
+      }
+    }
+    return rows;
+  };
+  EXPECT_EQ(rowsOf(three), (std::vector<std::string>{"erl", "mad", "dclf"}));
+  EXPECT_TRUE(rowsOf(both).empty());
+}
+
+}  // namespace
+}  // namespace comparison
