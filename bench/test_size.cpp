@@ -27,6 +27,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/summary_function.h"
 #include "bench/study.h"
 #include "cli/colony_problem_text.h"
 #include "cli/compare_report.h"
@@ -75,7 +76,25 @@ struct Settings {
   bool size = true;
   bool power = true;
   bool regimes = true;  // the size in every regime of kRegimes, not only the first
+  analysis::FunctionSet functions = analysis::kDefaultFunctions;  // --functions
+  // --joined: the functions the joined tests take together, a candidate for the headline's.
+  analysis::FunctionSet joined = analysis::kHeadlineFunctions;
 };
+
+// A list of summary functions by name, with commas between them: false for a name of none.
+bool ReadFunctions(const std::string& text, analysis::FunctionSet& functions) {
+  functions = {};
+  std::istringstream in(text);
+  std::string name;
+  while (std::getline(in, name, ',')) {
+    analysis::SummaryFunction function{};
+    if (!analysis::SummaryFunctionNamed(name, function)) {
+      return false;
+    }
+    functions.Add(function);
+  }
+  return !functions.Empty();
+}
 
 Settings In(const Settings& settings, const Regime& regime) {
   Settings in = settings;
@@ -140,6 +159,8 @@ std::optional<comparison::ComparisonResult> Prepare(const std::string& text,
   }
   request.runs = settings.runs;
   request.level = settings.level;
+  request.functions = settings.functions;
+  request.joined = settings.joined;
   auto prepared = comparison::PrepareComparison(request);
   if (auto* report = std::get_if<comparison::ComparisonResult>(&prepared)) {
     return std::move(*report);
@@ -327,6 +348,7 @@ constexpr const char* kUsage =
     "Usage: test_size [--colonies K] [--patterns K] [--runs K] [--runs-max K] [--jobs J]\n"
     "                 [--size-only]\n"
     "                 [--power-only] [--first-regime-only] [--regime N,M,sigma2,G]\n"
+    "                 [--functions LIST] [--joined LIST]\n"
     "Compares colonies made by the model with every nest placed at the true G, in each regime\n"
     "(N 40, M 2, sigma2 0.2, G 0.2; N 15, M 3, sigma2 0.5 at G 0.03, 0.022 and 0.014; N 40, M 2,\n"
     "sigma2 0.2, G 0.05; or the one given), and prints how often each test rejects at level 0.95\n"
@@ -337,8 +359,10 @@ constexpr const char* kUsage =
     "fits random and clustered patterns of 40 points in a 30 m square with --G auto (M 2,\n"
     "sigma2 0.2 given) and prints how often no G fits (the power). Defaults: --colonies 300\n"
     "--patterns 100 --runs 199 --jobs 2. With --runs-max the deviation test is decided\n"
-    "sequentially, as compare --runs-max decides it. One line per colony or pattern goes to\n"
-    "stderr.\n";
+    "sequentially, as compare --runs-max decides it. --functions compares these summary\n"
+    "functions (as compare --functions), --joined takes these together in the deviation and\n"
+    "joined extreme rank tests (default G,L: the headline), a candidate headline. One line per\n"
+    "colony or pattern goes to stderr.\n";
 
 // Complexity: the steps in their order, each ending early on its own fault, read at once.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
@@ -353,6 +377,14 @@ int Run(int argc, char** argv) {
     }
     if (name == "--size-only" || name == "--power-only") {
       (name == "--size-only" ? settings.power : settings.size) = false;
+      continue;
+    }
+    if ((name == "--functions" || name == "--joined") && i + 1 < argc) {
+      analysis::FunctionSet& set = name == "--functions" ? settings.functions : settings.joined;
+      if (!ReadFunctions(argv[++i], set)) {
+        std::cerr << "test_size: cannot use " << name << ' ' << argv[i] << '\n' << kUsage;
+        return 2;
+      }
       continue;
     }
     if (name == "--first-regime-only") {

@@ -89,6 +89,7 @@ std::variant<ComparisonResult, ComparisonError> PrepareComparison(ComparisonRequ
   const analysis::Pattern colony = PatternOf(result.colony.nests, result.colony.hasRadii);
   result.box = analysis::BoundsOf(colony.centres);
   result.colonyUnplaced = ColonyUnplacedNests(result.colony);
+  result.joined = request.joined;
   if (!request.rmax) {
     result.rmaxRules = analysis::DefaultRmaxes(colony);
     if (!result.rmaxRules) {
@@ -120,10 +121,10 @@ const GResult& CompareAtG(ComparisonResult& result, long double G, std::uint32_t
                           const Checkpoint* checkpoint) {
   GResult g;
   g.G = G;
-  g.simulations =
-      Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
-               result.colonyMeasures, result.grids, result.colony.hasRadii, result.level,
-               ConditionsOf(result), sinks, kCurveBudget, checkpoint, result.runsMax > 0);
+  g.simulations = Simulate(ParametersAt(result, G), {runs.value_or(result.runs), jobs}, seed,
+                           result.colonyMeasures, result.grids, result.colony.hasRadii,
+                           result.level, ConditionsOf(result), sinks, kCurveBudget, checkpoint,
+                           result.runsMax > 0, result.joined);
   if (g.simulations.complete) {
     g.tests = std::exchange(g.simulations.tests, std::nullopt);
   }

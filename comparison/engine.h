@@ -39,6 +39,9 @@ struct ComparisonRequest {
   // The summary functions compared, each with its tests, envelopes and curves; the joined tests
   // (the headline) take analysis::kHeadlineFunctions together when all of them are here.
   analysis::FunctionSet functions = analysis::kDefaultFunctions;
+  // The functions the joined tests take together: the headline's G and L, which every output
+  // words as such; the studies of bench/ try others.
+  analysis::FunctionSet joined = analysis::kHeadlineFunctions;
   double level = 0.95;  // envelope and quantile level
   int jobs = 1;         // threads; the results do not depend on them
 };

@@ -38,6 +38,7 @@ struct ComparisonResult {
   // to this many, until it is settled. 0: `runs` for every G.
   int runsMax = 0;
   std::uint32_t seed = 0;
+  analysis::FunctionSet joined = analysis::kHeadlineFunctions;  // ComparisonRequest::joined
   // Each compared function's distances; a function not compared has none.
   analysis::Grids grids;
   // The rules of each function's default rmax; nullopt when one rmax was given for all.

@@ -72,12 +72,12 @@ void AddErl(long double g, Statistic statistic, analysis::FunctionSet functions,
   rows.push_back(row);
 }
 
-void AddDeviation(long double g, const std::optional<analysis::DeviationTest>& t,
-                  std::vector<TableRow>& rows) {
+void AddDeviation(long double g, analysis::FunctionSet functions,
+                  const std::optional<analysis::DeviationTest>& t, std::vector<TableRow>& rows) {
   TableRow row;
   row.G = g;
   row.statistic = Statistic::Joined;
-  row.functions = analysis::kHeadlineFunctions;
+  row.functions = functions;
   row.test = t && t->sequential ? Test::DeviationSequential : Test::Deviation;
   if (t) {
     row.observed = Value(t->measure);
@@ -97,8 +97,8 @@ std::vector<TableRow> TableRowsOf(const ComparisonResult& result, const GResult&
   }
   const analysis::Comparison& t = *g.tests;
   const std::vector<analysis::SummaryFunction> functions = result.Functions().List();
-  AddDeviation(g.G, t.deviationJoined, rows);
-  AddErl(g.G, Statistic::Joined, analysis::kHeadlineFunctions, t.erlJoined, rows);
+  AddDeviation(g.G, result.joined, t.deviationJoined, rows);
+  AddErl(g.G, Statistic::Joined, result.joined, t.erlJoined, rows);
   for (const analysis::SummaryFunction function : functions) {
     AddErl(g.G, Statistic::Function, {function}, t.erl[function], rows);
   }

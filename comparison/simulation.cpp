@@ -299,7 +299,7 @@ int LeastRuns(int asked, double level) {
 // `runs` of them, or at its cap of runs made): their scalars (from `scalars`), curves (from
 // `store`) and unplaced nests, tested afresh; no tests when too few for one (Unreached).
 SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::Grids& grids,
-                        double level, const SimulationSet& whole,
+                        analysis::FunctionSet joined, double level, const SimulationSet& whole,
                         const analysis::SimulatedScalars& scalars, const CurveStore& store,
                         std::size_t runs, int asked, int jobs) {
   SimulationSet set;
@@ -314,8 +314,7 @@ SimulationSet PrefixSet(const analysis::Measures& colony, const analysis::Grids&
     set.scalars = scalars;  // of the `runs` used so far, every one
     return set;
   }
-  analysis::ComparisonBuilder builder(colony, grids, level, analysis::kHeadlineFunctions,
-                                      std::nullopt, runs);
+  analysis::ComparisonBuilder builder(colony, grids, level, joined, std::nullopt, runs);
   for (std::size_t i = 0; i < runs; ++i) {
     analysis::Measures measures{};
     measures.hullArea = scalars.hullArea[i];
@@ -350,7 +349,8 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
                        std::uint32_t seed, const analysis::Measures& colony,
                        const analysis::Grids& grids, bool withRadii, double level,
                        const ColonyConditions& conditions, const SimulationSinks& sinks,
-                       std::size_t curveBudget, const Checkpoint* checkpoint, bool stream) {
+                       std::size_t curveBudget, const Checkpoint* checkpoint, bool stream,
+                       analysis::FunctionSet joined) {
   SimulationSet set;
   set.asked = std::max(schedule.runs, 0);
   set.drawCap = DrawCap(set.asked);
@@ -364,8 +364,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
     inPasses =
         analysis::ComparisonBuilder::GlobalInPasses{runs, std::min(curveBudget, kTailBudget)};
   }
-  analysis::ComparisonBuilder builder(colony, grids, level, analysis::kHeadlineFunctions, inPasses,
-                                      runs, stream);
+  analysis::ComparisonBuilder builder(colony, grids, level, joined, inPasses, runs, stream);
   WorkspacePool pool;
   const RunContext context{model, grids, withRadii, conditions.radii, conditions.unplacedNests,
                            seed,  pool};
@@ -404,7 +403,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
         continue;
       }
       look.done = true;
-      SimulationSet first = PrefixSet(colony, grids, level, set, builder.Scalars(), *store,
+      SimulationSet first = PrefixSet(colony, grids, joined, level, set, builder.Scalars(), *store,
                                       set.runs, static_cast<int>(look.runs), schedule.jobs);
       if (first.Unreached() ||
           (first.tests && checkpoint->decides(static_cast<int>(look.runs), *first.tests))) {

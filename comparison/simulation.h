@@ -69,6 +69,7 @@ SimulationSet Simulate(const sampling::ModelParameters& model, sampling::RunSche
                        const analysis::Grids& grids, bool withRadii, double level,
                        const ColonyConditions& conditions, const SimulationSinks& sinks,
                        std::size_t curveBudget = kCurveBudget,
-                       const Checkpoint* checkpoint = nullptr, bool stream = false);
+                       const Checkpoint* checkpoint = nullptr, bool stream = false,
+                       analysis::FunctionSet joined = analysis::kHeadlineFunctions);
 
 }  // namespace comparison

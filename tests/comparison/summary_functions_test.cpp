@@ -12,6 +12,7 @@
 #include "comparison/csv_table.h"
 #include "comparison/engine.h"
 #include "comparison/fit.h"
+#include "comparison/global_test.h"
 #include "comparison/pattern_of.h"
 #include "comparison/result_table.h"
 
@@ -33,13 +34,15 @@ Colony FieldColony() {
   return colony;
 }
 
-ComparisonResult Compared(analysis::FunctionSet functions) {
+ComparisonResult Compared(analysis::FunctionSet functions,
+                          analysis::FunctionSet joined = analysis::kHeadlineFunctions) {
   ComparisonRequest request;
   request.colony = FieldColony();
   request.colonyName = "field";
   request.G = {3.0L};
   request.runs = 39;
   request.functions = functions;
+  request.joined = joined;
   auto prepared = PrepareComparison(request);
   EXPECT_TRUE(std::holds_alternative<ComparisonResult>(prepared));
   ComparisonResult result = std::get<ComparisonResult>(std::move(prepared));
@@ -95,6 +98,32 @@ TEST(SummaryFunctions, APairCorrelationBesideGAndL) {
   };
   EXPECT_EQ(rowsOf(three), (std::vector<std::string>{"erl", "mad", "dclf"}));
   EXPECT_TRUE(rowsOf(both).empty());
+}
+
+// The joined tests over three functions, as a study of another headline asks for them: their
+// curves joined in the functions' order, the rows named after all three.
+TEST(SummaryFunctions, JoinedTestsOverThreeFunctions) {
+  const analysis::FunctionSet all = {SummaryFunction::G, SummaryFunction::L, SummaryFunction::Pcf};
+  const ComparisonResult three = Compared(all, all);
+  const GResult& g = three.results.front();
+  ASSERT_TRUE(g.tests && g.tests->erlJoined && g.tests->deviationJoined);
+  EXPECT_TRUE(g.tests->joined == all);
+  const std::size_t points = analysis::DistanceGrid::kGridSize;
+  EXPECT_EQ(g.tests->erlJoined->lo.size(), 3 * points);
+  const std::optional<GlobalTest> global = GlobalTestOf(three, g);
+  ASSERT_TRUE(global);
+  EXPECT_TRUE(global->functions == all);
+  EXPECT_EQ(EnvelopeOver(three, *global, SummaryFunction::Pcf).lo,
+            std::vector<double>(g.tests->erlJoined->lo.begin() + 2 * points,
+                                g.tests->erlJoined->lo.end()));
+  std::vector<std::string> joinedRows;
+  for (const TableRow& row : TableRows(three)) {
+    if (row.statistic == Statistic::Joined) {
+      joinedRows.push_back(StatisticCsvName(row) + "," + CsvName(row.test));
+    }
+  }
+  EXPECT_EQ(joinedRows,
+            (std::vector<std::string>{"G_and_L_and_pcf,deviation", "G_and_L_and_pcf,erl"}));
 }
 
 }  // namespace
