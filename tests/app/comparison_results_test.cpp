@@ -62,6 +62,7 @@ struct Shape {
   bool duplicates = true;  // the colony has two nests at one place
   bool unplaced = true;    // the first G's simulations put nests at the centre
   bool stopped = true;     // a third G whose simulations stopped
+  bool pcf = false;        // g(r) compared too
 };
 
 comparison::Colony ReadFixture(bool duplicates) {
@@ -100,6 +101,9 @@ ComparisonResult MakeResult(const Shape& shape) {
   result.box = analysis::BoundsOf(colony.centres);
   result.grids[analysis::SummaryFunction::G] = analysis::MakeGrid(2);
   result.grids[analysis::SummaryFunction::L] = analysis::MakeGrid(1.5);
+  if (shape.pcf) {
+    result.grids[analysis::SummaryFunction::Pcf] = analysis::MakeGrid(1.5);
+  }
   result.colonyMeasures = analysis::Measure(colony, result.grids);
   result.model.M = {1, comparison::ParameterSource::RadiiMean};
   result.model.sigma2 = {0.125, comparison::ParameterSource::Given};
@@ -1331,12 +1335,14 @@ class ComparisonResultsTest : public QObject {
     QTest::newRow("a long scan") << "long scan";
     QTest::newRow("a colony without L") << "without L";
     QTest::newRow("a colony in decimetres") << "decimetres";
+    QTest::newRow("g(r) beside G(r) and L(r)") << "pcf";
   }
   void plotHasNoEnglishWords() {
     QFETCH(QString, kind);
     const ComparisonResult result = kind == "long scan"    ? SixValueScan()
                                     : kind == "without L"  ? ColonyWithoutL()
                                     : kind == "decimetres" ? ModelColonyResult(false, 10)
+                                    : kind == "pcf"        ? MakeResult({.pcf = true})
                                                            : MakeResult({});
     const presentation::ComparisonPlotInput plot = app::RussianPlotInput(result);
     // Each kind has the part it is for.
@@ -1344,6 +1350,8 @@ class ComparisonResultsTest : public QObject {
     QVERIFY(kind != "long scan" || !plot.rowsNote.empty());
     QVERIFY(kind != "without L" || !plot.rows[0].envelopes[1].defined);
     QVERIFY(kind != "decimetres" || !plot.warnings.empty());
+    QVERIFY(kind != "pcf" || (plot.rows[0].envelopes.size() == 3 &&
+                              plot.rows[0].envelopes[2].title.starts_with("g(r): ERL p = ")));
     const presentation::PlotWords words = app::RussianPlotWords();
     std::vector<std::string> texts = {plot.title,    plot.rowsNote,    words.distanceAxis,
                                       words.lAxis,   words.pointwise,  words.global,
@@ -1361,14 +1369,17 @@ class ComparisonResultsTest : public QObject {
     }
     for (const presentation::ComparisonPlotRow& row : plot.rows) {
       for (const std::string* text :
-           {&row.heading, &row.verdict, &row.note, &row.envelopes[0].title, &row.envelopes[0].note,
-            &row.envelopes[1].title, &row.envelopes[1].note, &row.meanNN.title, &row.meanNN.axis,
+           {&row.heading, &row.verdict, &row.note, &row.meanNN.title, &row.meanNN.axis,
             &row.clarkEvans.title, &row.clarkEvans.axis}) {
         texts.push_back(*text);
       }
+      for (const presentation::EnvelopePanel& envelope : row.envelopes) {
+        texts.push_back(envelope.title);
+        texts.push_back(envelope.note);
+      }
     }
     static const QRegularExpression latin(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
-    const QStringList symbols = {"M", "G", "L", "r", "p", "D", "sigma2", "ERL", "DCLF", "MAD"};
+    const QStringList symbols = {"M", "G", "L", "g", "r", "p", "D", "sigma2", "ERL", "DCLF", "MAD"};
     for (const std::string& text : texts) {
       // The colony's file keeps its own name.
       const QString shown = QString::fromStdString(text).remove("colony.csv");
