@@ -1,5 +1,7 @@
 #include "analysis/comparison.h"
 
+#include "analysis/shares_on_threads.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -82,40 +84,11 @@ template <class Work>
 void ForEachOnThreads(const std::vector<SummaryFunction>& functions, int jobs, const Work& work) {
   const std::size_t threads =
       std::min(functions.size(), static_cast<std::size_t>(std::max(jobs, 1)));
-  const auto share = [&](std::size_t first) {
+  RunSharesOnThreads(threads, [&](std::size_t first) {
     for (std::size_t k = first; k < functions.size(); k += threads) {
       work(functions[k]);
     }
-  };
-  if (threads < 2) {
-    share(0);
-    return;
-  }
-  std::vector<std::exception_ptr> errors(threads);
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) {
-    helpers.emplace_back([&, t] {
-      try {
-        share(t);
-      } catch (...) {
-        errors[t] = std::current_exception();
-      }
-    });
-  }
-  try {
-    share(0);
-  } catch (...) {
-    errors[0] = std::current_exception();
-  }
-  for (std::thread& helper : helpers) {
-    helper.join();
-  }
-  for (const std::exception_ptr& error : errors) {
-    if (error) {
-      std::rethrow_exception(error);
-    }
-  }
+  });
 }
 
 // The simulations each test of TestGlobally ranks: per function those not below the colony

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/comparison.h"
+#include "analysis/shares_on_threads.h"
 #include "comparison/colony_radii.h"
 #include "comparison/pattern_of.h"
 #include "comparison/run_limits.h"
@@ -259,30 +260,8 @@ void AddKeptAgain(analysis::ComparisonBuilder& builder, const CurveStore& store,
   };
   const std::size_t threads = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)),
                                                       1, std::max(runs, std::size_t{1}));
-  std::vector<std::thread> helpers;
-  std::vector<std::exception_ptr> errors(threads);
-  for (std::size_t t = 1; t < threads; ++t) {
-    helpers.emplace_back([&, t] {
-      try {
-        work(runs * t / threads, runs * (t + 1) / threads);
-      } catch (...) {
-        errors[t] = std::current_exception();
-      }
-    });
-  }
-  try {
-    work(0, runs / threads);
-  } catch (...) {
-    errors[0] = std::current_exception();
-  }
-  for (std::thread& helper : helpers) {
-    helper.join();
-  }
-  for (const std::exception_ptr& error : errors) {
-    if (error) {
-      std::rethrow_exception(error);
-    }
-  }
+  analysis::RunSharesOnThreads(
+      threads, [&](std::size_t t) { work(runs * t / threads, runs * (t + 1) / threads); });
   builder.AddAllAgain(departures, store.At(), jobs);
 }
 

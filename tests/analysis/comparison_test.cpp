@@ -1,4 +1,5 @@
 #include "analysis/comparison.h"
+#include "tests/analysis/grids_of.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace {
 
 constexpr SummaryFunction kG = SummaryFunction::G;
 constexpr SummaryFunction kL = SummaryFunction::L;
-
-// G on `gridG` and L on `gridL`.
-Grids GridsOf(const DistanceGrid& gridG, const DistanceGrid& gridL) {
-  Grids grids;
-  grids[kG] = gridG;
-  grids[kL] = gridL;
-  return grids;
-}
 
 // Simulation i's curves, as the builder takes them apart from its measures.
 ComparisonBuilder::Curves CurvesOf(const ComparisonBuilder::CurveAt& curveAt, std::size_t i) {

@@ -1,4 +1,5 @@
 #include "analysis/measures.h"
+#include "tests/analysis/grids_of.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ namespace {
 constexpr double kSqrtHalf = 0.70710678118654752440;
 constexpr SummaryFunction kG = SummaryFunction::G;
 constexpr SummaryFunction kL = SummaryFunction::L;
-
-// G on `gridG` and L on `gridL`.
-Grids GridsOf(const DistanceGrid& gridG, const DistanceGrid& gridL) {
-  Grids grids;
-  grids[kG] = gridG;
-  grids[kL] = gridL;
-  return grids;
-}
 
 // A unit square's corners and its centre: every nest's nearest neighbour is at sqrt(1/2); the
 // ten pairs are 4 at sqrt(1/2), 4 at 1 and 2 at sqrt(2); the hull is the square.
