@@ -11,6 +11,7 @@
 #include "cli/run_record.h"
 #include "comparison/csv_table.h"
 #include "comparison/global_test.h"
+#include "comparison/methods_facts.h"
 #include "version/version.h"
 
 namespace cli {
@@ -19,12 +20,70 @@ namespace {
 using comparison::GText;
 
 // " (Monte Carlo 95 % interval 0.0023-0.0167)" after the headline's p-value, where it has one.
-std::string MonteCarloInterval(const comparison::GlobalTest& global) {
-  if (!global.deviation) {
+std::string MonteCarloInterval(const comparison::MethodsFacts& facts) {
+  if (!facts.interval) {
     return "";
   }
-  return " (Monte Carlo 95 % interval " + Readable(global.deviation->pLo, 3) + "-" +
-         Readable(global.deviation->pHi, 3) + ")";
+  return " (Monte Carlo 95 % interval " + Readable(facts.interval->first, 3) + "-" +
+         Readable(facts.interval->second, 3) + ")";
+}
+
+// The result's sentence, with several values of G the fit's.
+std::string ResultSentence(const ComparisonReport& report, const FitSettings& fit,
+                           const comparison::MethodsFacts& facts) {
+  using Outcome = comparison::MethodsFacts::Outcome;
+  const comparison::Fit& fitted = facts.fit;
+  std::string text;
+  if (facts.outcome == Outcome::Verdict || facts.outcome == Outcome::NotCompleted) {
+    if (facts.outcome == Outcome::NotCompleted) {
+      return "At G = " + GText(facts.G) + " the comparison was not completed.";
+    }
+    const char* verdict = facts.verdict == comparison::MethodsFacts::Verdict::Open
+                              ? "neither rejected nor accepted (undecided)"
+                          : facts.verdict == comparison::MethodsFacts::Verdict::Rejected
+                              ? "rejected"
+                              : "not rejected";
+    return "At G = " + GText(facts.G) + " the test gave p = " + Readable(facts.p, 4) +
+           MonteCarloInterval(facts) + ": the model was " + verdict + " at level " +
+           Shortest(report.level) + ".";
+  }
+  text += "Over " + std::to_string(facts.values) + " values of G from " + GText(facts.fromG) +
+          " to " + GText(facts.toG) +
+          (fit.autoG ? ", chosen in two passes by nestsampler's automatic fit" : "") +
+          (facts.fewestRuns ? " (values far from the level decided with their first " +
+                                  std::to_string(*facts.fewestRuns) + " or more simulations)"
+                            : "") +
+          ", ";
+  if (fit.test != comparison::kHeadlineTest) {
+    text += "by " + FitTestName(fit.test) + ", ";
+  }
+  switch (facts.outcome) {
+    case Outcome::Consistent:
+      text += "the colony was consistent with G " + AcceptedText(fitted);
+      if (fitted.best) {
+        text += "; the largest p-value, " + Readable(fitted.rows[*fitted.best].p, 4) +
+                ", was at G = " + GText(fitted.rows[*fitted.best].G);
+      }
+      break;
+    case Outcome::Undecided:
+      text +=
+          "no value of G was settled as consistent with the colony, and " + UndecidedText(fitted);
+      break;
+    case Outcome::NoneConsistent:
+      text += "no value of G was consistent with the colony (the largest p-value, " +
+              Readable(fitted.rows[*fitted.largestP].p, 4) +
+              ", at G = " + GText(fitted.rows[*fitted.largestP].G) + ")";
+      break;
+    case Outcome::EveryPTies:
+      text += "no value of G was consistent with the colony (every G had the same p-value)";
+      break;
+    case Outcome::Undefined:
+    case Outcome::Verdict:
+    case Outcome::NotCompleted:
+      text += "the test was undefined at every G";
+      break;
+  }
+  return text + ".";
 }
 
 }  // namespace
@@ -34,6 +93,7 @@ std::string MonteCarloInterval(const comparison::GlobalTest& global) {
 std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& fit) {
   using comparison::ParameterSource;
   const comparison::ColonyModel& model = report.model;
+  const comparison::MethodsFacts facts = comparison::MethodsFactsOf(report, fit.test);
   const std::size_t n = report.colony.nests.size();
   std::string text =
       "The mapped colony (" + std::to_string(n) + " nests" +
@@ -56,13 +116,12 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
               : "The simulated radii were drawn from a normal distribution with mean M and "
                 "variance sigma2. ";
   std::string rmax;
-  if (const std::optional<double> common = report.CommonRmax()) {
-    rmax = "rmax " + Readable(*common) + " m";
-  } else {
-    for (const analysis::SummaryFunction function : report.Functions().List()) {
-      rmax += std::string(rmax.empty() ? "rmax " : " and ") +
-              Readable(report.GridOf(function).rmax) + " m for " + FunctionName(function);
-    }
+  if (facts.commonRmax) {
+    rmax = "rmax " + Readable(*facts.commonRmax) + " m";
+  }
+  for (const auto& [function, most] : facts.rmaxes) {
+    rmax += std::string(rmax.empty() ? "rmax " : " and ") + Readable(most) + " m for " +
+            FunctionName(function);
   }
   text += "For each value of G, " + std::to_string(report.runs) + " simulations (" +
           (report.runsMax > 0 ? "and more, up to " + std::to_string(report.runsMax) +
@@ -91,56 +150,8 @@ std::string MethodsParagraph(const ComparisonReport& report, const FitSettings& 
             "one of the boundaries; a value of G whose count crossed neither by " +
             std::to_string(report.runsMax) + " simulations was left undecided. ";
   }
-  if (report.results.size() == 1) {
-    const GComparison& result = report.results.front();
-    const auto global = comparison::GlobalTestOf(report, result);
-    if (global) {
-      text += "At G = " + GText(result.G) +
-              " the test gave p = " + Readable(global->HeadlineP(), 4) +
-              MonteCarloInterval(*global) + ": the model was " +
-              (global->rejected ? "rejected" : "not rejected") + " at level " +
-              Shortest(report.level) + ".";
-    } else {
-      text += "At G = " + GText(result.G) + " the comparison was not completed.";
-    }
-  } else {
-    const comparison::Fit fitted = comparison::FitG(report, fit.test);
-    std::size_t fewest = static_cast<std::size_t>(report.runs);
-    for (const GComparison& result : report.results) {
-      if (result.tests) {
-        fewest = std::min(fewest, result.simulations.runs);
-      }
-    }
-    text += "Over " + std::to_string(report.results.size()) + " values of G from " +
-            GText(report.results.front().G) + " to " + GText(report.results.back().G) +
-            (fit.autoG ? ", chosen in two passes by nestsampler's automatic fit" : "") +
-            (fewest < static_cast<std::size_t>(report.runs)
-                 ? " (values far from the level decided with their first " +
-                       std::to_string(fewest) + " or more simulations)"
-                 : "") +
-            ", ";
-    if (fit.test != comparison::kHeadlineTest) {
-      text += "by " + FitTestName(fit.test) + ", ";
-    }
-    if (!fitted.accepted.intervals.empty()) {
-      text += "the colony was consistent with G " + AcceptedText(fitted);
-      if (fitted.best) {
-        text += "; the largest p-value, " + Readable(fitted.rows[*fitted.best].p, 4) +
-                ", was at G = " + GText(fitted.rows[*fitted.best].G);
-      }
-    } else if (fitted.undecided > 0) {
-      text +=
-          "no value of G was settled as consistent with the colony, and " + UndecidedText(fitted);
-    } else if (fitted.largestP) {
-      const comparison::FitRow& nearest = fitted.rows[*fitted.largestP];
-      text += "no value of G was consistent with the colony (the largest p-value, " +
-              Readable(nearest.p, 4) + ", at G = " + GText(nearest.G) + ")";
-    } else if (fitted.everyPTies) {
-      text += "no value of G was consistent with the colony (every G had the same p-value)";
-    } else {
-      text += "the test was undefined at every G";
-    }
-    text += ".";
+  if (!report.results.empty()) {
+    text += ResultSentence(report, fit, facts);
   }
   return text;
 }

@@ -1300,6 +1300,23 @@ class ComparisonResultsTest : public QObject {
              qPrintable(app::MethodsParagraph(result, {})));
   }
 
+  // The methods paragraph's result as the engine's facts choose it, the batch tool's: a scan
+  // whose values all have one p-value names no best G and is no undefined test.
+  void methodsParagraphSaysTiedPValues() {
+    ComparisonResult scan = SixValueScan();
+    for (comparison::GResult& g : scan.results) {
+      if (g.tests && g.tests->deviationJoined) {
+        g.tests->deviationJoined->p = 0.025;
+        g.tests->deviationJoined->pLo = 0.01;
+        g.tests->deviationJoined->pHi = 0.04;
+      }
+    }
+    const QString methods = app::MethodsParagraph(scan, {});
+    QVERIFY2(methods.endsWith("ни одно значение G не согласуется с колонией (у всех G одно и то же "
+                              "p-значение)."),
+             qPrintable(methods));
+  }
+
   // The fit says its test and level, the level's p-value to a few digits, and names the best G by
   // the largest p, the contrast left to its table.
   void fitNamesTheBestGByTheLargestP() {

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "cli/compare_simulation.h"
+#include "cli/methods_paragraph.h"
 #include "comparison/colony_extent.h"
 #include "comparison/driver.h"
 #include "comparison/engine.h"
@@ -370,6 +371,42 @@ TEST(FunctionTests, AValueBeyondADoubleIsSaidWhy) {
               rmax ? 1u : 0u)
         << text;
   }
+}
+
+// The methods paragraph's result as the engine's facts choose it: a sequential test left open
+// rejects nothing, and a scan whose values all have one p-value names no best G.
+TEST(MethodsParagraph, AnOpenTestAndTiedPValues) {
+  comparison::ComparisonRequest request;
+  request.colony = ModelColony(25, 1, 3);
+  request.colonyName = "colony.csv";
+  request.M = 1;
+  request.sigma2 = 0.04L;
+  request.G = {1};
+  request.runs = 39;
+  request.seed = 1;
+  auto one = comparison::RunRequest(request, {});
+  ASSERT_TRUE(std::holds_alternative<comparison::MadeComparison>(one));
+  ComparisonReport open = std::get<comparison::MadeComparison>(one).result;
+  analysis::DeviationTest& deviation = *open.results.front().tests->deviationJoined;
+  deviation.sequential = analysis::DeviationTest::Sequential{};  // its stream crossed no boundary
+  EXPECT_NE(MethodsParagraph(open, {}).find(
+                "the model was neither rejected nor accepted (undecided) at level 0.95."),
+            std::string::npos)
+      << MethodsParagraph(open, {});
+
+  request.G = {0.5L, 1, 2};
+  auto scan = comparison::RunRequest(request, {});
+  ASSERT_TRUE(std::holds_alternative<comparison::MadeComparison>(scan));
+  ComparisonReport tied = std::get<comparison::MadeComparison>(scan).result;
+  for (comparison::GResult& g : tied.results) {
+    g.tests->deviationJoined->p = 0.025;
+    g.tests->deviationJoined->pLo = 0.01;
+    g.tests->deviationJoined->pHi = 0.04;
+  }
+  EXPECT_NE(MethodsParagraph(tied, {}).find("no value of G was consistent with the colony (every G "
+                                            "had the same p-value)."),
+            std::string::npos)
+      << MethodsParagraph(tied, {});
 }
 
 // A value of G whose p-value's Monte Carlo interval reaches across the level is undecided in the
