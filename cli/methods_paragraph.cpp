@@ -28,6 +28,19 @@ std::string MonteCarloInterval(const comparison::MethodsFacts& facts) {
          Readable(facts.interval->second, 3) + ")";
 }
 
+// What the model was at one G.
+const char* VerdictWords(comparison::MethodsFacts::Verdict verdict) {
+  switch (verdict) {
+    case comparison::MethodsFacts::Verdict::Open:
+      return "neither rejected nor accepted (undecided)";
+    case comparison::MethodsFacts::Verdict::Rejected:
+      return "rejected";
+    case comparison::MethodsFacts::Verdict::NotRejected:
+      break;
+  }
+  return "not rejected";
+}
+
 // The result's sentence, with several values of G the fit's.
 std::string ResultSentence(const ComparisonReport& report, const FitSettings& fit,
                            const comparison::MethodsFacts& facts) {
@@ -38,11 +51,7 @@ std::string ResultSentence(const ComparisonReport& report, const FitSettings& fi
     if (facts.outcome == Outcome::NotCompleted) {
       return "At G = " + GText(facts.G) + " the comparison was not completed.";
     }
-    const char* verdict = facts.verdict == comparison::MethodsFacts::Verdict::Open
-                              ? "neither rejected nor accepted (undecided)"
-                          : facts.verdict == comparison::MethodsFacts::Verdict::Rejected
-                              ? "rejected"
-                              : "not rejected";
+    const char* verdict = VerdictWords(facts.verdict);
     return "At G = " + GText(facts.G) + " the test gave p = " + Readable(facts.p, 4) +
            MonteCarloInterval(facts) + ": the model was " + verdict + " at level " +
            Shortest(report.level) + ".";
