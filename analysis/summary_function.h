@@ -33,6 +33,10 @@ enum class RmaxRuleKind : std::uint8_t {
   Pairs,
 };
 
+// What a function's values are: a share (from 0 to 1), a distance (m), or a ratio (0 or more,
+// no unit). A plot scales and labels its axis by it.
+enum class ValueKind : std::uint8_t { Share, Distance, Ratio };
+
 // What the colony's curve above the model's envelope says: "closer" for functions that count
 // neighbours within r (more of them at short range, clustering), "farther" for those that count
 // empty space.
@@ -48,16 +52,20 @@ struct SummaryFunctionInfo {
   bool needsHullArea;
   RmaxRuleKind rmaxRule;
   AboveMeans above;
+  ValueKind values;
 };
 
 inline constexpr std::array<SummaryFunctionInfo, kSummaryFunctionCount> kSummaryFunctionInfo = {{
     // spatstat Gest, correction "none": the share of nests whose nearest neighbour is within r.
-    {SummaryFunction::G, "G", "G", false, RmaxRuleKind::NearestNeighbour, AboveMeans::Closer},
+    {SummaryFunction::G, "G", "G", false, RmaxRuleKind::NearestNeighbour, AboveMeans::Closer,
+     ValueKind::Share},
     // spatstat Lest, correction "none", the convex hull as window: sqrt(K(r) / pi).
-    {SummaryFunction::L, "L", "L", true, RmaxRuleKind::Pairs, AboveMeans::Closer},
+    {SummaryFunction::L, "L", "L", true, RmaxRuleKind::Pairs, AboveMeans::Closer,
+     ValueKind::Distance},
     // spatstat pcf, correction "none", the convex hull as window (pair_correlation.h): the
     // density of pairs at distance r against a Poisson pattern's.
-    {SummaryFunction::Pcf, "pcf", "g", true, RmaxRuleKind::Pairs, AboveMeans::Closer},
+    {SummaryFunction::Pcf, "pcf", "g", true, RmaxRuleKind::Pairs, AboveMeans::Closer,
+     ValueKind::Ratio},
 }};
 
 constexpr const SummaryFunctionInfo& InfoOf(SummaryFunction function) {

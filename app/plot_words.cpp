@@ -216,6 +216,18 @@ std::string RussianPlotWording::UndefinedEnvelopeNote(analysis::SummaryFunction)
   return Utf8(Tr("площадь оболочки 0"));
 }
 
+std::string RussianPlotWording::EnvelopeAxis(analysis::SummaryFunction function) const {
+  const QString name = Symbol(function) + QStringLiteral("(r)");
+  switch (analysis::InfoOf(function).values) {
+    case analysis::ValueKind::Distance:
+      return Utf8(name + Tr(", м"));
+    case analysis::ValueKind::Share:
+    case analysis::ValueKind::Ratio:
+      break;
+  }
+  return Utf8(name);
+}
+
 std::string RussianPlotWording::HistogramTitle(presentation::PlotStatistic statistic,
                                                const analysis::ScalarTest& test) const {
   return Utf8(Tr("%1:  p меньше = %2,  p больше = %3")
@@ -244,7 +256,6 @@ presentation::ComparisonPlotInput RussianPlotInput(const comparison::ComparisonR
 presentation::PlotWords RussianPlotWords() {
   presentation::PlotWords words;
   words.distanceAxis = Utf8(Tr("r, м"));
-  words.lAxis = Utf8(Tr("L(r), м"));
   words.pointwise = Utf8(Tr("поточечная %1"));
   words.global = Utf8(Tr("глобальная огибающая %1 (тест ERL)"));
   words.outside = Utf8(Tr("вне глобальной огибающей"));

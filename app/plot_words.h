@@ -42,6 +42,7 @@ class RussianPlotWording : public presentation::PlotWording {
                             const std::optional<comparison::GlobalTest>& global) const override;
   std::string UndefinedEnvelopeTitle(analysis::SummaryFunction function) const override;
   std::string UndefinedEnvelopeNote(analysis::SummaryFunction function) const override;
+  std::string EnvelopeAxis(analysis::SummaryFunction function) const override;
   std::string HistogramTitle(presentation::PlotStatistic statistic,
                              const analysis::ScalarTest& test) const override;
   std::string UndefinedHistogramTitle(presentation::PlotStatistic statistic) const override;

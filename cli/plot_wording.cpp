@@ -236,6 +236,18 @@ std::string EnglishPlotWording::UndefinedEnvelopeNote(analysis::SummaryFunction)
   return "hull area 0";
 }
 
+std::string EnglishPlotWording::EnvelopeAxis(analysis::SummaryFunction function) const {
+  const std::string name = FunctionName(function) + "(r)";
+  switch (analysis::InfoOf(function).values) {
+    case analysis::ValueKind::Distance:
+      return name + " (m)";
+    case analysis::ValueKind::Share:
+    case analysis::ValueKind::Ratio:
+      break;
+  }
+  return name;
+}
+
 std::string EnglishPlotWording::HistogramTitle(presentation::PlotStatistic statistic,
                                                const analysis::ScalarTest& test) const {
   return StatisticName(statistic) + ":  p less = " + P(test.pLess) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/summary_function.h"
 #include "presentation/plot_format.h"
 
 #include <optional>
@@ -16,10 +17,13 @@ struct RStretch {
 
 // One summary function of the colony against its simulations, on a grid of distances.
 struct EnvelopePanel {
-  std::string function;  // "G" or "L"
-  std::string title;     // with the test p-values
-  bool defined = true;   // false when the function is undefined for the colony
-  std::string note;      // why, when it is undefined: a few words, shown after the title
+  std::string function;  // the function's symbol, "G", "L", "g"
+  // Its values: a share's axis runs from 0 to 1, a distance's is scaled as r's is.
+  analysis::ValueKind values = analysis::ValueKind::Share;
+  std::string axis;     // the value axis's title, "L(r) (m)"
+  std::string title;    // with the test p-values
+  bool defined = true;  // false when the function is undefined for the colony
+  std::string note;     // why, when it is undefined: a few words, shown after the title
   std::vector<double> r;
   std::vector<double> observed, mean;
   std::vector<double> lo, hi;  // the pointwise envelope

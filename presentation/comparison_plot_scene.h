@@ -13,7 +13,6 @@ namespace presentation {
 // are in English, the window puts its language in.
 struct PlotWords {
   std::string distanceAxis = "r (m)";
-  std::string lAxis = "L(r) (m)";  // G's axis is "G(r)" in any language
   // The envelopes' names, the level in place of %1.
   std::string pointwise = "pointwise %1";
   std::string global = "%1 global envelope (ERL test)";

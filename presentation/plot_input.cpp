@@ -24,6 +24,8 @@ presentation::EnvelopePanel Envelope(analysis::SummaryFunction function,
   presentation::EnvelopePanel panel;
   // Not a word: a function's symbol is the same in every language.
   panel.function = analysis::InfoOf(function).symbol;
+  panel.values = analysis::InfoOf(function).values;
+  panel.axis = wording.EnvelopeAxis(function);
   panel.r = report.GridOf(function).r;
   if (!observed || !test) {
     panel.defined = false;

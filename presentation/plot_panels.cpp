@@ -477,10 +477,11 @@ std::unique_ptr<QChart> FitContrastChart(const FitPanel& panel, const PlotWords&
 
 std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& given, const QString& level,
                                       const PlotWords& words) {
-  // The distances, and L, which is a distance too, in a power of ten the chart can tick.
+  // The distances, and a function whose values are distances too, in a power of ten the chart can
+  // tick.
   const AxisScale xScale = ScaleFor(LargestMagnitude({&given.r}));
   const AxisScale yScale =
-      given.function == "L"
+      given.values == analysis::ValueKind::Distance
           ? ScaleFor(LargestMagnitude({&given.observed, &given.lo, &given.hi, &given.globalLo,
                                        &given.globalHi, &given.mean}))
           : AxisScale{};
@@ -498,8 +499,7 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& given, const QString&
   }
   auto chart = std::make_unique<QChart>();
   StyleChart(*chart, panel.title, words);
-  const QString name = QString::fromStdString(panel.function);
-  const QString yTitle = TitleIn(panel.function == "L" ? Word(words.lAxis) : name + "(r)", yScale);
+  const QString yTitle = TitleIn(Word(panel.axis), yScale);
   const QString xTitle = TitleIn(Word(words.distanceAxis), xScale);
   if (!panel.defined || panel.r.empty()) {
     chart->setTitle(QString::fromStdString(panel.title + " (" + panel.note + ")"));
@@ -521,13 +521,15 @@ std::unique_ptr<QChart> EnvelopeChart(const EnvelopePanel& given, const QString&
       }
     }
   }
-  // G lies in [0, 1] and L is never below 0; an envelope edge beyond says nothing more.
+  // A share lies in [0, 1], and no function's value is below 0; an envelope edge beyond says
+  // nothing more.
+  const bool share = panel.values == analysis::ValueKind::Share;
   ymin = 0;
-  if (panel.function == "G") {
+  if (share) {
     ymax = 1;
   }
   auto* x = Axis(xTitle, 0, panel.r.back(), true);
-  auto* y = Axis(yTitle, ymin, ymax, panel.function == "G");
+  auto* y = Axis(yTitle, ymin, ymax, share);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
 

@@ -72,6 +72,8 @@ class PlotWording {
   // A function undefined for the colony (L of nests on a line): the title, and why in a few words.
   virtual std::string UndefinedEnvelopeTitle(analysis::SummaryFunction function) const = 0;
   virtual std::string UndefinedEnvelopeNote(analysis::SummaryFunction function) const = 0;
+  // The title of a function's value axis: "L(r) (m)".
+  virtual std::string EnvelopeAxis(analysis::SummaryFunction function) const = 0;
   // A histogram's title with its p-values, or that it is undefined for the colony, and its axis.
   virtual std::string HistogramTitle(PlotStatistic statistic,
                                      const analysis::ScalarTest& test) const = 0;

@@ -1370,10 +1370,9 @@ class ComparisonResultsTest : public QObject {
     QVERIFY(kind != "pcf" || (plot.rows[0].envelopes.size() == 3 &&
                               plot.rows[0].envelopes[2].title.starts_with("g(r): ERL p = ")));
     const presentation::PlotWords words = app::RussianPlotWords();
-    std::vector<std::string> texts = {plot.title,    plot.rowsNote,    words.distanceAxis,
-                                      words.lAxis,   words.pointwise,  words.global,
-                                      words.outside, words.quantiles,  words.simulatedMean,
-                                      words.colony,  words.simulations};
+    std::vector<std::string> texts = {
+        plot.title,    plot.rowsNote,   words.distanceAxis,  words.pointwise, words.global,
+        words.outside, words.quantiles, words.simulatedMean, words.colony,    words.simulations};
     texts.insert(texts.end(), plot.warnings.begin(), plot.warnings.end());
     if (plot.fit) {
       for (const std::string* text :

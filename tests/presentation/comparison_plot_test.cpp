@@ -32,8 +32,12 @@ ComparisonPlotRow SampleRow() {
   row.heading = "G = 0.05: 99 simulations";
   row.envelopes.resize(2);
   row.envelopes[0].function = "G";
+  row.envelopes[0].values = analysis::ValueKind::Share;
+  row.envelopes[0].axis = "G(r)";
   row.envelopes[0].title = "G(r): ERL p = 0.03 (joined: 0.02), DCLF p = 0.01";
   row.envelopes[1].function = "L";
+  row.envelopes[1].values = analysis::ValueKind::Distance;
+  row.envelopes[1].axis = "L(r) (m)";
   row.envelopes[1].title = "L(r): ERL p = 0.2 (joined: 0.02), DCLF p = 0.1";
   for (EnvelopePanel* panel : {&row.envelopes[0], &row.envelopes[1]}) {
     for (int i = 0; i < 513; ++i) {
@@ -285,9 +289,14 @@ TEST(ComparisonPlot, WritesPngAndSvgByTheFileName) {
 
 TEST(ComparisonPlot, UndefinedStatisticsStillDraw) {
   ComparisonPlotRow row = SampleRow();
-  row.envelopes[1] = {"L", "L(r)", false, "undefined: the colony's convex hull has no area",
-                      {},  {},     {},    {},
-                      {},  {},     {}};
+  EnvelopePanel& undefined = row.envelopes[1];
+  undefined = EnvelopePanel{};
+  undefined.function = "L";
+  undefined.values = analysis::ValueKind::Distance;
+  undefined.axis = "L(r) (m)";
+  undefined.title = "L(r)";
+  undefined.defined = false;
+  undefined.note = "undefined: the colony's convex hull has no area";
   row.clarkEvans.observed.reset();
   row.clarkEvans.simulated.clear();
   ComparisonPlotInput input{"Degenerate colony", "95%", {row, row}};
@@ -414,7 +423,12 @@ TEST(ComparisonPlot, SvgSeriesStayInsideTheirPlotAreas) {
 TEST(ComparisonPlot, EachEnvelopePanelHasItsOwnDistanceAxis) {
   ComparisonPlotRow row = SampleRow();
   const auto fill = [](EnvelopePanel& panel, double rmax, int n, double top) {
-    panel = {panel.function, panel.title, true, "", {}, {}, {}, {}, {}, {}, {}};
+    EnvelopePanel emptied;
+    emptied.function = panel.function;
+    emptied.values = panel.values;
+    emptied.axis = panel.axis;
+    emptied.title = panel.title;
+    panel = emptied;
     for (int i = 0; i < n; ++i) {
       const double r = rmax * i / (n - 1);
       const double v = top * r / rmax;

@@ -94,6 +94,9 @@ class MarkingWording : public PlotWording {
   std::string UndefinedEnvelopeTitle(analysis::SummaryFunction function) const override {
     return Mark("UndefinedEnvelopeTitle " + Of(function));
   }
+  std::string EnvelopeAxis(analysis::SummaryFunction function) const override {
+    return Mark("EnvelopeAxis " + Of(function));
+  }
   std::string UndefinedEnvelopeNote(analysis::SummaryFunction function) const override {
     return Mark("UndefinedEnvelopeNote " + Of(function));
   }
