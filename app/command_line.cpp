@@ -46,7 +46,8 @@ std::string Help() {
          "  --help          this text\n"
          "  --version       the version\n"
          "  --compare       open the comparison window too, with what follows filled in\n"
-         "  FILE            the colony to load, in any form nestsampler-cli compare reads\n"
+         "  FILE            the colony to load, in any form nestsampler-cli compare reads;\n"
+         "                  alone (as a file manager opens it) it is --compare FILE\n"
          "  --              ends the options: what follows is FILE, even a name that begins\n"
          "                  with '-'\n"
          "  --M X           mean nest radius in metres, greater than 0 (default: the mean of\n"
@@ -91,7 +92,9 @@ std::string RussianHelp() {
          "  --help          эта справка\n"
          "  --version       версия\n"
          "  --compare       открыть и окно сравнения, заполнив его тем, что следует дальше\n"
-         "  FILE            колония, в любом виде, который читает nestsampler-cli compare\n"
+         "  FILE            колония, в любом виде, который читает nestsampler-cli compare;\n"
+         "                  одно имя файла (как его открывает файловый менеджер) — то же, что\n"
+         "                  --compare FILE\n"
          "  --              конец ключей: дальше FILE, даже если имя начинается с '-'\n"
          "  --M X           средний радиус гнезда в метрах, больше 0 (по умолчанию — среднее\n"
          "                  радиусов колонии)\n"
@@ -132,7 +135,10 @@ constexpr const char* kComparisonOptions[] = {"--G",    "--seed",     "--runs", 
 
 // The arguments of the comparison window, checked in the order given.
 std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& scanned) {
-  const bool compare = scanned.Has("--compare");
+  // A file alone, as a file manager or the menu entry (Exec=nestsampler %f) hands it over, is
+  // opened in the comparison window as --compare FILE opens it.
+  const bool fileAlone = scanned.items.size() == 1 && scanned.items.front().option.empty();
+  const bool compare = scanned.Has("--compare") || fileAlone;
   ComparisonStart start;
   for (const options::ScannedArgument& item : scanned.items) {
     if (!item.option.empty()) {

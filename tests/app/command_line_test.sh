@@ -36,7 +36,8 @@ done <<CASES
 0|Usage: nestsampler||--version --help
 2||unknown option '--bogus'|--bogus
 2||Usage: nestsampler [--help] [--version]|--help -platform
-2||unexpected argument 'file.txt' (a colony file is opened with --compare FILE)|file.txt
+1||no display|file.txt
+2||unexpected argument 'file.txt' (a colony file is opened with --compare FILE)|file.txt other.txt
 1||no display|
 1||no display|--compare
 1||no display|--compare colony.csv --G 0.05,0.1 --seed 4294967295 --runs 50

@@ -959,6 +959,12 @@ class ComparisonWindowTest : public QObject {
     pcf->setChecked(false);
     QVERIFY(window->ReadRequest()->functions == analysis::kDefaultFunctions);
 
+    // A file alone, as a file manager hands it over, opens in the comparison window.
+    const auto alone = app::ReadCommandLine({colony});
+    const auto* opened = std::get_if<app::WindowStart>(&alone);
+    QVERIFY(opened != nullptr && opened->comparison);
+    QCOMPARE(opened->comparison->colonyFile, std::optional<std::string>(colony));
+
     // --G auto leaves G to "Подобрать G".
     const auto fit = app::ReadCommandLine({"--compare", "--G", "auto"});
     const auto* fitStart = std::get_if<app::WindowStart>(&fit);
