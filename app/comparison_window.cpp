@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,10 +14,12 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -82,6 +86,7 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
     QMessageBox::warning(parent, tr("Сравнение колонии с моделью"), text);
   };
   BuildControls();
+  setAcceptDrops(true);
   // Room for the inputs and a readable table, but never beyond the screen: on a small one (a
   // laptop's 1366 x 768) the window would open with its buttons out of reach.
   QSize size(1360, 820);
@@ -559,6 +564,34 @@ void ComparisonWindow::StopComparison() {
   runner_->Stop();
   stopButton->setEnabled(false);
   runMessage->setText(tr("Остановка…"));
+}
+
+namespace {
+
+// The one local file a drag carries; empty for anything else (several files, a web address, text).
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+      !data->urls().front().isLocalFile()) {
+    return {};
+  }
+  return data->urls().front().toLocalFile();
+}
+
+}  // namespace
+
+void ComparisonWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!Running() && !Loading() && !DroppedFile(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void ComparisonWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (Running() || Loading() || path.isEmpty()) {
+    return;
+  }
+  event->acceptProposedAction();
+  Safely([this, &path] { LoadColonyFile(path); });
 }
 
 void ComparisonWindow::SetRunning(bool running) {

@@ -95,6 +95,10 @@ class ComparisonWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A file dropped on the window (from a file manager) is loaded as "Открыть файл…" loads it;
+  // while a comparison runs, or for anything but one local file, the drop is refused.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
   // On the user-interface thread, when a comparison has run to its end: shows its outcome in
   // resultsArea. The results view goes here.

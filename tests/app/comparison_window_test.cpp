@@ -9,13 +9,16 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
@@ -909,6 +912,27 @@ class ComparisonWindowTest : public QObject {
     menu->actions()[0]->trigger();
     menu->close();
     QVERIFY(window->isVisible());
+  }
+
+  // A colony file dropped from a file manager loads as "Открыть файл…" loads it; several files,
+  // or a web address, are refused and the colony loaded before stays.
+  void aDroppedFileLoads() {
+    const QString colony = QStringLiteral(NESTSAMPLER_COLONY_FIXTURES "/utf8_latin_units.csv");
+    const auto drop = [this](const QList<QUrl>& urls) {
+      QMimeData data;
+      data.setUrls(urls);
+      QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(window, &enter);
+      QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(window, &dropped);
+      return enter.isAccepted();
+    };
+    QVERIFY(!drop({QUrl::fromLocalFile(colony), QUrl::fromLocalFile(colony)}));
+    QVERIFY(!drop({QUrl(QStringLiteral("https://example.org/colony.csv"))}));
+    QVERIFY(!window->LoadedColony());
+    QVERIFY(drop({QUrl::fromLocalFile(colony)}));
+    QVERIFY(window->LoadedColony());
+    QCOMPARE(window->ColonyName(), colony);
   }
 
   void commandLineFillsTheWindow() {
