@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 
 #include "app/russian_plural.h"
 #include "comparison/colony_reader.h"
@@ -19,6 +20,15 @@ QString Tr(const char* text) {
 // A piece of the file, quoted as the window quotes.
 QString Quoted(const std::string& text) {
   return QStringLiteral("«%1»").arg(QString::fromStdString(text));
+}
+
+// The table's columns of a fact, TABs between them: «x», «y», «Вид».
+QString QuotedColumns(const std::string& columns) {
+  QStringList quoted;
+  for (const QString& column : QString::fromStdString(columns).split(u'\t')) {
+    quoted += Quoted(column.toStdString());
+  }
+  return quoted.join(QStringLiteral(", "));
 }
 
 QString Hex(unsigned value, int digits) {
@@ -165,6 +175,15 @@ QString Problem(const comparison::ColonyReadError& error) {
     case ColonyProblem::RunsOnlyInTable:
       return Tr("прогон %1 не найти: прогоны бывают только в таблице со столбцом «run»")
           .arg(error.run);
+    case ColonyProblem::NoColumnNamed:
+      return Tr("столбца %1 нет; в таблице столбцы %2")
+          .arg(Quoted(error.text), QuotedColumns(error.other));
+    case ColonyProblem::NoRowsWhere:
+      return Tr("ни в одной строке нет %1 в столбце %2")
+          .arg(Quoted(error.other), Quoted(error.text));
+    case ColonyProblem::WhereOnlyInTable:
+      return Tr("строки по столбцу %1 выбираются только в таблице с заголовком")
+          .arg(Quoted(error.text));
     case ColonyProblem::ValueMissing:
       return Tr("нет значения %1").arg(name);
     case ColonyProblem::NotFinite:

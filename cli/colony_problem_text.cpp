@@ -1,5 +1,7 @@
 #include "cli/colony_problem_text.h"
 
+#include <algorithm>
+
 #include "comparison/colony_reader.h"
 
 namespace cli {
@@ -10,6 +12,18 @@ using comparison::ColonyValue;
 
 std::string Quoted(const std::string& text) {
   return "'" + text + "'";
+}
+
+// The table's columns of a fact, TABs between them: "'x', 'y', 'Вид'".
+std::string QuotedColumns(const std::string& columns) {
+  std::string quoted;
+  std::size_t from = 0;
+  while (from <= columns.size()) {
+    const std::size_t tab = std::min(columns.find('\t', from), columns.size());
+    quoted += (quoted.empty() ? "" : ", ") + Quoted(columns.substr(from, tab - from));
+    from = tab + 1;
+  }
+  return quoted;
 }
 
 // A count with a comma between thousands, as the limits are written in the manual.
@@ -167,6 +181,14 @@ std::string ColonyProblemText(const comparison::ColonyReadError& error) {
       return RunOption(error.run) + "no rows of that run";
     case ColonyProblem::RunsOnlyInTable:
       return RunOption(error.run) + "only a table with a run column has runs";
+    case ColonyProblem::NoColumnNamed:
+      return "--where: no column named " + Quoted(error.text) + "; the table's columns are " +
+             QuotedColumns(error.other);
+    case ColonyProblem::NoRowsWhere:
+      return "--where: no row has " + Quoted(error.other) + " in column " + Quoted(error.text);
+    case ColonyProblem::WhereOnlyInTable:
+      return "--where " + Quoted(error.text) +
+             ": only a table whose header names its columns has rows to pick";
     case ColonyProblem::ValueMissing:
       return "the " + name + " value is missing";
     case ColonyProblem::NotFinite:

@@ -239,7 +239,7 @@ int RunCompare(const CompareOptions& options, std::istream& in, std::ostream& ou
     err << kPrefix << report.colonyName << ": cannot read the file: " << unreadable << '\n';
     return 2;
   }
-  auto read = comparison::ReadColony(*text, options.run);
+  auto read = comparison::ReadColony(*text, options.run, options.where);
   text.reset();  // up to 64 MiB, of which the colony keeps what it needs
   if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
     err << kPrefix << report.colonyName << ':' << error->line << ':' << error->column << ": "

@@ -235,7 +235,10 @@ std::string Help() {
          "  --curves FILE      the functions' curves and envelopes as CSV\n"
          "  --plot FILE        envelope plots and histograms, .png or .svg\n"
          "  --samples FILE     the simulated samples in the batch tool's CSV (one G only)\n"
-         "  --run K            the run of a table with a run column (default: its first run)\n" +
+         "  --run K            the run of a table with a run column (default: its first run)\n"
+         "  --where COLUMN=VALUE  only the rows whose field in COLUMN (named as the header\n"
+         "                     names it, in any case) is VALUE: one species of a table of\n"
+         "                     several, say\n" +
          HelpEntry("  --fit TEST",
                    "with several values of G, the test whose p-values say which G the colony "
                    "is consistent with (p above 1 - level), the best G being the one with the "
@@ -305,7 +308,8 @@ std::string CompareUsage() {
          "                       [--seed STATE] [--jobs J]\n"
          "                       [--rmax R] [--functions LIST] [--level P]\n"
          "                       [--format text|csv] [--decimal-comma] [--curves FILE]\n"
-         "                       [--plot FILE] [--samples FILE] [--run K] [--fit TEST]\n"
+         "                       [--plot FILE] [--samples FILE] [--run K] [--where COLUMN=VALUE]\n"
+         "                       [--fit TEST]\n"
          "                       [--fit-csv FILE] [--xlsx FILE] [--methods] [--help]\n";
 }
 
@@ -328,6 +332,7 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
                                                   {"--plot"},
                                                   {"--samples"},
                                                   {"--run"},
+                                                  {"--where"},
                                                   {"--fit"},
                                                   {"--fit-csv"},
                                                   {"--xlsx"},
@@ -353,9 +358,9 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
                rmax = scanned.Value("--rmax"), level = scanned.Value("--level"),
                format = scanned.Value("--format"), curves = scanned.Value("--curves"),
                plot = scanned.Value("--plot"), samples = scanned.Value("--samples"),
-               run = scanned.Value("--run"), fit = scanned.Value("--fit"),
-               fitCsv = scanned.Value("--fit-csv"), xlsx = scanned.Value("--xlsx"),
-               functions = scanned.Value("--functions");
+               run = scanned.Value("--run"), where = scanned.Value("--where"),
+               fit = scanned.Value("--fit"), fitCsv = scanned.Value("--fit-csv"),
+               xlsx = scanned.Value("--xlsx"), functions = scanned.Value("--functions");
     const bool help = scanned.Has("--help");
     const bool decimalComma = scanned.Has("--decimal-comma");
     const bool methods = scanned.Has("--methods");
@@ -459,6 +464,14 @@ std::variant<CompareOptions, EarlyExit> ParseCompareOptions(const std::vector<st
     }
     if (run) {
       options.run = WholeNumber("run", *run, 1, std::numeric_limits<int>::max());
+    }
+    if (where) {
+      const std::size_t equals = where->find('=');
+      if (equals == std::string::npos || equals == 0) {
+        throw BadArgument{"--where: '" + *where +
+                          "' is not COLUMN=VALUE (for example --where \"species=Formica rufa\")"};
+      }
+      options.where = comparison::RowFilter{where->substr(0, equals), where->substr(equals + 1)};
     }
     if (fit) {
       const auto* named =

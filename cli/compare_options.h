@@ -8,6 +8,7 @@
 
 #include "analysis/summary_function.h"
 #include "cli/batch_options.h"
+#include "comparison/colony_reader.h"
 #include "comparison/fit.h"
 #include "comparison/model_from_colony.h"
 #include "sampling/run_stream.h"
@@ -43,7 +44,8 @@ struct CompareOptions {
   comparison::FitTest fit = comparison::kHeadlineTest;  // the test the fit of G follows
   std::optional<std::string> fitCsv;                    // the fit's table as CSV
   std::optional<std::string> xlsx;                      // the tables as a workbook
-  std::optional<long long> run;  // which run of the batch tool's CSV is the colony
+  std::optional<long long> run;                // which run of the batch tool's CSV is the colony
+  std::optional<comparison::RowFilter> where;  // --where COLUMN=VALUE: the rows of the colony
 };
 
 // Reads the arguments after the word `compare`. Help exits 0 with the text on stdout; bad

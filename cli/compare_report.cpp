@@ -203,6 +203,11 @@ void WriteColony(const ComparisonReport& report, std::ostream& out) {
   if (colony.units.Converted()) {
     rows.push_back({"units", UnitsText(colony.units)});
   }
+  if (colony.where) {
+    rows.push_back({"rows", "those with '" + colony.where->value + "' in column '" +
+                                colony.where->column + "': " + std::to_string(colony.nests.size()) +
+                                " of " + std::to_string(colony.tableRows)});
+  }
   if (!colony.unusedColumns.empty()) {
     std::string names;
     for (const std::string& name : colony.unusedColumns) {

@@ -45,6 +45,10 @@ enum class ColonyProblem {
   RunWithoutRunColumn,  // run: the run asked for; the table has no run column
   NoRowsOfRun,          // run
   RunsOnlyInTable,      // run: asked of a colony that is not a table
+  // The rows a column's value picks (--where COLUMN=VALUE).
+  NoColumnNamed,     // text: the column asked for; other: the table's columns, TABs between
+  NoRowsWhere,       // text: the column; other: the value
+  WhereOnlyInTable,  // text: the column; the colony is no table with a header
   // A value; `value` says which.
   ValueMissing,
   NotFinite,           // text: the value (nan, inf)

@@ -159,6 +159,7 @@ struct TableColumns {
   bool diameters = false;  // column r holds diameters
   ColumnUnit xUnit, yUnit, rUnit;
   std::vector<std::string> unused;  // the names of the other columns, as the header has them
+  std::vector<std::string> names;   // every column's name, as the header has it
 };
 
 // A header field as a column name, in lower case, and the unit written after it ("x, м", "x (м)",
@@ -234,6 +235,7 @@ std::optional<TableColumns> HeaderColumns(const std::vector<Field>& fields) {
   std::optional<std::size_t> unknownUnit;  // the field of the first unit not read
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::string_view text = Trim(fields[i].text);
+    columns.names.emplace_back(text);
     const HeaderName header = SplitHeaderField(text);
     const bool diameter = IsDiameterName(header.name);
     std::optional<std::size_t>* slot = nullptr;
@@ -320,6 +322,23 @@ long long ReadRun(const Field& field) {
   return value;
 }
 
+// The column `where` names, as the header names it in any case; fails naming the table's columns.
+std::size_t FilterColumn(const TableColumns& columns, const RowFilter& where,
+                         std::size_t headerIndex) {
+  const std::string wanted = LowerCase(Trim(where.column));
+  std::string names;
+  for (std::size_t i = 0; i < columns.names.size(); ++i) {
+    if (LowerCase(columns.names[i]) == wanted) {
+      return i;
+    }
+    names.append(names.empty() ? "" : "\t").append(Shown(columns.names[i]));
+  }
+  Fail({.line = headerIndex + 1,
+        .problem = ColonyProblem::NoColumnNamed,
+        .text = Shown(Trim(where.column)),
+        .other = names});
+}
+
 // Start of each line in the text, to place a table scanner at a line.
 std::size_t OffsetOfLine(std::string_view text, const Lines& lines, std::size_t index) {
   return static_cast<std::size_t>(lines[index].data() - text.data());
@@ -330,7 +349,8 @@ std::size_t OffsetOfLine(std::string_view text, const Lines& lines, std::size_t 
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t headerIndex,
                       char delimiter, const TableColumns& columns,
-                      std::optional<long long> wantedRun, Colony& colony) {
+                      std::optional<long long> wantedRun, const std::optional<RowFilter>& where,
+                      Colony& colony) {
   colony.form = ColonyForm::Table;
   colony.hasRadii = columns.r.has_value();
   colony.units = {.x = columns.xUnit.unit,
@@ -341,6 +361,12 @@ std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t hea
   // a negative radius is a mistake.
   colony.modelOutput = lines[headerIndex] == "run,nest,x,y,r";
   colony.unusedColumns = columns.unused;
+  std::size_t whereAt = 0;
+  if (where) {
+    whereAt = FilterColumn(columns, *where, headerIndex);
+    colony.where = RowFilter{columns.names[whereAt], std::string(Trim(where->value))};
+    std::erase(colony.unusedColumns, columns.names[whereAt]);
+  }
   if (wantedRun && !columns.run) {
     Fail({.line = headerIndex + 1,
           .problem = ColonyProblem::RunWithoutRunColumn,
@@ -381,6 +407,12 @@ std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t hea
               .found = static_cast<long long>(fields.size()),
               .expected = static_cast<long long>(columns.count)});
       }
+      if (colony.where) {
+        ++colony.tableRows;
+        if (Trim(fields[whereAt].text) != colony.where->value) {
+          continue;
+        }
+      }
       const ColonyNest nest = ReadNest(fields[*columns.x], fields[*columns.y],
                                        columns.r ? &fields[*columns.r] : nullptr, rules, rowLine);
       if (columns.run) {
@@ -396,6 +428,12 @@ std::size_t ReadTable(std::string_view text, const Lines& lines, std::size_t hea
     }
   }
   colony.run = columns.run ? run : std::nullopt;
+  if (colony.where && colony.nests.empty()) {
+    Fail({.line = headerIndex + 1,
+          .problem = ColonyProblem::NoRowsWhere,
+          .text = Shown(colony.where->column),
+          .other = Shown(colony.where->value)});
+  }
   if (wantedRun && colony.nests.empty()) {
     Fail({.line = headerIndex + 1, .problem = ColonyProblem::NoRowsOfRun, .run = *wantedRun});
   }
@@ -460,7 +498,8 @@ bool LooksLikeHeader(std::string_view line) {
   return false;
 }
 
-Colony Read(std::string_view text, std::optional<long long> run) {
+Colony Read(std::string_view text, std::optional<long long> run,
+            const std::optional<RowFilter>& where) {
   const Lines lines(text);
   if (lines.size() > kMaxColonyLines) {
     Fail({.line = kMaxColonyLines + 1, .problem = ColonyProblem::TooManyLines});
@@ -488,12 +527,17 @@ Colony Read(std::string_view text, std::optional<long long> run) {
   Colony colony;
   std::size_t endLine = 0;  // the line after the last row
   if (const auto header = FindHeader(text, lines[first], first, given)) {
-    endLine = ReadTable(text, lines, first, header->first, header->second, run, colony) + 1;
+    endLine = ReadTable(text, lines, first, header->first, header->second, run, where, colony) + 1;
   } else if (LooksLikeHeader(lines[first])) {
     Fail({.line = first + 1, .problem = ColonyProblem::HeaderWithoutXY});
   } else {
     if (run) {
       Fail({.line = first + 1, .problem = ColonyProblem::RunsOnlyInTable, .run = *run});
+    }
+    if (where) {
+      Fail({.line = first + 1,
+            .problem = ColonyProblem::WhereOnlyInTable,
+            .text = Shown(Trim(where->column))});
     }
     const std::size_t last = LastDataLine(lines, first);
     if (LooksLikeCoordinateCopy(lines, first, last)) {
@@ -514,7 +558,8 @@ Colony Read(std::string_view text, std::optional<long long> run) {
 }  // namespace
 
 std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
-                                                 std::optional<long long> run) {
+                                                 std::optional<long long> run,
+                                                 const std::optional<RowFilter>& where) {
   if (text.size() > kMaxColonyBytes) {
     // Placed where the limit is passed; the bytes before are counted as UTF-8, the common case.
     // Lines beyond their own limit within the first 64 MiB are the limit passed first.
@@ -534,7 +579,7 @@ std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
   }
   ColonyReadError error;
   try {
-    return Read(utf8, run);
+    return Read(utf8, run, where);
   } catch (const ReadFailure& failure) {
     error = failure.error;
   } catch (const LimitFailure& failure) {

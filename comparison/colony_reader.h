@@ -54,6 +54,14 @@ struct ColonyUnits {
   bool operator==(const ColonyUnits&) const = default;
 };
 
+// The rows of a table whose field in one column is one value (--where COLUMN=VALUE): the column
+// named as its header names it (any case of ASCII and Cyrillic letters), the value as the field
+// has it, the blanks around both left out.
+struct RowFilter {
+  std::string column;
+  std::string value;
+};
+
 struct Colony {
   ColonyForm form = ColonyForm::BareRows;
   std::vector<ColonyNest> nests;
@@ -66,6 +74,9 @@ struct Colony {
   // has them, so that a size column under a name it does not know is seen to be left out.
   std::vector<std::string> unusedColumns;
   ColonyUnits units;
+  // The rows read when a filter picked them: the filter and the table's rows of nests in all.
+  std::optional<RowFilter> where;
+  std::size_t tableRows = 0;
 };
 
 // Reads a whole colony file. The file may be UTF-8 (with or without a byte-order mark), UTF-16
@@ -80,8 +91,11 @@ struct Colony {
 // and there must be 2 nests or more. A text beyond kMaxColonyBytes or kMaxColonyLines, or
 // a row of more than kMaxRowFields fields, is refused where it passes the limit. Memory stays
 // within a few times the text's size.
-std::variant<Colony, ColonyReadError> ReadColony(std::string_view text,
-                                                 std::optional<long long> run = std::nullopt);
+// With `where`, only the rows it picks are read (the others are not checked); the column it names
+// is then a used one.
+std::variant<Colony, ColonyReadError> ReadColony(
+    std::string_view text, std::optional<long long> run = std::nullopt,
+    const std::optional<RowFilter>& where = std::nullopt);
 
 // Nests that share one place exactly (x and y equal as doubles, so -0 and 0 are one place).
 struct DuplicateGroup {

@@ -286,6 +286,67 @@ TEST_P(BadColony, NamesLineAndColumn) {
   EXPECT_EQ(What(error).find('\n'), std::string::npos) << "one line";
 }
 
+// --where picks the rows of one value in a column named as the header names it, in any case; the
+// rows it leaves are not read, and the column is a used one.
+TEST(RowFilter, PicksTheRowsOfOneValue) {
+  const std::string table =
+      "x;y;Вид;r\n1;2;Formica rufa;0,2\n3;4;Lasius niger;not a radius\n5;1; Formica rufa ;0,25\n"
+      "2;6;Formica rufa;0,3\n";
+  const auto picked = ReadColony(table, std::nullopt, RowFilter{"вид", "Formica rufa"});
+  ASSERT_TRUE(std::holds_alternative<Colony>(picked)) << What(std::get<ColonyReadError>(picked));
+  const Colony& colony = std::get<Colony>(picked);
+  ASSERT_EQ(colony.nests.size(), 3u);
+  EXPECT_EQ(colony.nests[1].line, 4u);
+  EXPECT_EQ(colony.tableRows, 4u);
+  ASSERT_TRUE(colony.where);
+  EXPECT_EQ(colony.where->column, "Вид");  // as the header names it
+  EXPECT_TRUE(colony.unusedColumns.empty());
+
+  struct Case {
+    const char* name;
+    std::string text;
+    RowFilter where;
+    ColonyProblem problem;
+    std::string quoted;  // the fact's text
+    std::string other;
+    std::string message;  // as the batch tool says it
+  };
+  const Case cases[] = {
+      {"no such column",
+       table,
+       {"Species", "F"},
+       ColonyProblem::NoColumnNamed,
+       "Species",
+       "x\ty\tВид\tr",
+       "--where: no column named 'Species'; the table's columns are 'x', 'y', 'Вид', 'r'"},
+      {"no such value",
+       table,
+       {"Вид", "Myrmica"},
+       ColonyProblem::NoRowsWhere,
+       "Вид",
+       "Myrmica",
+       "--where: no row has 'Myrmica' in column 'Вид'"},
+      {"no header",
+       "1 2\n3 4\n",
+       {"Вид", "F"},
+       ColonyProblem::WhereOnlyInTable,
+       "Вид",
+       "",
+       "--where 'Вид': only a table whose header names its columns has rows to pick"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = ReadColony(c.text, std::nullopt, c.where);
+    ASSERT_TRUE(std::holds_alternative<ColonyReadError>(result));
+    const ColonyReadError& error = std::get<ColonyReadError>(result);
+    EXPECT_EQ(error.problem, c.problem);
+    EXPECT_EQ(error.text, c.quoted);
+    EXPECT_EQ(error.other, c.other);
+    EXPECT_EQ(error.line, 1u);
+    EXPECT_EQ(What(error), c.message);
+  }
+}
+
 // The input caps, with texts too large to build for every test program's start: they are made
 // here, when this test runs.
 // The columns a table has beside those the reader uses are named as the header has them, so that
