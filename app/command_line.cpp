@@ -133,13 +133,10 @@ constexpr const char* kComparisonOptions[] = {"--G",    "--seed",     "--runs", 
                                               "--M",    "--sigma2",   "--radii", "--level",
                                               "--rmax", "--functions"};
 
-// The arguments of the comparison window, checked in the order given.
-std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& scanned) {
-  // A file alone, as a file manager or the menu entry (Exec=nestsampler %f) hands it over, is
-  // opened in the comparison window as --compare FILE opens it.
-  const bool fileAlone = scanned.items.size() == 1 && scanned.items.front().option.empty();
-  const bool compare = scanned.Has("--compare") || fileAlone;
-  ComparisonStart start;
+// The colony file among the arguments, checked in the order given: options only with `compare`,
+// and one file at most.
+std::optional<std::string> ColonyFileOf(const options::ScannedArguments& scanned, bool compare) {
+  std::optional<std::string> file;
   for (const options::ScannedArgument& item : scanned.items) {
     if (!item.option.empty()) {
       if (!compare && item.option != "--help" && item.option != "--version") {
@@ -151,15 +148,26 @@ std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& s
       throw BadArgument{"unexpected argument '" + item.value +
                         "' (a colony file is opened with --compare FILE)"};
     }
-    if (start.colonyFile) {
+    if (file) {
       throw BadArgument{"a second colony file '" + item.value +
                         "' (the window compares one colony)"};
     }
     if (item.value.empty()) {
       throw BadArgument{"FILE: the colony file name is empty"};
     }
-    start.colonyFile = item.value;
+    file = item.value;
   }
+  return file;
+}
+
+// The arguments of the comparison window, checked in the order given.
+std::optional<ComparisonStart> ReadComparison(const options::ScannedArguments& scanned) {
+  // A file alone, as a file manager or the menu entry (Exec=nestsampler %f) hands it over, is
+  // opened in the comparison window as --compare FILE opens it.
+  const bool fileAlone = scanned.items.size() == 1 && scanned.items.front().option.empty();
+  const bool compare = scanned.Has("--compare") || fileAlone;
+  ComparisonStart start;
+  start.colonyFile = ColonyFileOf(scanned, compare);
   const auto g = scanned.Value("--G"), seed = scanned.Value("--seed"),
              runs = scanned.Value("--runs"), runsMax = scanned.Value("--runs-max"),
              m = scanned.Value("--M"), sigma2 = scanned.Value("--sigma2"),

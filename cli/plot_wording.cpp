@@ -237,7 +237,7 @@ std::string EnglishPlotWording::UndefinedEnvelopeNote(analysis::SummaryFunction)
 }
 
 std::string EnglishPlotWording::EnvelopeAxis(analysis::SummaryFunction function) const {
-  const std::string name = FunctionName(function) + "(r)";
+  std::string name = FunctionName(function) + "(r)";
   switch (analysis::InfoOf(function).values) {
     case analysis::ValueKind::Distance:
       return name + " (m)";
