@@ -65,10 +65,11 @@ struct Descriptor {
 
 }  // namespace
 
-ColonyLoad PrepareColony(std::string_view text, const QString& name) {
+ColonyLoad PrepareColony(std::string_view text, const QString& name,
+                         const std::optional<comparison::RowFilter>& where) {
   try {
     std::variant<comparison::Colony, comparison::ColonyReadError> read =
-        comparison::ReadColony(text);
+        comparison::ReadColony(text, std::nullopt, where);
     if (const auto* error = std::get_if<comparison::ColonyReadError>(&read)) {
       return Failed(Tr("Колония %1 не прочитана.\n%2").arg(Quoted(name), ColonyErrorText(*error)));
     }
@@ -76,6 +77,7 @@ ColonyLoad PrepareColony(std::string_view text, const QString& name) {
     prepared.colony = std::get<comparison::Colony>(std::move(read));
     prepared.formName = ColonyFormName(prepared.colony);
     prepared.summary = ColonySummary(prepared.colony);
+    prepared.text = std::string(text);
     if (prepared.colony.hasRadii) {
       prepared.mText = WriteLocaleNumber(comparison::RadiiMean(prepared.colony.nests));
       prepared.sigma2Text = WriteLocaleNumber(comparison::RadiiVariance(prepared.colony.nests));

@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "comparison/colony_reader.h"
@@ -18,6 +19,8 @@ struct PreparedColony {
   // The radii's mean and variance as the model's fields show them; empty without radii.
   QString mText;
   QString sigma2Text;
+  // The text read, so that other rows of it may be picked (RowFilter) without reading it again.
+  std::string text;
 };
 
 // The outcome of reading a colony: the colony, or why not in the window's words, or that the
@@ -28,8 +31,9 @@ struct ColonyLoad {
   bool cancelled = false;
 };
 
-// Reads and words `text` as the colony `name`.
-ColonyLoad PrepareColony(std::string_view text, const QString& name);
+// Reads and words `text` as the colony `name`, only the rows `where` picks when given.
+ColonyLoad PrepareColony(std::string_view text, const QString& name,
+                         const std::optional<comparison::RowFilter>& where = std::nullopt);
 
 // Reads the file at `path`, a regular file, a named pipe or a device, at most one byte more than
 // a colony may hold, then as PrepareColony. A pipe's writer is waited for; `cancel` ends the wait

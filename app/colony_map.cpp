@@ -71,7 +71,7 @@ double ScaleBarMetres(double pixelsPerMetre, double maxPixels) {
 }
 
 ColonyMap::ColonyMap(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(220, 180);
+  setMinimumSize(220, 150);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setAutoFillBackground(false);
 }

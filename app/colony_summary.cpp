@@ -138,6 +138,13 @@ QString ColonySummary(const comparison::Colony& colony) {
   if (colony.units.Converted()) {
     lines += Tr("Пересчёт в метры: %1").arg(UnitsText(colony.units));
   }
+  if (colony.where) {
+    lines += Tr("Только строки с «%1» в столбце «%2»: %3 из %4.")
+                 .arg(QString::fromStdString(colony.where->value),
+                      QString::fromStdString(colony.where->column))
+                 .arg(colony.nests.size())
+                 .arg(colony.tableRows);
+  }
   if (!colony.unusedColumns.empty()) {
     QStringList names;
     for (const std::string& name : colony.unusedColumns) {

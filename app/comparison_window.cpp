@@ -183,6 +183,26 @@ void ComparisonWindow::BuildControls() {
   colonySummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   colonySummary->setVisible(false);
   colonyLayout->addWidget(colonySummary);
+  rowChoice = new QWidget;
+  auto* rowLayout = new QHBoxLayout(rowChoice);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  rowColumn = new QComboBox;
+  rowColumn->setToolTip(tr("Столбец, по которому выбираются строки (например, вид)"));
+  rowValue = new QLineEdit;
+  rowValue->setPlaceholderText(tr("значение"));
+  rowValue->setToolTip(
+      tr("Читаются только строки, где в выбранном столбце стоит это значение "
+         "(как в таблице, без пробелов по краям)"));
+  pickRowsButton = new QPushButton(tr("Выбрать"));
+  allRowsButton = new QPushButton(tr("Все строки"));
+  rowLayout->addWidget(new QLabel(tr("Только строки, где")));
+  rowLayout->addWidget(rowColumn);
+  rowLayout->addWidget(new QLabel(QStringLiteral("=")));
+  rowLayout->addWidget(rowValue, 1);
+  rowLayout->addWidget(pickRowsButton);
+  rowLayout->addWidget(allRowsButton);
+  rowChoice->setVisible(false);
+  colonyLayout->addWidget(rowChoice);
   colonyMap = new ColonyMap;
   colonyLayout->addWidget(colonyMap, 1);
   column->addWidget(colonyBox, 1);
@@ -281,6 +301,16 @@ void ComparisonWindow::BuildControls() {
   });
   QObject::connect(pasteButton, &QPushButton::clicked, this,
                    [this] { Safely([this] { PasteColony(); }); });
+  const auto pick = [this] {
+    Safely([this] {
+      PickRows(comparison::RowFilter{rowColumn->currentText().toStdString(),
+                                     rowValue->text().toStdString()});
+    });
+  };
+  QObject::connect(pickRowsButton, &QPushButton::clicked, this, pick);
+  QObject::connect(rowValue, &QLineEdit::returnPressed, this, pick);
+  QObject::connect(allRowsButton, &QPushButton::clicked, this,
+                   [this] { Safely([this] { PickRows(std::nullopt); }); });
   QObject::connect(cancelLoadButton, &QPushButton::clicked, this, [this] {
     CancelLoading();
     ShowColonyError(tr("Чтение колонии отменено."));
@@ -338,6 +368,11 @@ void ComparisonWindow::BuildControls() {
       {cancelLoadButton, "cancelLoadButton"},
       {colonyMessage, "colonyMessage"},
       {colonySummary, "colonySummary"},
+      {rowChoice, "rowChoice"},
+      {rowColumn, "rowColumn"},
+      {rowValue, "rowValue"},
+      {pickRowsButton, "pickRowsButton"},
+      {allRowsButton, "allRowsButton"},
       {colonyMap, "colonyMap"},
       {compareButton, "compareButton"},
       {fitButton, "fitButton"},
@@ -382,6 +417,24 @@ bool ComparisonWindow::LoadColonyFile(const QString& path) {
 
 bool ComparisonWindow::LoadColonyText(std::string_view text, const QString& name) {
   return ShowLoad(PrepareColony(text, name), name);
+}
+
+bool ComparisonWindow::PickRows(const std::optional<comparison::RowFilter>& where) {
+  if (!colony_ || Loading() || Running()) {
+    return false;
+  }
+  const QString source = colonyName_;
+  const QString name = source == tr("буфер обмена") ? source : QFileInfo(source).fileName();
+  if (PreparingMayTakeLong(colonyText_.size())) {
+    StartLoading(name, source, [text = colonyText_, name, where](const std::atomic<bool>& cancel) {
+      ColonyLoad load = PrepareColony(text, name, where);
+      load.cancelled = cancel.load();
+      return load;
+    });
+    return false;
+  }
+  const std::string text = colonyText_;
+  return ShowLoad(PrepareColony(text, name, where), source);
 }
 
 void ComparisonWindow::PasteColony() {
@@ -492,6 +545,17 @@ void ComparisonWindow::ShowPrepared(const PreparedColony& prepared, const QStrin
   modelForm_->ShowColony(colony, prepared.mText, prepared.sigma2Text);
   colony_ = colony;
   colonyName_ = name;
+  colonyText_ = prepared.text;
+  // A table read whole offers its unused columns to pick rows by; one read in part keeps them.
+  if (!colony.where) {
+    rowColumn->clear();
+    for (const std::string& column : colony.unusedColumns) {
+      rowColumn->addItem(QString::fromStdString(column));
+    }
+    rowValue->clear();
+  }
+  rowChoice->setVisible(colony.form == comparison::ColonyForm::Table && rowColumn->count() > 0);
+  allRowsButton->setEnabled(colony.where.has_value());
 }
 
 QString ComparisonWindow::ErrorOf(const QLineEdit* field) const {
@@ -595,10 +659,11 @@ void ComparisonWindow::dropEvent(QDropEvent* event) {
 }
 
 void ComparisonWindow::SetRunning(bool running) {
-  for (QWidget* input :
-       std::initializer_list<QWidget*>{openFileButton, pasteButton, compareButton, fitButton}) {
+  for (QWidget* input : std::initializer_list<QWidget*>{openFileButton, pasteButton, compareButton,
+                                                        fitButton, pickRowsButton, allRowsButton}) {
     input->setEnabled(!running);
   }
+  allRowsButton->setEnabled(!running && colony_ && colony_->where.has_value());
   modelForm_->SetEditable(!running, colony_ && colony_->hasRadii);
   stopButton->setEnabled(running);
   if (!running) {

@@ -61,6 +61,9 @@ class ComparisonWindow : public QWidget {
   // cancelLoadButton to give up), and LoadColonyFile returns false.
   bool LoadColonyFile(const QString& path);
   bool LoadColonyText(std::string_view text, const QString& name);
+  // Reads the loaded colony's text again, only the rows `where` picks (all without it): on
+  // success it replaces the colony, else the message is shown and the colony stays.
+  bool PickRows(const std::optional<comparison::RowFilter>& where);
   void PasteColony();
   bool Loading() const { return loadWatcher_ != nullptr; }
 
@@ -112,6 +115,13 @@ class ComparisonWindow : public QWidget {
   QPushButton* cancelLoadButton = nullptr;  // shown while a colony is read off the thread
   QLabel* colonyMessage = nullptr;          // the last read error, or what was loaded
   QLabel* colonySummary = nullptr;
+  // The rows to read of a table with columns the reader does not use: those whose field in the
+  // chosen column is the typed value (as compare --where picks them). Shown for such a table.
+  QWidget* rowChoice = nullptr;
+  QComboBox* rowColumn = nullptr;
+  QLineEdit* rowValue = nullptr;
+  QPushButton* pickRowsButton = nullptr;  // «Выбрать»: read the rows again, these only
+  QPushButton* allRowsButton = nullptr;   // «Все строки»
   ColonyMap* colonyMap = nullptr;
   QPushButton* compareButton = nullptr;
   QPushButton* fitButton = nullptr;  // "Подобрать G"
@@ -145,7 +155,8 @@ class ComparisonWindow : public QWidget {
 
   std::optional<comparison::Colony> colony_;
   QString colonyName_;
-  QString firstError_;  // the first field at fault, for the line under the buttons
+  std::string colonyText_;  // the loaded colony's text, for picking other rows of it
+  QString firstError_;      // the first field at fault, for the line under the buttons
 
   // The colony being read off the window's thread, if any.
   QFutureWatcher<ColonyLoad>* loadWatcher_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
@@ -912,6 +913,44 @@ class ComparisonWindowTest : public QObject {
     menu->actions()[0]->trigger();
     menu->close();
     QVERIFY(window->isVisible());
+  }
+
+  // A table with a column the reader does not use offers it to pick rows by: the rows of one
+  // value are read (as compare --where reads them), all of them again on request, and a value no
+  // row has is said and leaves the colony as it was.
+  void rowsOfOneValueArePicked() {
+    QVERIFY(
+        window->LoadColonyText("x;y;Вид;r\n1;2;Formica rufa;0,2\n3;4;Lasius niger;0,3\n"
+                               "5;1;Formica rufa;0,25\n2;6;Formica rufa;0,3\n",
+                               "виды.csv"));
+    auto* choice = window->findChild<QWidget*>("rowChoice");
+    auto* column = window->findChild<QComboBox*>("rowColumn");
+    auto* value = window->findChild<QLineEdit*>("rowValue");
+    auto* pick = window->findChild<QPushButton*>("pickRowsButton");
+    auto* all = window->findChild<QPushButton*>("allRowsButton");
+    QVERIFY(choice && column && value && pick && all);
+    QVERIFY(!choice->isHidden());
+    QCOMPARE(column->currentText(), QString("Вид"));
+    QVERIFY(!all->isEnabled());
+    value->setText("Formica rufa");
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
+    QVERIFY(
+        Ui(window).colonySummary->text().contains("Только строки с «Formica rufa» в столбце "
+                                                  "«Вид»: 3 из 4."));
+    QVERIFY(all->isEnabled());
+    value->setText("Myrmica");
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{3});
+    QVERIFY2(Ui(window).colonyMessage->text().contains("ни в одной строке нет «Myrmica» в столбце "
+                                                       "«Вид»"),
+             qPrintable(Ui(window).colonyMessage->text()));
+    QTest::mouseClick(all, Qt::LeftButton);
+    QCOMPARE(window->LoadedColony()->nests.size(), std::size_t{4});
+    QVERIFY(!window->LoadedColony()->where);
+    // A table whose every column is read has nothing to pick by.
+    QVERIFY(window->LoadColonyText("x;y\n0;0\n1;1\n", "xy.csv"));
+    QVERIFY(choice->isHidden());
   }
 
   // A colony file dropped from a file manager loads as "Открыть файл…" loads it; several files,
