@@ -928,7 +928,11 @@ class ComparisonWindowTest : public QObject {
     auto* value = window->findChild<QLineEdit*>("rowValue");
     auto* pick = window->findChild<QPushButton*>("pickRowsButton");
     auto* all = window->findChild<QPushButton*>("allRowsButton");
-    QVERIFY(choice && column && value && pick && all);
+    if (choice == nullptr || column == nullptr || value == nullptr || pick == nullptr ||
+        all == nullptr) {
+      QFAIL("the row choice's widgets are missing");
+      return;
+    }
     QVERIFY(!choice->isHidden());
     QCOMPARE(column->currentText(), QString("Вид"));
     QVERIFY(!all->isEnabled());
@@ -1015,7 +1019,11 @@ class ComparisonWindowTest : public QObject {
     // --functions ticks the box of g(r), which the request then compares beside G and L; unticked,
     // the defaults.
     auto* pcf = window->findChild<QCheckBox*>("functionChoice_pcf");
-    QVERIFY(pcf != nullptr && pcf->isChecked());
+    if (pcf == nullptr) {
+      QFAIL("no box for g(r)");
+      return;
+    }
+    QVERIFY(pcf->isChecked());
     QVERIFY(asked->functions ==
             (analysis::FunctionSet{analysis::SummaryFunction::G, analysis::SummaryFunction::L,
                                    analysis::SummaryFunction::Pcf}));
