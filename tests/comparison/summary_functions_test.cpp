@@ -15,24 +15,12 @@
 #include "comparison/global_test.h"
 #include "comparison/pattern_of.h"
 #include "comparison/result_table.h"
+#include "tests/comparison/field_colony.h"
 
 namespace comparison {
 namespace {
 
 using analysis::SummaryFunction;
-
-// 30 nests, scattered as a field colony might be, each with a radius.
-Colony FieldColony() {
-  Colony colony;
-  colony.form = ColonyForm::Table;
-  colony.hasRadii = true;
-  for (std::size_t i = 0; i < 30; ++i) {
-    const double k = static_cast<double>(i);
-    colony.nests.push_back({std::fmod(k * 7.31, 23.0) + 0.1 * k, std::fmod(k * 4.77, 19.0),
-                            0.4 + 0.02 * std::fmod(k * 3.0, 7.0), i + 2});
-  }
-  return colony;
-}
 
 ComparisonResult Compared(analysis::FunctionSet functions,
                           analysis::FunctionSet joined = analysis::kHeadlineFunctions) {
