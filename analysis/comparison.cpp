@@ -159,7 +159,7 @@ bool ComparisonBuilder::Deviates(SummaryFunction function, std::size_t index) co
   return deviation_[function] && Ranked(function, index);
 }
 
-void ComparisonBuilder::AddFirst(const Measures& scalars, const Curves& curves, bool rankedBelow) {
+void ComparisonBuilder::Add(const Measures& scalars, const Curves& curves, bool rankedBelow) {
   std::uint32_t defined = 0;
   for (const SummaryFunction function : functions_.List()) {
     if (Finite(curves[function])) {
@@ -187,11 +187,7 @@ void ComparisonBuilder::Add(const Measures& simulation, bool rankedBelow) {
   for (const SummaryFunction function : functions_.List()) {
     curves[function] = simulation.Curve(function);
   }
-  AddFirst(simulation, curves, rankedBelow);
-}
-
-void ComparisonBuilder::Add(const Measures& scalars, const Curves& curves, bool rankedBelow) {
-  AddFirst(scalars, curves, rankedBelow);
+  Add(simulation, curves, rankedBelow);
 }
 
 void ComparisonBuilder::AddAgain(const Measures& simulation) {

@@ -137,7 +137,6 @@ class ComparisonBuilder {
   bool Records(SummaryFunction function, std::size_t index) const;
   // Whether simulation `index` is in the deviation test's part of `function`.
   bool Deviates(SummaryFunction function, std::size_t index) const;
-  void AddFirst(const Measures& scalars, const Curves& curves, bool rankedBelow);
   void AddDeviationsAgain(std::size_t index, const Departures& departures);
   // The second pass of one function's tests for simulation `index`.
   void AddFunctionAgain(SummaryFunction function, std::size_t index, std::span<const double> curve,
