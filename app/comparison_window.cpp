@@ -1,4 +1,6 @@
 #include "app/comparison_window.h"
+
+#include "app/file_dialogs.h"
 #include "app/russian_plural.h"
 
 #include <QApplication>
@@ -52,8 +54,8 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
   setWindowTitle(tr("Сравнение колонии с моделью"));
   setObjectName(QStringLiteral("ComparisonWindow"));
   chooseColonyFile = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, tr("Открыть колонию"), QString(),
-                                        tr("Колонии (*.csv *.txt *.tsv *.dat);;Все файлы (*)"));
+    return ChooseFile(parent, QFileDialog::AcceptOpen, tr("Открыть колонию"), QString(),
+                      tr("Колонии (*.csv *.txt *.tsv *.dat);;Все файлы (*)"));
   };
   chooseTableFile = [](QWidget* parent, const QString& suggested) {
     // Where the decimal separator is a comma the spreadsheet's form comes first.
@@ -69,18 +71,18 @@ ComparisonWindow::ComparisonWindow(ModelFieldsSource mainWindowFields, sampling:
       offered += QStringLiteral(".xlsx");
     }
     const QString path =
-        QFileDialog::getSaveFileName(parent, tr("Сохранить таблицу"), offered,
-                                     workbook + QStringLiteral(";;") +
-                                         (comma ? spreadsheet + QStringLiteral(";;") + batch
-                                                : batch + QStringLiteral(";;") + spreadsheet),
-                                     &chosen);
+        ChooseFile(parent, QFileDialog::AcceptSave, tr("Сохранить таблицу"), offered,
+                   workbook + QStringLiteral(";;") +
+                       (comma ? spreadsheet + QStringLiteral(";;") + batch
+                              : batch + QStringLiteral(";;") + spreadsheet),
+                   &chosen);
     const bool isWorkbook =
         chosen == workbook || path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
     return TableFileChoice(path, chosen == spreadsheet, isWorkbook);
   };
   choosePlotFile = [](QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, tr("Сохранить график"), suggested,
-                                        tr("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"));
+    return ChooseFile(parent, QFileDialog::AcceptSave, tr("Сохранить график"), suggested,
+                      tr("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"));
   };
   showError = [](QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, tr("Сравнение колонии с моделью"), text);

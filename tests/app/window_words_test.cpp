@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/colony_error_text.h"
+#include "app/file_dialogs.h"
 #include "app/run_stop_text.h"
 #include "comparison/colony_reader.h"
 #include "tests/comparison/bad_colonies.h"
@@ -44,6 +45,17 @@ class WindowWordsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The file dialog's "Type" column: folders, files by their suffix, files without one.
+  void fileTypesAreWordedInRussian() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const app::RussianFileTypes types;
+    QCOMPARE(types.type(QFileInfo(folder.path())), QString("Папка"));
+    QCOMPARE(types.type(QFileInfo(folder.filePath("колония.csv"))), QString("Файл CSV"));
+    QCOMPARE(types.type(QFileInfo(folder.filePath("README"))), QString("Файл"));
+    QCOMPARE(types.type(QFileInfo(QStringLiteral("/"))), QString("Диск"));
+  }
+
   void everyRefusedColonyIsWordedInRussian() {
     for (const colony_fixtures::BadCase& c : colony_fixtures::BadColonies()) {
       const auto read = comparison::ReadColony(c.text, c.run);
