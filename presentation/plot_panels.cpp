@@ -7,6 +7,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLocale>
 #include <QPen>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLegend>
@@ -24,6 +26,28 @@
 #include "presentation/plot_geometry.h"
 
 namespace presentation {
+// None is cut short. The chart's title is rich text: its pieces are escaped and its lines joined
+// by <br>.
+QString TitleLines(const QString& title, const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  if (metrics.horizontalAdvance(title) <= width) {
+    return title;
+  }
+  QStringList lines;
+  QString line;
+  for (const QString& piece : title.split(QRegularExpression(QStringLiteral("(?<=[,:])\\s+")))) {
+    const QString longer = line.isEmpty() ? piece : line + u' ' + piece;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines += line.toHtmlEscaped();
+      line = piece;
+    } else {
+      line = longer;
+    }
+  }
+  lines += line.toHtmlEscaped();
+  return lines.join(QStringLiteral("<br>"));
+}
+
 namespace {
 
 const QColor kGlobalBand(190, 190, 190);
@@ -117,7 +141,10 @@ QValueAxis* Axis(const QString& title, double min, double max, bool exact = fals
 }
 
 void StyleChart(QChart& chart, const std::string& title, const PlotWords& words) {
-  chart.setTitle(QString::fromStdString(title));
+  // The title's room: the panel less the chart's margins and the title's own padding on either
+  // side (a 560-unit title is elided in a panel of 620).
+  constexpr int kTitleRoom = kPanelWidth - 100;
+  chart.setTitle(TitleLines(QString::fromStdString(title), Font(11, true), kTitleRoom));
   if (words.localNumbers) {
     chart.setLocale(QLocale());
     chart.setLocalizeNumbers(true);

@@ -9,11 +9,15 @@
 #include "presentation/comparison_plot_scene.h"
 
 // The comparison plot's panels, each a chart of its own: the fit of G's two, and in each row the
-// envelopes of G(r) and L(r) and the histograms of the statistics.
+// envelopes of the functions compared and the histograms of the statistics.
 namespace presentation {
 
 // The plot's typeface, the same in every text.
 QFont Font(int pointSize, bool bold = false);
+
+// A panel's title as rich text in lines no wider than `width` at `font`, broken after a comma or
+// a colon; one that fits is left as it is.
+QString TitleLines(const QString& title, const QFont& font, int width);
 
 // The fit's p-value over G, with the level's line, the accepted set shaded and the best G marked;
 // the legend names them for both panels.

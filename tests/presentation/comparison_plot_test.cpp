@@ -1,13 +1,18 @@
 #include "presentation/comparison_plot.h"
+#include "presentation/plot_panels.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QStringList>
+#include <QTextDocumentFragment>
 #include <QTransform>
 #include <QXmlStreamReader>
 
@@ -285,6 +290,35 @@ TEST(ComparisonPlot, WritesPngAndSvgByTheFileName) {
   EXPECT_NE(text.find("DCLF"), std::string::npos) << "titles are text in the SVG";
   std::remove(png.c_str());
   std::remove(svg.c_str());
+}
+
+// A title wider than its panel is broken into lines after its commas, each within the width and
+// none cut short; one that fits stays as it is.
+TEST(ComparisonPlot, ALongTitleIsBrokenNotCut) {
+  // Fonts need an application, on the platform the plot draws on.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  int argc = 1;
+  char name[] = "comparison_plot_tests";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication application(argc, argv);
+  const QFont font = Font(11, true);
+  const QString title =
+      QString::fromUtf8("Расстояние до ближайшего: p меньше = 0,93, p больше = 0,071 & <3");
+  const int width = 300;
+  const QString lines = TitleLines(title, font, width);
+  QStringList pieces = lines.split(QStringLiteral("<br>"));
+  EXPECT_GT(pieces.size(), 1);
+  QStringList plain;
+  for (const QString& piece : pieces) {
+    const QString text = QTextDocumentFragment::fromHtml(piece).toPlainText();
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), width) << text.toStdString();
+    plain += text;
+  }
+  EXPECT_EQ(plain.join(u' ').toStdString(), title.toStdString());
+  EXPECT_EQ(TitleLines(QStringLiteral("G(r): DCLF p = 0.1"), font, width),
+            QStringLiteral("G(r): DCLF p = 0.1"));
 }
 
 TEST(ComparisonPlot, UndefinedStatisticsStillDraw) {
