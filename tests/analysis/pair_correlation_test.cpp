@@ -1,4 +1,5 @@
 #include "analysis/pair_correlation.h"
+#include "tests/analysis/awkward_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -112,37 +113,10 @@ TEST(PairCorrelationByHand, NoPairWithinReachAndNoHull) {
   }
 }
 
-// Patterns that stress the cell index and the counting of nests at one place: uniform, clustered
-// with far outliers, on a thin strip, on a lattice (pairs at equal distances), at large
-// coordinates, the model's unplaced nests piled at the centre, and squared distances outside the
-// doubles' range. The pairs it finds give the same g as every pair of the pattern does.
+// On patterns that stress the cell index and the counting of nests at one place
+// (AwkwardPatterns), the pairs it finds give the same g as every pair of the pattern does.
 TEST(PairCorrelationIndex, AgreesWithAllPairs) {
-  std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> unit(0, 1);
-  std::vector<Pattern> patterns;
-  const auto make = [&](std::size_t n, auto place) {
-    Pattern p;
-    for (std::size_t i = 0; i < n; ++i) {
-      p.centres.push_back(place(i));
-    }
-    patterns.push_back(p);
-  };
-  make(300, [&](std::size_t) { return Point{unit(random) * 20, unit(random) * 10}; });
-  make(200, [&](std::size_t i) {
-    if (i < 3) {
-      return Point{1000 * unit(random), -500 * unit(random)};
-    }
-    return Point{unit(random) * 0.01, unit(random) * 0.01};
-  });
-  make(150, [&](std::size_t) { return Point{unit(random) * 1e4, unit(random) * 1e-3}; });
-  make(120, [&](std::size_t i) { return Point{std::floor(i / 7.0), std::fmod(i * 3.0, 5.0)}; });
-  make(100, [&](std::size_t) { return Point{1e9 + unit(random) * 50, -1e9 + unit(random) * 50}; });
-  make(160, [&](std::size_t i) {
-    return i % 3 == 0 ? Point{unit(random) * 30 - 15, unit(random) * 30 - 15} : Point{0, 0};
-  });
-  // Squares below the doubles' range, and beyond it: pairs the doubles cannot settle.
-  make(80, [&](std::size_t) { return Point{unit(random) * 1e-300, unit(random) * 1e-300}; });
-  make(80, [&](std::size_t) { return Point{unit(random) * 2e150 - 1e150, unit(random) * 1e150}; });
+  const std::vector<Pattern> patterns = AwkwardPatterns();
   for (std::size_t which = 0; which < patterns.size(); ++which) {
     const Pattern& p = patterns[which];
     const std::vector<Point>& c = p.centres;

@@ -373,17 +373,23 @@ TEST(FunctionTests, AValueBeyondADoubleIsSaidWhy) {
   }
 }
 
-// The methods paragraph's result as the engine's facts choose it: a sequential test left open
-// rejects nothing, and a scan whose values all have one p-value names no best G.
-TEST(MethodsParagraph, AnOpenTestAndTiedPValues) {
+// A 25-nest colony the model made, compared at `Gs` with M 1, sigma2 0.04 and 39 simulations.
+comparison::ComparisonRequest SmallModelRequest(std::vector<long double> Gs) {
   comparison::ComparisonRequest request;
   request.colony = ModelColony(25, 1, 3);
   request.colonyName = "colony.csv";
   request.M = 1;
   request.sigma2 = 0.04L;
-  request.G = {1};
+  request.G = std::move(Gs);
   request.runs = 39;
   request.seed = 1;
+  return request;
+}
+
+// The methods paragraph's result as the engine's facts choose it: a sequential test left open
+// rejects nothing, and a scan whose values all have one p-value names no best G.
+TEST(MethodsParagraph, AnOpenTestAndTiedPValues) {
+  comparison::ComparisonRequest request = SmallModelRequest({1});
   auto one = comparison::RunRequest(request, {});
   ASSERT_TRUE(std::holds_alternative<comparison::MadeComparison>(one));
   ComparisonReport open = std::get<comparison::MadeComparison>(one).result;
@@ -412,14 +418,7 @@ TEST(MethodsParagraph, AnOpenTestAndTiedPValues) {
 // A value of G whose p-value's Monte Carlo interval reaches across the level is undecided in the
 // opening line, the fit's accepted line and table, the fit CSV and the methods paragraph.
 TEST(FitReport, AnUndecidedValueIsSaidInEveryOutput) {
-  comparison::ComparisonRequest request;
-  request.colony = ModelColony(25, 1, 3);
-  request.colonyName = "colony.csv";
-  request.M = 1;
-  request.sigma2 = 0.04L;
-  request.G = {0.5L, 1, 2};
-  request.runs = 39;
-  request.seed = 1;
+  comparison::ComparisonRequest request = SmallModelRequest({0.5L, 1, 2});
   auto run = comparison::RunRequest(request, {});
   ASSERT_TRUE(std::holds_alternative<comparison::MadeComparison>(run));
   ComparisonReport report = std::get<comparison::MadeComparison>(run).result;
